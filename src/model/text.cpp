@@ -3,7 +3,9 @@
 namespace ledgrin {
 
 namespace {
-bool isTrimmed(QChar c) { return c.unicode() <= 32; }
+bool isTrimmed(QChar c) {
+    return c.unicode() <= 32;
+}
 } // namespace
 
 QString TrimText(const QString& s) {

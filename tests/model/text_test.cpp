@@ -14,7 +14,11 @@ TEST(Text, TrimRemovesCodesUpTo32Only) {
     const Case cases[] = {
         {"", "", "", ""},
         {" \t\r\n", "", "", ""},
-        {"\x01" "a b\x1f", "a b", "a b\x1f", "\x01" "a b"},
+        {"\x01"
+         "a b\x1f",
+         "a b", "a b\x1f",
+         "\x01"
+         "a b"},
         {QString(nbsp) + "x ", QString(nbsp) + "x", QString(nbsp) + "x ", QString(nbsp) + "x"},
         {"abc", "abc", "abc", "abc"},
     };
