@@ -5,15 +5,28 @@
 
 namespace ledgrin::test {
 
-QString sourceDir() { return QStringLiteral(LEDGRIN_SOURCE_DIR); }
-
-QString binaryDir() { return QStringLiteral(LEDGRIN_BINARY_DIR); }
-
-QString sharedDir() {
-    const QString dir = QDir::cleanPath(sourceDir() + QStringLiteral("/../shared"));
-    return QFileInfo(dir).isDir() ? dir : QString();
+QString sourceDir() {
+    return QStringLiteral(LEDGRIN_SOURCE_DIR);
 }
 
-QString configDir() { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
+QString binaryDir() {
+    return QStringLiteral(LEDGRIN_BINARY_DIR);
+}
+
+QString sharedDir() {
+    // ../shared beside the project; a git worktree one or two folders further down
+    // (wt/<name>) finds the same folder beside its parents.
+    QDir dir(sourceDir());
+    for (int up = 0; up < 3 && dir.cdUp(); ++up) {
+        const QString candidate = dir.filePath(QStringLiteral("shared"));
+        if (QFileInfo(candidate).isDir())
+            return QDir::cleanPath(candidate);
+    }
+    return QString();
+}
+
+QString configDir() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME");
+}
 
 } // namespace ledgrin::test

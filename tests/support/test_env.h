@@ -8,7 +8,8 @@ namespace ledgrin::test {
 QString sourceDir();
 // The build folder (the built `ledgrin` program lives in src/cli/ below it).
 QString binaryDir();
-// ../shared beside the project, or an empty text when it is absent.
+// ../shared beside the project (or beside the folder holding this worktree),
+// or an empty text when it is absent.
 QString sharedDir();
 // The temporary XDG config folder this test process runs in (removed at exit).
 QString configDir();
