@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reading/edit_buffer.h"
+
+#include <QStringView>
+
+#include <optional>
+
+namespace ledgrin {
+
+// Small text helpers the cell recognisers share. None of them allocates for
+// texts of cell size.
+
+// A text that reads as a number: optional leading spaces, an optional sign, then
+// only decimal digits (at least one), within 32 bits. ' -12' reads as -12;
+// '12 ', '1.5', '+' and '99999999999' do not.
+std::optional<int> ReadAsNumber(QStringView s);
+
+// Upper-cases letter by letter, accented and other scripts included, one UTF-16
+// unit (or surrogate pair) for one: 'straße' becomes 'STRAßE'. Lone surrogates stay.
+void UpperCaseLetters(EditBuffer& text);
+char32_t UpperCaseLetter(char32_t c);
+
+// Upper-cases 'a' to 'z' only.
+void UpperCaseAscii(EditBuffer& text);
+
+} // namespace ledgrin

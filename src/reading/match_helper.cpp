@@ -1,0 +1,176 @@
+#include "reading/match_helper.h"
+
+#include "model/text.h"
+#include "reading/cell_text.h"
+
+#include <algorithm>
+
+namespace ledgrin {
+
+namespace {
+
+// Characters a value loses before it is compared.
+constexpr char16_t kIgnoredInValues[] = {
+    u'(', u')', u':',  u'/', u'$', u'\u20AC', u'\u00A3', u'\u00A5', u'\u00C2', u'\u2122', u'\u00AE',
+    u'*', u'&', u'\\', u'|', u'.', u'=',      u'-',      u'#',      u'\'',     u'`',
+};
+
+bool isIgnoredInValues(char16_t c) {
+    for (char16_t ignored : kIgnoredInValues)
+        if (c == ignored)
+            return true;
+    return false;
+}
+
+bool isBlank(char16_t c) {
+    return c <= u' ';
+}
+
+// 'Payment status' must not read as PAYMENTSTATUS, which would contain PAYMENTS.
+void protectPaymentStatus(EditBuffer& text) {
+    static constexpr QStringView kPaymentS = u"payment s";
+    if (text.size() <= 5)
+        return;
+    const QStringView view = text.view();
+    qsizetype at = view.indexOf(kPaymentS, 0, Qt::CaseInsensitive);
+    while (at >= 0) {
+        text[at + 7] = u'_';
+        at = view.indexOf(kPaymentS, at + kPaymentS.size(), Qt::CaseInsensitive);
+    }
+}
+
+bool keywordMatches(QStringView value, QStringView keyword, bool hasToBeExact,
+                    bool hasToStartWith) {
+    if (keyword.isEmpty())
+        return false;
+    if (hasToBeExact)
+        return value == keyword;
+    if (hasToStartWith)
+        return value.startsWith(keyword);
+    return value.contains(keyword);
+}
+
+// Walks the entries of a comma text the way string lists read one: blanks around
+// entries are skipped, a double quote opens an entry that runs to the closing
+// quote ("" stands for one quote), anything else runs to a comma or a blank.
+// Stops early when `visit` answers true; answers whether it did.
+template <typename Visit> bool forEachCommaTextEntry(QStringView text, Visit visit) {
+    QVarLengthArray<char16_t, 64> quoted;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && isBlank(text[i].unicode()))
+        ++i;
+    while (i < n) {
+        QStringView entry;
+        if (text[i] == u'"') {
+            quoted.clear();
+            ++i;
+            while (i < n) {
+                if (text[i] == u'"') {
+                    if (i + 1 < n && text[i + 1] == u'"') {
+                        quoted.append(u'"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                quoted.append(text[i++].unicode());
+            }
+            entry = QStringView(quoted.data(), quoted.size());
+        } else {
+            const qsizetype start = i;
+            while (i < n && !isBlank(text[i].unicode()) && text[i] != u',')
+                ++i;
+            entry = text.mid(start, i - start);
+        }
+        if (visit(entry))
+            return true;
+        while (i < n && isBlank(text[i].unicode()))
+            ++i;
+        if (i < n && text[i] == u',') {
+            ++i; // a trailing comma would add an empty entry, which never matches
+            while (i < n && isBlank(text[i].unicode()))
+                ++i;
+        }
+    }
+    return false;
+}
+
+bool readsAsInteger(QStringView s) {
+    return ReadAsNumber(s).has_value();
+}
+
+} // namespace
+
+void TMatchHelper::NormalizeValue(QStringView value, EditBuffer& out) {
+    out.assign(value);
+    out.truncate(std::remove_if(out.data(), out.data() + out.size(), isIgnoredInValues) -
+                 out.data());
+    protectPaymentStatus(out);
+    out.removeAll(u' ');
+    UpperCaseLetters(out);
+}
+
+QString TMatchHelper::NormalizeValue(QStringView value) {
+    EditBuffer out;
+    NormalizeValue(value, out);
+    return out.toString();
+}
+
+bool TMatchHelper::Match(QStringView value, QStringView matchesAsString, bool hasToBeExact,
+                         bool hasToStartWith, QStringView extraValue) {
+    EditBuffer normalized;
+    NormalizeValue(value, normalized);
+    const QStringView tested = normalized.view();
+
+    EditBuffer keywords(matchesAsString);
+    keywords.removeAll(u' ');
+    keywords.removeAll(u'.');
+    UpperCaseLetters(keywords);
+    const bool matched = forEachCommaTextEntry(keywords.view(), [&](QStringView keyword) {
+        return keywordMatches(tested, keyword, hasToBeExact, hasToStartWith);
+    });
+    if (matched)
+        return true;
+    if (extraValue.isEmpty())
+        return false;
+    EditBuffer extra(extraValue);
+    UpperCaseLetters(extra);
+    return keywordMatches(tested, extra.view(), hasToBeExact, hasToStartWith);
+}
+
+int TMatchHelper::MatchList(const QStringList& list, QStringView matchesAsString, bool hasToBeExact,
+                            bool hasToStartWith, QStringView extraValue, QStringList* excludeList,
+                            QStringView negativeMatch, bool negativeMatchStart, bool dry) {
+    int result = -1;
+    QString matchedItem;
+    EditBuffer item;
+    for (qsizetype i = 0; i < list.size() && result < 0; ++i) {
+        item.assign(list[i]);
+        UpperCaseLetters(item);
+        const QStringView itemView = item.view();
+        if (excludeList && excludeList->contains(itemView, Qt::CaseInsensitive))
+            continue;
+        if (!negativeMatch.isEmpty() &&
+            Match(itemView, negativeMatch, false, negativeMatchStart, {}))
+            continue;
+        QStringView tested = itemView;
+        // 'Amount #2', the second column of that name, is tested as AMOUNT.
+        const qsizetype hash = itemView.indexOf(u'#');
+        QString head;
+        if (hash >= 0 && readsAsInteger(itemView.mid(hash + 1))) {
+            head = TrimText(itemView.left(hash).toString());
+            tested = head;
+        }
+        if (Match(tested, matchesAsString, hasToBeExact, hasToStartWith, extraValue)) {
+            result = static_cast<int>(i);
+            matchedItem = itemView.toString();
+        }
+    }
+    if (result >= 0 && excludeList && !matchedItem.isEmpty() && !dry)
+        excludeList->append(matchedItem);
+    return result;
+}
+
+} // namespace ledgrin
