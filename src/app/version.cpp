@@ -2,6 +2,8 @@
 
 namespace ledgrin {
 
-QString applicationVersion() { return QStringLiteral(LEDGRIN_VERSION); }
+QString applicationVersion() {
+    return QStringLiteral(LEDGRIN_VERSION);
+}
 
 } // namespace ledgrin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+namespace ledgrin {
+
+// How a message to the user is marked: the window shows it as the icon of a
+// message box, the command line as the word in front of the text.
+enum class TMessageIcon { None, Information, Warning, Error };
+
+// One message to the user. Text is the fixed, translatable text; Subject names
+// what it is about (a file path, a profile name) where there is one, so a
+// console can say which of several inputs failed. The window shows Text only.
+struct TAppMessage {
+    QString Text;
+    TMessageIcon Icon = TMessageIcon::None;
+    QString Subject;
+};
+
+// Where the session's messages go. The window implements it with modal message
+// boxes, the command line with standard error. A call returns once the user
+// has been told (a box closed, a line written).
+class IMessageSink {
+public:
+    virtual ~IMessageSink() = default;
+    virtual void ShowAppMessage(const TAppMessage& message) = 0;
+};
+
+// The messages' texts, exactly as the user sees them.
+namespace msg {
+inline const QString CannotOpenFile =
+    QStringLiteral("Cannot open the file. If you have it opened in Excel, please close it first.");
+inline const QString CannotOpenExcel = QStringLiteral(
+    "It looks like I cannot open this excel file. Please make sure it is not opened in Excel "
+    "right now, otherwise save it as CSV or copy to clipboard (press CTRL+A, then CTRL+C) and "
+    "click Paste from clipboard here.");
+inline const QString ClipboardEmpty =
+    QStringLiteral("Clipboard appears to be empty. Please your data to clipboard first");
+inline const QString ClipboardParseFailed = QStringLiteral("Could not parse what is in clipboard");
+inline const QString NoTransactionsFound =
+    QStringLiteral("I could not find any transactions in this file. Please check the source tab.");
+inline const QString CannotSave = QStringLiteral("Cannot save to this file");
+inline const QString LoadedNothingHint =
+    QStringLiteral("The file is loaded, but no bank or credit card transactions are found.");
+// %1: the number of transactions.
+inline const QString LoadedHint =
+    QStringLiteral("The file is loaded and %1 bank or credit card transactions are found.");
+inline const QString BadProfileName =
+    QStringLiteral("This profile name cannot be used: a profile name must not be empty and must "
+                   "not contain \"/\", \"\\\" or \"..\".");
+} // namespace msg
+
+} // namespace ledgrin

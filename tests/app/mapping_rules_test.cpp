@@ -1,0 +1,96 @@
+#include "app/mapping_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+
+TEST(MappingRules, RuleFormsOnOnePayee) {
+    const QString payee = QStringLiteral("AMAZON MKTP US*123");
+    struct Case {
+        const char* rule;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"AMAZON*=Amazon", "Amazon"},
+        {"*MKTP=Amazon", "Amazon US*123"},
+        {"MKTP=Marketplace", "AMAZON Marketplace US*123"},
+        {"*MKTP*=Amazon", "Amazon"},
+        {"amazon=Shop", "Shop MKTP US*123"},
+        {"XYZ=Other", "AMAZON MKTP US*123"},
+        {"*=Everything", "Everything"},
+        {"**=Everything", "Everything"},
+        {"  mktp  =Marketplace", "AMAZON Marketplace US*123"}, // key trimmed
+        {"MKTP=", "AMAZON MKTP US*123"},                       // empty value: ignored
+        {"=Nothing", "AMAZON MKTP US*123"},                    // empty key: ignored
+        {"no equals sign", "AMAZON MKTP US*123"},
+        {"US*1=a=b", "AMAZON MKTP a=b23"}, // value is everything after the first "="
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(ApplyMappingRules(payee, {QString::fromUtf8(c.rule)}, payee),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(MappingRules, FirstMatchingRuleWinsAndStarMatchesEmptyText) {
+    const QStringList rules = {"XYZ=No", "AMAZON*=First", "*MKTP*=Second"};
+    EXPECT_EQ(ApplyMappingRules("AMAZON MKTP", rules, "AMAZON MKTP"), "First");
+    EXPECT_EQ(ApplyMappingRules("", {"*=Any"}, ""), "Any");
+    EXPECT_EQ(ApplyMappingRules("", {"A*=Any"}, "dflt"), "dflt");
+}
+
+TEST(MappingRules, OneStarFormsCutTheDefaultAtThePositionFoundInTheText) {
+    // payee "SHOP 42 GROCERIES", default (the category) "Food:Market"
+    EXPECT_EQ(ApplyMappingRules("SHOP 42 GROCERIES", {"SHOP*=Groceries"}, "Food:Market"),
+              "Groceries");
+    EXPECT_EQ(ApplyMappingRules("SHOP 42 GROCERIES", {"*42=X"}, "Food:Market"), "Xrket");
+    // a position beyond the default's end cuts nothing out of bounds
+    EXPECT_EQ(ApplyMappingRules("SHOP 42 GROCERIES", {"GROC*=Y"}, "Food"), "FoodY");
+    EXPECT_EQ(ApplyMappingRules("SHOP 42 GROCERIES", {"*GROC=Y"}, "Food"), "Y");
+}
+
+TEST(MappingRules, UpperCasingKeepsPositions) {
+    // "ß" must not grow into "SS" and shift the cut
+    EXPECT_EQ(ApplyMappingRules(QStringLiteral("straße CAFE 12"), {"*CAFE=Café"},
+                                QStringLiteral("straße CAFE 12")),
+              QStringLiteral("Café 12"));
+    EXPECT_EQ(ApplyMappingRules(QStringLiteral("Müller GmbH"), {"MÜLLER*=Mueller"},
+                                QStringLiteral("Müller GmbH")),
+              QStringLiteral("Mueller"));
+}
+
+TEST(MappingRules, CategoryRulesWinOverPayeeToCategoryRules) {
+    TMappingRules rules;
+    rules.PayeeCategory = {"AMAZON*=Shopping"};
+    EXPECT_EQ(MapCategory(rules, "AMAZON MKTP", "Misc"), "Shopping");
+    EXPECT_EQ(MapCategory(rules, "SHELL", "Misc"), "Misc");
+    rules.Category = {"Misc=Other"};
+    EXPECT_EQ(MapCategory(rules, "AMAZON MKTP", "Misc"), "Other");
+    EXPECT_EQ(MapCategory(rules, "SHELL", "Misc"), "Other");
+    rules.Payee = {"*MKTP*=Amazon"};
+    EXPECT_EQ(MapPayee(rules, "AMAZON MKTP"), "Amazon");
+}
+
+TEST(MappingRules, CleanupRemovesIncompleteRules) {
+    QStringList rules = {"A=1", "B=", "=2", " =3", "C", "D=4"};
+    MappingCleanup(rules);
+    EXPECT_EQ(rules, QStringList({"A=1", "D=4"}));
+    QStringList one = {"X="};
+    MappingCleanup(one);
+    EXPECT_TRUE(one.isEmpty());
+}
+
+TEST(MappingRules, FillAddsMissingKeysSortedAndSkipsKnownOnes) {
+    TMappingRules rules;
+    rules.Payee = {"shell=Shell Oil", "OLD="};
+    rules.PayeeCategory = {"AMAZON=Shopping"};
+    FillPayeeCategoryMapping(rules, {"SHELL", "amazon", "", "Costco", "SHELL", "A=B"},
+                             {"Food", "", "cars", "Food"});
+    EXPECT_EQ(rules.Payee, QStringList({"shell=Shell Oil", "amazon=", "Costco="}));
+    EXPECT_EQ(rules.PayeeCategory, QStringList({"AMAZON=Shopping", "Costco=", "SHELL="}));
+    EXPECT_EQ(rules.Category, QStringList({"cars=", "Food="}));
+    // the added rows have no value: they change nothing and the next clean-up drops them
+    EXPECT_EQ(MapPayee(rules, "Costco"), "Costco");
+    MappingCleanup(rules.Payee);
+    EXPECT_EQ(rules.Payee, QStringList({"shell=Shell Oil"}));
+}
