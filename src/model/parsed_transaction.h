@@ -1,0 +1,321 @@
+#pragma once
+
+// The transaction model: one TParsedTransaction per statement row, filed under a
+// TParsedAccount (model/parsed_account.h) found by its label in the account
+// registry (model/account_registry.h); securities of investment rows in the
+// security registry (model/security_registry.h).
+//
+// Naming: a property P is read with P() and written with SetP(value); flags read
+// as P() too (SplitPart(), HasMemo(), IsTouched()). Fields carry the F prefix.
+// Every setter marks the transaction touched, except SetRawInvestmentAction.
+// "Cleaned" below means passed through CleanTransactionText (model/transaction_text.h).
+//
+// Ownership: an account owns its transactions; a split parent owns its split
+// parts (they belong to no account). Deleting a transaction takes it out of its
+// account or parent. Nothing here throws, reads a file or reports an error.
+
+#include "model/parsed_account.h"
+#include "model/tdate.h"
+#include "model/transaction_text.h"
+
+#include <QList>
+#include <QString>
+
+namespace ledgrin {
+
+class TParsedTransaction {
+public:
+    // Empty texts, zero numbers, false flags, rate 1.0, no account, not touched.
+    TParsedTransaction() = default;
+    // Filed under anAccount when one is given.
+    explicit TParsedTransaction(TParsedAccount* anAccount);
+    // Filed under the account with that label (see AssignAccount).
+    TParsedTransaction(const QString& anAccountLabel, const QString& AFileName);
+    // Deletes the split parts, then leaves the account (or split parent).
+    virtual ~TParsedTransaction();
+    TParsedTransaction(const TParsedTransaction&) = delete;
+    TParsedTransaction& operator=(const TParsedTransaction&) = delete;
+
+    // Moves this transaction to the first account (in creation order) whose
+    // AccountLabel() is anAccountLabel, creating one for AFileName when none has
+    // it. The file name takes no part in the lookup. Marks touched.
+    TParsedAccount* AssignAccount(const QString& anAccountLabel, const QString& AFileName);
+    // Moves this transaction to A; null A does nothing and returns null.
+    TParsedAccount* SwitchAccount(TParsedAccount* A);
+    TParsedAccount* Account() const { return FAccount; }
+
+    // Makes T a split part of this transaction (which takes ownership) and
+    // returns its index; -1 for a null T or this transaction itself.
+    int AddSplitTransaction(TParsedTransaction* T);
+    // The split parts, in the order added.
+    const QList<TParsedTransaction*>& Split() const { return FSplit; }
+    // SplitAmount / RawCategory of part `part` (0-based); 0 / empty outside the list.
+    double GetSplitAmounts(qsizetype part) const;
+    QString GetSplitCategory(qsizetype part) const;
+
+    // Enters the security name in the security registry (key: the name trimmed
+    // and upper-cased; an empty key does nothing), shares the ticker with it and
+    // takes its ID and type.
+    void RegisterSecurityByName();
+
+    bool IsTouched() const { return FTouched; }
+    void SetTouched() { FTouched = true; }
+    void SetNotTouched() { FTouched = false; }
+    bool HasCategory() const { return FHasCategory; }
+    bool HasMemo() const { return FHasMemo; }
+    bool HasAmount() const { return FHasAmount; }
+    bool HasCategoryOrMemo() const { return FHasCategory || FHasMemo; }
+
+    // Amounts. Amount is AmountIn − AmountOut (positive is money in); writing it
+    // puts a positive value in AmountIn and any other, negated, in AmountOut.
+    double AmountIn() const { return FAmountIn; }
+    void SetAmountIn(double value);
+    double AmountOut() const { return FAmountOut; }
+    void SetAmountOut(double value);
+    double Amount() const { return FAmountIn - FAmountOut; }
+    void SetAmount(double value);
+    // 0 for a split parent; the part's own amount for a split part; else Amount.
+    double SplitAmount() const;
+    void SetSplitAmount(double value) { Touch(FSplitAmount, value); }
+    // SplitAmount for a split part, else Amount.
+    double OutputAmount() const { return FSplitPart ? SplitAmount() : Amount(); }
+    // The price as read; when 0, (|Amount| − |Commission|) / |Quantity| rounded to
+    // 4 decimals (half to even) when Quantity and Amount are set; else 0.
+    double Price() const;
+    void SetPrice(double value) { Touch(FPrice, value); }
+    double Quantity() const { return FQuantity; }
+    void SetQuantity(double value) { Touch(FQuantity, value); }
+    double Commission() const { return FCommission; }
+    void SetCommission(double value) { Touch(FCommission, value); }
+    double AmountTransferred() const { return FAmountTransferred; }
+    void SetAmountTransferred(double value) { Touch(FAmountTransferred, value); }
+    double Fees() const { return FFees; }
+    void SetFees(double value) { Touch(FFees, value); }
+    double Markup() const { return FMarkup; }
+    void SetMarkup(double value) { Touch(FMarkup, value); }
+    double Rate() const { return FRate; }
+    void SetRate(double value) { Touch(FRate, value); }
+    // The balance after this transaction, as read from a balance column.
+    double Balance() const { return FBalance; }
+    void SetBalance(double value) { Touch(FBalance, value); }
+
+    // Dates. Setting Date also sets InitiatedDate while that is 0, and widens the
+    // account's date range.
+    TDate Date() const { return FDate; }
+    void SetDate(TDate value);
+    TDate SettleDate() const { return FSettleDate; }
+    void SetSettleDate(TDate value) { Touch(FSettleDate, value); }
+    TDate TradeDate() const { return FTradeDate; }
+    void SetTradeDate(TDate value) { Touch(FTradeDate, value); }
+    TDate InitiatedDate() const { return FInitiatedDate; }
+    void SetInitiatedDate(TDate value) { Touch(FInitiatedDate, value); }
+    // The date exactly as the source wrote it (for converting again).
+    const QString& RawDate() const { return FRawDate; }
+    void SetRawDate(const QString& value) { Touch(FRawDate, value); }
+
+    // Numbers and flags.
+    qint32 Row() const { return FRow; }
+    void SetRow(qint32 value) { Touch(FRow, value); }
+    qint32 Id() const { return FId; }
+    void SetId(qint32 value) { Touch(FId, value); }
+    // 0 unknown, 1 debit, 2 credit.
+    qint32 TransactionType() const { return FTransactionType; }
+    void SetTransactionType(qint32 value) { Touch(FTransactionType, value); }
+    // 0 for an ordinary transaction; for a split part the split column (1 to 8).
+    qint32 Category() const { return FCategory; }
+    void SetCategory(qint32 value) { Touch(FCategory, value); }
+    qint32 AlreadyAdded() const { return FAlreadyAdded; }
+    void SetAlreadyAdded(qint32 value) { Touch(FAlreadyAdded, value); }
+    bool SplitPart() const { return FSplitPart; }
+    void SetSplitPart(bool value) { Touch(FSplitPart, value); }
+    bool SplitParent() const { return FSplitParent; }
+    void SetSplitParent(bool value) { Touch(FSplitParent, value); }
+    bool IsAdjustment() const { return FIsAdjustment; }
+    void SetIsAdjustment(bool value) { Touch(FIsAdjustment, value); }
+    bool Billable() const { return FBillable; }
+    void SetBillable(bool value) { Touch(FBillable, value); }
+
+    // Payee and memo. SetPayee stores the cleaned value as Payee and MappedPayee.
+    const QString& Payee() const { return FPayee; }
+    void SetPayee(const QString& value);
+    const QString& MappedPayee() const { return FMappedPayee; }
+    void SetMappedPayee(const QString& value) { TouchCleaned(FMappedPayee, value); }
+    // Stores the cleaned value and marks HasMemo.
+    const QString& Memo() const { return FMemo; }
+    void SetMemo(const QString& value);
+    const QString& RawMemo() const { return FRawMemo; }
+    void SetRawMemo(const QString& value) { TouchCleaned(FRawMemo, value); }
+    const QString& RawName() const { return FRawName; }
+    void SetRawName(const QString& value) { TouchCleaned(FRawName, value); }
+    const QString& NameType() const { return FNameType; }
+    void SetNameType(const QString& value) { TouchCleaned(FNameType, value); }
+    const QString& Reference() const { return FReference; }
+    void SetReference(const QString& value) { TouchCleaned(FReference, value); }
+    const QString& Reference2() const { return FReference2; }
+    void SetReference2(const QString& value) { TouchCleaned(FReference2, value); }
+    const QString& CheckNum() const { return FCheckNum; }
+    void SetCheckNum(const QString& value) { TouchCleaned(FCheckNum, value); }
+    const QString& Address() const { return FAddress; }
+    void SetAddress(const QString& value) { TouchCleaned(FAddress, value); }
+    const QString& Address2() const { return FAddress2; }
+    void SetAddress2(const QString& value) { TouchCleaned(FAddress2, value); }
+    // The transaction's own currency, else the account's; empty without either.
+    QString Currency() const;
+    void SetCurrency(const QString& value) { TouchCleaned(FCurrency, value); }
+    // Payee, or Memo when the payee is empty.
+    const QString& Description() const { return FPayee.isEmpty() ? FMemo : FPayee; }
+    const QString& DescriptionOriginal() const { return Description(); }
+    // Memo + " " + Reference2, trimmed.
+    QString Notes() const;
+    // "Payee: Memo" when both are set, else whichever is.
+    QString NotesWithoutCategory() const;
+
+    // Category, tags and class.
+    // Reads category + " /" + trimmed tags (empty when both are empty); writing
+    // stores the cleaned value as RawJustCategory and marks HasCategory.
+    QString RawCategory() const;
+    void SetRawCategory(const QString& value);
+    const QString& RawJustCategory() const { return FRawJustCategory; }
+    // Stored with the separator " /" (see NormaliseTagText).
+    const QString& RawTag() const { return FRawTag; }
+    void SetRawTag(const QString& value);
+    const QString& RawClass() const { return FRawClass; }
+    void SetRawClass(const QString& value) { Touch(FRawClass, value); }
+    const QString& ParentClass() const { return FParentClass; }
+    void SetParentClass(const QString& value) { Touch(FParentClass, value); }
+    // RawClass, or RawTag when the class is empty.
+    const QString& ClassTag() const { return FRawClass.isEmpty() ? FRawTag : FRawClass; }
+    const QString& MappedCategory() const { return FMappedCategory; }
+    void SetMappedCategory(const QString& value) { Touch(FMappedCategory, value); }
+
+    // Other texts as read, stored unchanged.
+    const QString& IIFType() const { return FIIFType; }
+    void SetIIFType(const QString& value) { Touch(FIIFType, value); }
+    const QString& TransType() const { return FTransType; }
+    void SetTransType(const QString& value) { Touch(FTransType, value); }
+    const QString& Cleared() const { return FCleared; }
+    void SetCleared(const QString& value) { Touch(FCleared, value); }
+    const QString& Reimbursed() const { return FReimbursed; }
+    void SetReimbursed(const QString& value) { Touch(FReimbursed, value); }
+    const QString& Entry() const { return FEntry; }
+    void SetEntry(const QString& value) { Touch(FEntry, value); }
+    const QString& InvItem() const { return FInvItem; }
+    void SetInvItem(const QString& value) { Touch(FInvItem, value); }
+
+    // Investments.
+    const QString& InvestmentAction() const { return FInvestmentAction; }
+    void SetInvestmentAction(const QString& value) { Touch(FInvestmentAction, value); }
+    // The only setter that does not mark the transaction touched.
+    const QString& RawInvestmentAction() const { return FRawInvestmentAction; }
+    void SetRawInvestmentAction(const QString& value) { FRawInvestmentAction = value; }
+    const QString& SecurityName() const { return FSecurityName; }
+    void SetSecurityName(const QString& value) { Touch(FSecurityName, value); }
+    const QString& SecurityID() const { return FSecurityID; }
+    void SetSecurityID(const QString& value) { Touch(FSecurityID, value); }
+    const QString& SecurityType() const { return FSecurityType; }
+    void SetSecurityType(const QString& value) { Touch(FSecurityType, value); }
+    const QString& Ticker() const { return FTicker; }
+    void SetTicker(const QString& value) { Touch(FTicker, value); }
+    const QString& OptionSellType() const { return FOptionSellType; }
+    void SetOptionSellType(const QString& value) { Touch(FOptionSellType, value); }
+    const QString& OptionBuyType() const { return FOptionBuyType; }
+    void SetOptionBuyType(const QString& value) { Touch(FOptionBuyType, value); }
+
+    // Read from the account; empty, 0 or none without one.
+    double AccountBalance() const;
+    QString AccountName() const;
+    QString AccountRawType() const;
+    QString BankID() const;
+    QString BranchID() const;
+    QString IntuBID() const;
+    QString FinancialOrganization() const;
+    QString FinancialOrganizationID() const;
+    QString FileName() const;
+    // The account's GetAccountID().
+    QString AccountID() const;
+    quint8 AccountType() const;
+    qint32 AccountOrderId() const;
+    QString ParentAccountID() const;
+    QString ParentAccountName() const;
+    QString ParentAccountType() const;
+
+private:
+    friend class TParsedAccount;
+
+    template <typename T, typename V> void Touch(T& field, const V& value) {
+        field = value;
+        FTouched = true;
+    }
+    void TouchCleaned(QString& field, const QString& value) {
+        Touch(field, CleanTransactionText(value));
+    }
+    // Leaves the account or split parent that holds this transaction, if any.
+    void Detach();
+
+    qint32 FRow = 0;
+    qint32 FId = 0;
+    QString FRawDate;
+    TDate FDate = 0;
+    TDate FSettleDate = 0;
+    TDate FTradeDate = 0;
+    TDate FInitiatedDate = 0;
+    qint32 FTransactionType = 0;
+    double FAmountIn = 0;
+    double FAmountOut = 0;
+    qint32 FCategory = 0;
+    double FRate = 1.0;
+    QString FRawClass;
+    QString FParentClass;
+    QString FIIFType;
+    QString FRawJustCategory;
+    QString FRawTag;
+    QString FRawMemo;
+    QString FMemo;
+    QString FPayee;
+    QString FRawName;
+    QString FNameType;
+    QString FReference;
+    QString FReference2;
+    QString FCheckNum;
+    QString FTransType;
+    qint32 FAlreadyAdded = 0;
+    TParsedAccount* FAccount = nullptr;
+    double FBalance = 0;
+    QString FAddress;
+    QString FAddress2;
+    QString FCleared;
+    QString FReimbursed;
+    QString FInvestmentAction;
+    QString FRawInvestmentAction;
+    QString FSecurityName;
+    QString FSecurityID;
+    QString FTicker;
+    QString FSecurityType;
+    double FPrice = 0;
+    double FQuantity = 0;
+    double FCommission = 0;
+    double FAmountTransferred = 0;
+    bool FTouched = false;
+    QList<TParsedTransaction*> FSplit;
+    // The split parent holding this transaction in its Split list, if any.
+    TParsedTransaction* FSplitOwner = nullptr;
+    bool FSplitPart = false;
+    bool FSplitParent = false;
+    double FSplitAmount = 0;
+    double FFees = 0;
+    double FMarkup = 0;
+    QString FOptionSellType;
+    QString FOptionBuyType;
+    bool FIsAdjustment = false;
+    QString FEntry;
+    bool FBillable = false;
+    bool FHasCategory = false;
+    bool FHasMemo = false;
+    bool FHasAmount = false;
+    QString FMappedPayee;
+    QString FInvItem;
+    QString FCurrency;
+    QString FMappedCategory;
+};
+
+} // namespace ledgrin

@@ -1,0 +1,281 @@
+#include "model/account_registry.h"
+#include "model/parsed_transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace ledgrin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Transaction : public testing::Test {
+protected:
+    void TearDown() override { DestroyAllAccounts(); }
+};
+
+} // namespace
+
+TEST(TransactionText, CleaningReplacesDotsBulletsAndLeftQuotes) {
+    struct Case {
+        QString in, cleaned, tags;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {u"A\u00B7B\u2022C\u2018D"_s, "A-B-C'D", "A-B-C'D"},
+        // Other look-alikes stay: right quote, en dash, lone surrogate.
+        {u"x\u2019\u2013\xD800"_s, u"x\u2019\u2013\xD800"_s, u"x\u2019\u2013\xD800"_s},
+        {"Food, Travel ,Home", "Food, Travel ,Home", "Food /Travel /Home"},
+        {"a , b,c", "a , b,c", "a /b /c"},
+        {",", ",", " /"},
+        {u"\u2022, \u2022"_s, "-, -", "- /-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(CleanTransactionText(c.in), c.cleaned);
+        EXPECT_EQ(NormaliseTagText(c.in), c.tags);
+    }
+}
+
+TEST_F(Transaction, StartsEmptyAndUntouched) {
+    TParsedTransaction t;
+    EXPECT_FALSE(t.IsTouched());
+    EXPECT_EQ(t.Rate(), 1.0);
+    EXPECT_EQ(t.Amount(), 0.0);
+    EXPECT_EQ(t.Account(), nullptr);
+    EXPECT_TRUE(t.Split().isEmpty());
+    EXPECT_FALSE(t.HasCategoryOrMemo());
+    EXPECT_EQ(t.Currency(), QString());
+    EXPECT_EQ(t.AccountID(), QString());
+    EXPECT_EQ(t.AccountType(), 0);
+}
+
+TEST_F(Transaction, EverySetterButRawInvestmentActionMarksTouched) {
+    using Write = std::function<void(TParsedTransaction&)>;
+    struct Case {
+        const char* name;
+        Write write;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"Payee", [](auto& t) { t.SetPayee("x"); }, true},
+        {"Memo", [](auto& t) { t.SetMemo("x"); }, true},
+        {"RawCategory", [](auto& t) { t.SetRawCategory("x"); }, true},
+        {"RawTag", [](auto& t) { t.SetRawTag("x"); }, true},
+        {"Currency", [](auto& t) { t.SetCurrency("EUR"); }, true},
+        {"Date", [](auto& t) { t.SetDate(45000); }, true},
+        {"Amount", [](auto& t) { t.SetAmount(0); }, true},
+        {"AmountOut", [](auto& t) { t.SetAmountOut(1); }, true},
+        {"Row", [](auto& t) { t.SetRow(0); }, true},
+        {"SplitPart", [](auto& t) { t.SetSplitPart(false); }, true},
+        {"Balance", [](auto& t) { t.SetBalance(1); }, true},
+        {"SecurityName", [](auto& t) { t.SetSecurityName("x"); }, true},
+        {"RawInvestmentAction", [](auto& t) { t.SetRawInvestmentAction("BUY"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TParsedTransaction t;
+        c.write(t);
+        EXPECT_EQ(t.IsTouched(), c.touches);
+        t.SetNotTouched();
+        EXPECT_FALSE(t.IsTouched());
+    }
+}
+
+TEST_F(Transaction, TextSettersCleanWhereTheyShould) {
+    const QString raw = u"A\u2022B"_s;
+    TParsedTransaction t;
+    t.SetPayee(raw);
+    t.SetMemo(raw);
+    t.SetRawMemo(raw);
+    t.SetCheckNum(raw);
+    t.SetRawClass(raw);
+    t.SetMappedCategory(raw);
+    EXPECT_EQ(t.Payee(), "A-B");
+    EXPECT_EQ(t.MappedPayee(), "A-B");
+    EXPECT_EQ(t.Memo(), "A-B");
+    EXPECT_TRUE(t.HasMemo());
+    EXPECT_EQ(t.RawMemo(), "A-B");
+    EXPECT_EQ(t.CheckNum(), "A-B");
+    EXPECT_EQ(t.RawClass(), raw);       // stored unchanged
+    EXPECT_EQ(t.MappedCategory(), raw); // stored unchanged
+    t.SetMappedPayee("Other");
+    EXPECT_EQ(t.Payee(), "A-B");
+}
+
+TEST_F(Transaction, AmountIsInMinusOut) {
+    struct Case {
+        double write, in, out, amount;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {-12.5, 0, 12.5, -12.5},
+        {7.25, 7.25, 0, 7.25},
+        {-0.0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        TParsedTransaction t;
+        t.SetAmountIn(99); // overwritten by SetAmount
+        t.SetAmount(c.write);
+        EXPECT_EQ(t.AmountIn(), c.in);
+        EXPECT_EQ(t.AmountOut(), c.out);
+        EXPECT_FALSE(std::signbit(t.AmountOut())) << "no negative zero";
+        EXPECT_EQ(t.Amount(), c.amount);
+        EXPECT_TRUE(t.HasAmount());
+    }
+    TParsedTransaction t;
+    t.SetAmountIn(10);
+    t.SetAmountOut(4);
+    EXPECT_EQ(t.Amount(), 6);
+}
+
+TEST_F(Transaction, SplitAmountsAndOutputAmount) {
+    TParsedTransaction parent;
+    EXPECT_EQ(parent.SplitAmount(), 0) << "no split yet: the amount";
+    EXPECT_EQ(parent.AddSplitTransaction(nullptr), -1);
+    EXPECT_EQ(parent.AddSplitTransaction(&parent), -1);
+
+    auto* gross = new TParsedTransaction;
+    gross->SetSplitAmount(-20);
+    gross->SetRawCategory("Gross");
+    auto* fee = new TParsedTransaction;
+    fee->SetSplitAmount(1.5);
+    EXPECT_EQ(parent.AddSplitTransaction(gross), 0);
+    EXPECT_EQ(parent.AddSplitTransaction(fee), 1);
+    EXPECT_EQ(parent.AddSplitTransaction(fee), 1) << "already a part";
+    ASSERT_EQ(parent.Split().size(), 2);
+
+    EXPECT_TRUE(parent.SplitParent());
+    EXPECT_TRUE(gross->SplitPart());
+    EXPECT_EQ(parent.SplitAmount(), 0);
+    EXPECT_EQ(parent.OutputAmount(), 0);
+    EXPECT_EQ(gross->OutputAmount(), -20);
+    EXPECT_EQ(fee->Amount(), 0);
+    struct Case {
+        qsizetype part;
+        double amount;
+        QString category;
+    };
+    const Case cases[] = {{0, -20, "Gross /"}, {1, 1.5, ""}, {2, 0, ""}, {-1, 0, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        EXPECT_EQ(parent.GetSplitAmounts(c.part), c.amount);
+        EXPECT_EQ(parent.GetSplitCategory(c.part), c.category);
+    }
+    // A part deleted on its own leaves the parent's list.
+    delete fee;
+    EXPECT_EQ(parent.Split().size(), 1);
+}
+
+TEST_F(Transaction, SplitPartLeavesItsAccount) {
+    auto* account = new TParsedAccount("f.csv");
+    auto* parent = new TParsedTransaction(account);
+    auto* part = new TParsedTransaction(account);
+    parent->AddSplitTransaction(part);
+    EXPECT_EQ(part->Account(), nullptr);
+    EXPECT_EQ(account->Transactions().size(), 1);
+    // Parts belong to the parent alone: deleting the account deletes each once.
+    delete account;
+}
+
+TEST_F(Transaction, PriceIsDerivedWhenZero) {
+    struct Case {
+        double price, quantity, amount, commission, expected;
+    };
+    const Case cases[] = {
+        {0, 3, -100, 1, 33}, {0, -3, 100, -1, 33}, {12.5, 3, -100, 1, 12.5}, {0, 0, -100, 1, 0},
+        {0, 3, 0, 1, 0},     {0, 3, 1, 0, 0.3333}, {0, 3, -2, 0, 0.6667},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.price << " " << c.quantity << " " << c.amount);
+        TParsedTransaction t;
+        t.SetPrice(c.price);
+        t.SetQuantity(c.quantity);
+        t.SetAmount(c.amount);
+        t.SetCommission(c.commission);
+        EXPECT_DOUBLE_EQ(t.Price(), c.expected);
+    }
+}
+
+TEST_F(Transaction, CategoryReadsWithTags) {
+    struct Case {
+        QString category, tag, expected;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"", " ", ""},
+        {"Meals", "", "Meals /"},
+        {"Meals", "Food, Travel ,Home", "Meals /Food /Travel /Home"},
+        {"", "Trip", " /Trip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.category + "|" + c.tag).toStdString());
+        TParsedTransaction t;
+        t.SetRawCategory(c.category);
+        t.SetRawTag(c.tag);
+        EXPECT_EQ(t.RawCategory(), c.expected);
+        EXPECT_TRUE(t.HasCategory());
+    }
+}
+
+TEST_F(Transaction, DerivedTexts) {
+    struct Case {
+        QString payee, memo, reference2, rawClass, tag;
+        QString description, notes, withoutCategory, classTag;
+    };
+    const Case cases[] = {
+        {"", "", "", "", "", "", "", "", ""},
+        {"Shop", "Card 12", " R1 ", "", "a", "Shop", "Card 12  R1", "Shop: Card 12", "a"},
+        {"", "Card", "", "Cls", "a", "Card", "Card", "Card", "Cls"},
+        {"Shop", "", "R9", "", "", "Shop", "R9", "Shop", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.payee + "|" + c.memo).toStdString());
+        TParsedTransaction t;
+        t.SetPayee(c.payee);
+        t.SetMemo(c.memo);
+        t.SetReference2(c.reference2);
+        t.SetRawClass(c.rawClass);
+        t.SetRawTag(c.tag);
+        EXPECT_EQ(t.Description(), c.description);
+        EXPECT_EQ(t.DescriptionOriginal(), c.description);
+        EXPECT_EQ(t.Notes(), c.notes);
+        EXPECT_EQ(t.NotesWithoutCategory(), c.withoutCategory);
+        EXPECT_EQ(t.ClassTag(), c.classTag);
+    }
+}
+
+TEST_F(Transaction, DateSetsInitiatedDateOnceAndWidensTheAccount) {
+    auto* account = new TParsedAccount;
+    auto* t = new TParsedTransaction(account);
+    t->SetDate(45010);
+    t->SetDate(45020);
+    EXPECT_EQ(t->InitiatedDate(), 45010);
+    EXPECT_EQ(account->MinDate(), 45010);
+    EXPECT_EQ(account->MaxDate(), 45020);
+}
+
+TEST_F(Transaction, ReadsAccountFieldsThroughItsAccount) {
+    auto* account = new TParsedAccount("in.csv");
+    account->SetAccountName("Visa");
+    account->SetAccountID("123");
+    account->SetSubAccountID("9");
+    account->SetCurrency("EUR");
+    account->SetBalance(5);
+    account->SetAccountType(CreditCardAccount);
+    account->SetOrderID(3);
+    auto* t = new TParsedTransaction(account);
+    EXPECT_EQ(t->AccountName(), "Visa");
+    EXPECT_EQ(t->AccountID(), "123-9");
+    EXPECT_EQ(t->FileName(), "in.csv");
+    EXPECT_EQ(t->Currency(), "EUR");
+    EXPECT_EQ(t->AccountBalance(), 5);
+    EXPECT_EQ(t->AccountType(), CreditCardAccount);
+    EXPECT_EQ(t->AccountOrderId(), 3);
+    EXPECT_EQ(t->ParentAccountName(), QString());
+    t->SetCurrency("USD");
+    EXPECT_EQ(t->Currency(), "USD");
+}
