@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "support/qt_print.h"
+
 #include <gtest/gtest.h>
 
 using namespace ledgrin;

@@ -1,5 +1,7 @@
 #include "app/line_preparation.h"
 
+#include "support/qt_print.h"
+
 #include <gtest/gtest.h>
 
 using namespace ledgrin;

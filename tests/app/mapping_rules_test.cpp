@@ -1,5 +1,7 @@
 #include "app/mapping_rules.h"
 
+#include "support/qt_print.h"
+
 #include <gtest/gtest.h>
 
 using namespace ledgrin;

@@ -1,0 +1,143 @@
+#include "app/text_loading.h"
+
+#include "model/codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace ledgrin {
+
+namespace {
+
+// A line of 399 characters or more as the only line (its text with CR LF is
+// longer than 400 characters): the line ends were probably not found.
+constexpr qsizetype SuspiciousSingleLineLength = 399;
+
+QString DecodeSkippingMark(const QByteArray& bytes, ByteOrderMark expected, const char* charset) {
+    const qsizetype skip =
+        DetectByteOrderMark(bytes) == expected ? ByteOrderMarkLength(expected) : 0;
+    return DecodeText(QByteArrayView(bytes).sliced(skip), charset);
+}
+
+const char* CodePageOf(TInputEncoding encoding) {
+    switch (encoding) {
+    case TInputEncoding::Polish:
+        return "windows-1250";
+    case TInputEncoding::Hebrew:
+        return "windows-1255";
+    case TInputEncoding::Japanese:
+        return "windows-932";
+    default:
+        return kAnsiCharset;
+    }
+}
+
+// A "©" read from byte A9 right behind a lead byte of a two-byte UTF-8
+// sequence (C2..DF): "é" is C3 A9 and reads as "Ã©" in Windows-1252. A "©" of
+// a genuine Windows-1252 text stands behind other bytes.
+bool ShowsMisreadUtf8(const QByteArray& bytes) {
+    for (qsizetype i = 1; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        const auto lead = static_cast<unsigned char>(bytes.at(i - 1));
+        if (b == 0xA9 && lead >= 0xC2 && lead <= 0xDF)
+            return true;
+    }
+    return false;
+}
+
+// Steps 1 to 3 of "[auto]". Sets hasMark when a byte-order mark decided.
+QString DecodeAuto(const QByteArray& bytes, bool& hasMark) {
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    hasMark = mark != ByteOrderMark::None;
+    if (hasMark)
+        return DecodeText(QByteArrayView(bytes).sliced(ByteOrderMarkLength(mark)),
+                          ByteOrderMarkCharset(mark));
+    const Utf8Facts facts = InspectUtf8(bytes);
+    if ((facts.valid && facts.hasMultiByte) || ShowsMisreadUtf8(bytes))
+        return DecodeText(bytes, "UTF-8");
+    return DecodeText(bytes, kAnsiCharset);
+}
+
+QStringList DecodeAutoLines(const QByteArray& bytes) {
+    bool hasMark = false;
+    QStringList lines = SplitTextLines(DecodeAuto(bytes, hasMark));
+    if (hasMark || lines.size() != 1 || lines.first().size() < SuspiciousSingleLineLength)
+        return lines;
+    // One long line: its line ends were not found. A zero byte, which no 8-bit or
+    // UTF-8 text holds, means UTF-16 without a mark; otherwise the same detection
+    // again, now with LF as the only line end.
+    if (bytes.contains('\0') && !ShowsMisreadUtf8(bytes))
+        return SplitTextLines(DecodeText(bytes, "UTF-16LE"), TLineBreaks::LfOnly);
+    return SplitTextLines(DecodeAuto(bytes, hasMark), TLineBreaks::LfOnly);
+}
+
+} // namespace
+
+QStringList SplitTextLines(const QString& text, TLineBreaks breaks) {
+    QStringList lines;
+    const qsizetype n = text.size();
+    const QChar* data = text.constData();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        if (breaks == TLineBreaks::Any) {
+            while (end < n && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
+                ++end;
+        } else {
+            while (end < n && data[end] != QLatin1Char('\n'))
+                ++end;
+        }
+        lines.append(text.mid(start, end - start));
+        if (end < n && data[end] == QLatin1Char('\r'))
+            ++end;
+        if (end < n && data[end] == QLatin1Char('\n'))
+            ++end;
+        start = end;
+    }
+    return lines;
+}
+
+bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStringList& lines) {
+    lines.clear();
+    switch (encoding) {
+    case TInputEncoding::Auto:
+        lines = DecodeAutoLines(bytes);
+        return true;
+    case TInputEncoding::Utf8: {
+        const qsizetype skip = DetectByteOrderMark(bytes) == ByteOrderMark::Utf8 ? 3 : 0;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(skip);
+        if (!IsValidUtf8(body))
+            return false;
+        lines = SplitTextLines(DecodeText(body, "UTF-8"));
+        return true;
+    }
+    case TInputEncoding::Unicode:
+        lines = SplitTextLines(DecodeSkippingMark(bytes, ByteOrderMark::Utf16LE, "UTF-16LE"));
+        return true;
+    case TInputEncoding::Western:
+    case TInputEncoding::Polish:
+    case TInputEncoding::Hebrew:
+    case TInputEncoding::Japanese:
+        lines = SplitTextLines(DecodeText(bytes, CodePageOf(encoding)));
+        return true;
+    }
+    return false;
+}
+
+TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encoding,
+                                     QStringList& lines) {
+    lines.clear();
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return TTextReadError::CannotOpen;
+    if (file.size() > MaxStatementFileBytes)
+        return TTextReadError::TooLarge;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return TTextReadError::CannotOpen;
+    if (!DecodeStatementBytes(bytes, encoding, lines))
+        return TTextReadError::NotUtf8;
+    return TTextReadError::None;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/input_encoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ledgrin {
+
+// Statement text files: bytes -> text in the chosen input encoding -> lines.
+
+// Where lines end: at CR, LF or CR LF (the usual reading), or at LF alone.
+enum class TLineBreaks { Any, LfOnly };
+
+// Splits text into lines without their line ends. Each CR, LF or CR LF ends a
+// line (with LfOnly, only LF; a CR stays in the line). A last line without a
+// line end counts; a line end at the very end adds no empty line.
+QStringList SplitTextLines(const QString& text, TLineBreaks breaks = TLineBreaks::Any);
+
+// The lines of a statement file's bytes in encoding. A byte-order mark is
+// skipped when it belongs to the encoding.
+//
+// "[auto]", in order:
+//  1. A byte-order mark decides (UTF-8, UTF-16 LE or BE).
+//  2. Without one, bytes that are valid UTF-8 and hold a multi-byte sequence
+//     are UTF-8 ("Müller", "Año" arrive intact).
+//  3. Otherwise Windows-1252; but when that reading shows the "©" that the
+//     second byte of a two-byte UTF-8 letter turns into ("Ã©" from "é"), the
+//     bytes are read again as UTF-8 (a UTF-8 file with a stray 1252 byte).
+//  4. A result of exactly one line of 399 characters or more (line ends not
+//     found) is read again with LF as the only line end: as UTF-16 LE when the
+//     bytes hold a zero byte (UTF-16 without a mark), else as in steps 2 and 3.
+//
+// UTF8 fails (false) when the bytes are not valid UTF-8: such a file was saved
+// in another encoding, and reading it on would garble every accented letter.
+bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStringList& lines);
+
+// Files above this size are refused rather than read into memory.
+inline constexpr qint64 MaxStatementFileBytes = qint64(256) * 1024 * 1024;
+
+// Why a file could not be read.
+enum class TTextReadError { None, CannotOpen, TooLarge, NotUtf8 };
+
+// Reads the file at path into lines with encoding. Never throws.
+TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encoding,
+                                     QStringList& lines);
+
+} // namespace ledgrin

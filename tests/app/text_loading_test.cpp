@@ -1,0 +1,198 @@
+#include "app/text_loading.h"
+
+#include "model/codepage.h"
+#include "support/qt_print.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+
+namespace {
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out.append(static_cast<char>(v));
+    return out;
+}
+
+QStringList Decode(const QByteArray& bytes, TInputEncoding encoding = TInputEncoding::Auto) {
+    QStringList lines;
+    EXPECT_TRUE(DecodeStatementBytes(bytes, encoding, lines));
+    return lines;
+}
+
+std::string Show(const QStringList& lines) {
+    return lines.join(QStringLiteral("|")).toStdString();
+}
+
+} // namespace
+
+TEST(TextLines, LineEndsAsTheyComeFromAnySystem) {
+    struct Case {
+        QString text;
+        TLineBreaks breaks;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", TLineBreaks::Any, {}},
+        {"a", TLineBreaks::Any, {"a"}},
+        {"a\r\n", TLineBreaks::Any, {"a"}},
+        {"\r\n", TLineBreaks::Any, {""}},
+        {"a\rb\nc\r\nd", TLineBreaks::Any, {"a", "b", "c", "d"}},
+        {"a\r\n\r\nb\n", TLineBreaks::Any, {"a", "", "b"}},
+        {"a\n\rb", TLineBreaks::Any, {"a", "", "b"}},
+        {"a\rb\r\nc\n", TLineBreaks::LfOnly, {"a\rb\r", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(Show(SplitTextLines(c.text, c.breaks)), Show(c.lines));
+    }
+}
+
+TEST(TextLines, AutoEncodingReadsEachKindOfFileIntact) {
+    const QString accented = QStringLiteral("Müller,Año,Crème,©");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"UTF-8 mark", "\xEF\xBB\xBF" + accented.toUtf8(), accented},
+        {"UTF-16 LE mark", Bytes({0xFF, 0xFE}) + EncodeText(accented, "UTF-16LE"), accented},
+        {"UTF-16 BE mark", Bytes({0xFE, 0xFF}) + EncodeText(accented, "UTF-16BE"), accented},
+        // the spec'd case: an e-acute's second byte reads as "©" in Windows-1252
+        {"UTF-8, e acute", QStringLiteral("Café,1").toUtf8(), QStringLiteral("Café,1")},
+        // no "©" shows for these: valid UTF-8 with multi-byte letters decides
+        {"UTF-8, u umlaut", QStringLiteral("Müller,Año").toUtf8(), QStringLiteral("Müller,Año")},
+        {"Windows-1252", EncodeText(accented, "windows-1252"), accented},
+        {"1252, copyright first", Bytes({0xA9, ' ', 'B', 'a', 'n', 'k'}), QStringLiteral("© Bank")},
+        {"1252, copyright later", Bytes({'(', 0xA9, ')', ' ', 0xE9}), QStringLiteral("(©) é")},
+        {"ASCII", QByteArray("Date,Amount"), QStringLiteral("Date,Amount")},
+        // UTF-8 with one stray 1252 byte: the UTF-8 letters still come out right
+        {"UTF-8 with a stray byte", QStringLiteral("Café ").toUtf8() + Bytes({0xE9}),
+         QStringLiteral("Café ") + QChar(0xFFFD)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Show(Decode(c.bytes)), c.expected.toStdString());
+    }
+}
+
+TEST(TextLines, ChosenEncodingsAndTheirMarks) {
+    struct Case {
+        const char* name;
+        TInputEncoding encoding;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"UTF8 mark skipped", TInputEncoding::Utf8, QByteArray("\xEF\xBB\xBFx"), "x"},
+        {"Unicode mark skipped", TInputEncoding::Unicode, Bytes({0xFF, 0xFE, 'x', 0}), "x"},
+        {"Unicode without mark", TInputEncoding::Unicode, Bytes({'x', 0, 0xE9, 0}),
+         QStringLiteral("xé")},
+        {"Western", TInputEncoding::Western, Bytes({0xE9, 0x80}), QStringLiteral("é€")},
+        {"Western keeps a UTF-8 mark as text", TInputEncoding::Western, QByteArray("\xEF\xBB\xBFx"),
+         QStringLiteral("ï»¿x")},
+        {"Polish", TInputEncoding::Polish, Bytes({0xB3, 0xF3, 0x9C}), QStringLiteral("łóś")},
+        {"Hebrew", TInputEncoding::Hebrew, Bytes({0xF9, 0xEC, 0xE5, 0xED}), QStringLiteral("שלום")},
+        {"Japanese", TInputEncoding::Japanese, Bytes({0x93, 0xFA, 0x95, 0x74}),
+         QStringLiteral("日付")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Show(Decode(c.bytes, c.encoding)), c.expected.toStdString());
+    }
+    QStringList lines;
+    EXPECT_FALSE(DecodeStatementBytes(Bytes({'C', 'a', 'f', 0xE9}), TInputEncoding::Utf8, lines));
+}
+
+TEST(TextLines, OneLongLineIsReadAgain) {
+    // UTF-16 without a mark and without a line end: the first reading gives one
+    // long line with zero bytes in it
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += QStringLiteral("01/02/2020,Café number %1,-4.50;").arg(i);
+    EXPECT_EQ(Decode(EncodeText(text, "UTF-16LE")), QStringList({text}));
+
+    // a real one-line file of plain text stays as it is (not turned into UTF-16)
+    const QString longLine = QString(450, QLatin1Char('x'));
+    EXPECT_EQ(Decode(longLine.toLatin1()), QStringList({longLine}));
+}
+
+TEST(TextLines, CorpusTwinsInTwoEncodingsReadAlike) {
+    const QString shared = test::sharedDir();
+    if (shared.isEmpty())
+        GTEST_SKIP() << "../shared is absent";
+    QStringList cp1252, utf8, bom;
+    ASSERT_EQ(ReadStatementTextFile(shared + "/corpus/hledger/sample.fr.cp1252.csv",
+                                    TInputEncoding::Auto, cp1252),
+              TTextReadError::None);
+    ASSERT_EQ(ReadStatementTextFile(shared + "/corpus/hledger/sample.fr.utf8.csv",
+                                    TInputEncoding::Auto, utf8),
+              TTextReadError::None);
+    EXPECT_EQ(Show(cp1252), Show(utf8));
+    EXPECT_TRUE(cp1252.join("").contains(QStringLiteral("€")));
+    ASSERT_EQ(ReadStatementTextFile(shared + "/corpus/actualbudget/utf-8-bom.csv",
+                                    TInputEncoding::Auto, bom),
+              TTextReadError::None);
+    ASSERT_FALSE(bom.isEmpty());
+    EXPECT_FALSE(bom.first().startsWith(QChar(0xFEFF)));
+    EXPECT_TRUE(bom.first().contains(QStringLiteral("Könyvelés dátuma")));
+}
+
+TEST(TextLines, FilesThatCannotBeRead) {
+    QTemporaryDir dir;
+    QStringList lines;
+    EXPECT_EQ(ReadStatementTextFile(dir.filePath("missing.csv"), TInputEncoding::Auto, lines),
+              TTextReadError::CannotOpen);
+    EXPECT_EQ(ReadStatementTextFile(dir.path(), TInputEncoding::Auto, lines),
+              TTextReadError::CannotOpen);
+    QFile latin(dir.filePath("latin.csv"));
+    ASSERT_TRUE(latin.open(QIODevice::WriteOnly));
+    latin.write(Bytes({'C', 'a', 'f', 0xE9, '\n'}));
+    latin.close();
+    EXPECT_EQ(ReadStatementTextFile(latin.fileName(), TInputEncoding::Utf8, lines),
+              TTextReadError::NotUtf8);
+    EXPECT_EQ(ReadStatementTextFile(latin.fileName(), TInputEncoding::Auto, lines),
+              TTextReadError::None);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("Café")}));
+    QFile empty(dir.filePath("empty.csv"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_EQ(ReadStatementTextFile(empty.fileName(), TInputEncoding::Auto, lines),
+              TTextReadError::None);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST(InputEncodingEntries, RecognisedByAPartOfTheText) {
+    EXPECT_EQ(InputEncodingEntries(), QStringList({"[auto]", "Western (ANSI)", "UTF8", "Unicode",
+                                                   "Polish", "Hebrew", "Japanese"}));
+    struct Case {
+        const char* text;
+        TInputEncoding encoding;
+    };
+    const Case cases[] = {
+        {"[auto]", TInputEncoding::Auto},
+        {"utf8", TInputEncoding::Utf8},
+        {"Western (ANSI)", TInputEncoding::Western},
+        {"western", TInputEncoding::Western},
+        {"Unicode", TInputEncoding::Unicode},
+        {"Polish", TInputEncoding::Polish},
+        {"Hebrew", TInputEncoding::Hebrew},
+        {"Japanese", TInputEncoding::Japanese},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TInputEncoding e = TInputEncoding::Auto;
+        ASSERT_TRUE(InputEncodingFromText(QString::fromUtf8(c.text), e));
+        EXPECT_EQ(e, c.encoding);
+        EXPECT_EQ(InputEncodingEntry(e).toUpper().isEmpty(), false);
+    }
+    TInputEncoding e;
+    EXPECT_FALSE(InputEncodingFromText("Klingon", e));
+}
