@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace ledgrin {
+
+struct TCSVConfig;
+
+// Names the columns from the header line of the profile (its StartLine, CHasHeader and
+// CFieldSeparator): the header cells, "Field" + column number for empty ones or for
+// every column without a header, more FieldN names when the line after the header has
+// more cells, and duplicates (ignoring ASCII case and blanks) made unique by their
+// 0-based index ("Amount" in the fourth column → "Amount3"). Returns false, with no
+// names, when there is no such line. Never throws.
+bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config);
+
+// Position of the column with that name, ignoring letter case, or -1.
+qsizetype IndexOfColumn(QStringView columnName, const QStringList& columnNames);
+
+// The trimmed cell of the named column; false (and an empty value) when no column has
+// that name. A row shorter than the names gives empty cells for the missing ones.
+bool TryGetCellValue(QStringView columnName, const QStringList& columnNames,
+                     const QStringList& fields, QString& value);
+QString GetCellValue(QStringView columnName, const QStringList& columnNames,
+                     const QStringList& fields);
+
+} // namespace ledgrin

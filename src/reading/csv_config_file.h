@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reading/csv_config.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+namespace ledgrin {
+
+// Mapping profiles on disk: files of KEY=VALUE lines ended by CR LF. None of these throws.
+
+// Config from the lines of a profile file. Keys are matched ignoring case and the first
+// line with a key wins; values are taken untrimmed; lines without "=" and unknown keys
+// are ignored; a missing key reads as empty. PAYEE stands in for an empty NAME;
+// HASHEADER is true only for "1"; a missing, non-numeric or non-positive STARTLINE
+// gives 1; an empty FIELDSEPARATOR keeps the system list separator. CDateFormat gets
+// the default and ReadyWithoutReview stays false: neither is stored.
+void ReadCSVConfig(const QStringList& lines, TCSVConfig& config);
+
+// Replaces the lines with those of Config: every setting with a value, in the fixed key
+// order; HASHEADER, STARTLINE and FIELDSEPARATOR always.
+void WriteCSVConfig(const TCSVConfig& config, QStringList& lines);
+
+// The lines of a profile file: a UTF-8 or UTF-16 byte-order mark selects that encoding,
+// otherwise the bytes are Windows-1252. Lines end at CR LF, LF or CR.
+QStringList DecodeCSVConfigFile(QByteArrayView bytes);
+
+// The bytes of a profile file: each line ended by CR LF, in Windows-1252 without a
+// byte-order mark; in UTF-8 with a byte-order mark only when some character has no
+// Windows-1252 form (Hebrew or Japanese column names), so nothing is lost.
+QByteArray EncodeCSVConfigFile(const QStringList& lines);
+
+// Reads a profile file into Config; false, with Config cleared, when the file cannot
+// be read.
+bool LoadCSVConfigFile(const QString& path, TCSVConfig& config);
+
+// Writes Config as a profile file through a temporary file that replaces the old one.
+// False, with the reason in *errorMessage when given, when it cannot be written.
+bool SaveCSVConfigFile(const QString& path, const TCSVConfig& config,
+                       QString* errorMessage = nullptr);
+
+} // namespace ledgrin

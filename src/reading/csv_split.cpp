@@ -1,0 +1,176 @@
+#include "reading/csv_split.h"
+
+#include <cstring>
+
+namespace ledgrin {
+
+namespace {
+
+constexpr char16_t kQuote = u'"';
+
+// U+00A0, and U+C2A0: the UTF-8 bytes C2 A0 of a no-break space read as one character.
+bool isNoBreakSpace(char16_t c) {
+    return c == 0x00A0 || c == 0xC2A0;
+}
+
+QStringView trimmedView(QStringView text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 32)
+        --last;
+    return text.sliced(first, last - first);
+}
+
+// Copies text into target, keeping target's buffer when target owns a large enough one.
+void assignText(QString& target, QStringView text) {
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        target.resize(text.size());
+        if (!text.isEmpty())
+            std::memcpy(target.data(), text.data(), text.size() * sizeof(QChar));
+    } else {
+        target = text.toString();
+    }
+}
+
+bool pointsInto(QStringView line, const QStringList& fields) {
+    const QChar* p = line.data();
+    for (const QString& field : fields) {
+        if (p >= field.constData() && p <= field.constData() + field.size())
+            return true;
+    }
+    return false;
+}
+
+// Writes the cells into the list, overwriting the strings it already holds.
+class FieldWriter {
+public:
+    explicit FieldWriter(QStringList& fields) : fields_(fields) {}
+
+    void add(QStringView raw) {
+        QStringView cell = trimmedView(raw);
+        // '"""x"""' → 'x': quotes left over from doubled quotes around a cell.
+        while (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote)
+            cell = cell.sliced(1, cell.size() - 2);
+        cell = trimmedView(cell);
+        if (count_ < fields_.size())
+            assignText(fields_[count_], cell);
+        else
+            fields_.append(cell.toString());
+        ++count_;
+    }
+
+    void finish() {
+        if (count_ < fields_.size())
+            fields_.erase(fields_.begin() + count_, fields_.end());
+    }
+
+private:
+    QStringList& fields_;
+    qsizetype count_ = 0;
+};
+
+} // namespace
+
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
+    if (line.isEmpty()) {
+        fields.clear();
+        return;
+    }
+    if (pointsInto(line, fields)) {
+        // The line is one of the cells being overwritten: split a copy.
+        const QString copy = line.toString();
+        SplitCSVLine(copy, fields, separator);
+        return;
+    }
+
+    const char16_t sep = separator.unicode();
+    // Trim the line, but never a separator that is itself a blank (tab): a leading empty
+    // cell of a tab-separated row must not vanish and shift every column to the left.
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line[begin].unicode() <= 32 && line[begin].unicode() != sep)
+        ++begin;
+    while (end > begin && line[end - 1].unicode() <= 32 && line[end - 1].unicode() != sep)
+        --end;
+    bool whole = begin == 0 && end == line.size();
+
+    // '"1,2,3"': a whole line quoted as one unit, with no quote inside, splits unquoted.
+    if (end - begin >= 2 && line[begin] == kQuote && line[end - 1] == kQuote) {
+        const QStringView inner = line.sliced(begin + 1, end - begin - 2);
+        if (inner.contains(separator) && !inner.contains(QChar(kQuote))) {
+            ++begin;
+            --end;
+            whole = false;
+        }
+    }
+
+    thread_local QString scratch;
+    FieldWriter writer(fields);
+    const QChar* text = line.data();
+    qsizetype i = begin;
+    for (;;) {
+        const qsizetype start = i;
+        // Most cells hold neither quotes nor no-break spaces: take them as a slice.
+        char16_t c = 0;
+        while (i < end) {
+            c = text[i].unicode();
+            if (c == sep || c == kQuote || isNoBreakSpace(c))
+                break;
+            ++i;
+        }
+        if (i == end) {
+            writer.add(line.sliced(start, end - start));
+            break;
+        }
+        if (c == sep) {
+            writer.add(line.sliced(start, i - start));
+            ++i;
+            continue;
+        }
+
+        // The cell holds a quote or a no-break space: build it character by character.
+        scratch.resize(0);
+        scratch.append(line.sliced(start, i - start));
+        bool inQuotes = false;
+        bool endedAtSeparator = false;
+        for (; i < end; ++i) {
+            c = text[i].unicode();
+            if (c == kQuote) {
+                if (!inQuotes) {
+                    inQuotes = true;
+                } else if (i + 1 < end && text[i + 1].unicode() == kQuote) {
+                    scratch.append(QChar(kQuote)); // "" inside quotes
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else if (c == sep && !inQuotes) {
+                endedAtSeparator = true;
+                break;
+            } else {
+                scratch.append(isNoBreakSpace(c) ? QChar(u' ') : QChar(c));
+            }
+        }
+        writer.add(scratch);
+        if (endedAtSeparator) {
+            ++i;
+            continue;
+        }
+        // The line ran out inside quotes right after a separator ('a,"b,'): the
+        // separator at the very end still opens one more, empty, cell.
+        if (whole && text[end - 1].unicode() == sep)
+            writer.add(QStringView());
+        break;
+    }
+    writer.finish();
+}
+
+QStringList SplitCSVLine(QStringView line, QChar separator) {
+    QStringList fields;
+    SplitCSVLine(line, fields, separator);
+    return fields;
+}
+
+} // namespace ledgrin

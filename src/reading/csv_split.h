@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace ledgrin {
+
+// Splits one statement line into its cells. Fields is cleared and filled with the
+// cells, each trimmed (codes 32 and below) and with no-break spaces turned into spaces.
+//
+// Double quotes switch a quoted state in which separators are kept; "" inside quotes is
+// one literal quote; an unbalanced quote swallows the rest of the line. A whole line
+// quoted as one unit ("1,2,3") splits as if unquoted. A trailing separator gives a
+// trailing empty cell; an empty line gives no cells at all.
+//
+// Runs in time linear in the line. The strings already held by Fields are reused, so
+// splitting line after line into the same list allocates little. Never throws.
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator);
+
+// Convenience form returning the cells.
+QStringList SplitCSVLine(QStringView line, QChar separator);
+
+} // namespace ledgrin

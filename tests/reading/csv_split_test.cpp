@@ -1,0 +1,105 @@
+#include "reading/csv_split.h"
+
+#include <gtest/gtest.h>
+
+using ledgrin::SplitCSVLine;
+
+namespace {
+
+std::string show(const QStringList& fields) {
+    std::string text = "[";
+    for (const QString& f : fields)
+        text += "<" + f.toStdString() + ">";
+    return text + "]";
+}
+
+} // namespace
+
+TEST(SplitCSVLine, SplitsCells) {
+    struct Case {
+        QString line;
+        char16_t separator;
+        QStringList fields;
+    };
+    const QString nbsp(QChar(0x00A0));
+    const Case cases[] = {
+        {"", u',', {}},
+        {"a,b,c", u',', {"a", "b", "c"}},
+        {"  a  , b\t,c ", u',', {"a", "b", "c"}},
+        {"a;b;c", u',', {"a;b;c"}},
+        // A trailing separator gives a trailing empty cell, with or without trailing blanks.
+        {"a,b,", u',', {"a", "b", ""}},
+        {"a,b,   ", u',', {"a", "b", ""}},
+        {",", u',', {"", ""}},
+        {"   ", u',', {""}},
+        // A whole line quoted as one unit, with no quote inside.
+        {"\"1,2,3\"", u',', {"1", "2", "3"}},
+        {"  \"1,2,3\"  ", u',', {"1", "2", "3"}},
+        {"\"a\",\"b\"", u',', {"a", "b"}},
+        {"\"abc\"", u',', {"abc"}},
+        // Quoted cells: separators kept, "" is one quote.
+        {"\"Coffee, shop\",-5.00", u',', {"Coffee, shop", "-5.00"}},
+        {"\"a \"\"quoted\"\" word\",x", u',', {"a \"quoted\" word", "x"}},
+        {"\"x\"\"\",y", u',', {"x\"", "y"}},
+        {"\"\"\"x\"\"\",y", u',', {"x", "y"}},
+        {"\"a\",  \"b\"  ", u',', {"a", "b"}},
+        {"\"\",x", u',', {"", "x"}},
+        // A quote in the middle of an unquoted cell switches the quoted state too.
+        {"a\"b,c\"d", u',', {"ab,cd"}},
+        // An unbalanced quote swallows the rest of the line.
+        {"x,\"a,b", u',', {"x", "a,b"}},
+        {"a,\"b,", u',', {"a", "b,", ""}},
+        // No-break spaces become spaces; a cell of them alone is empty.
+        {nbsp + nbsp + ",x", u',', {"", "x"}},
+        {"a" + QString(QChar(0xC2A0)) + "b,\"c" + nbsp + "d\"", u',', {"a b", "c d"}},
+        {"01.02.2024;\"Coffee; shop\";-12,50", u';', {"01.02.2024", "Coffee; shop", "-12,50"}},
+        {"01/02/2024|Coffee|-12.50", u'|', {"01/02/2024", "Coffee", "-12.50"}},
+        // Tab: empty cells at either end keep their place.
+        {"a\tb\tc", u'\t', {"a", "b", "c"}},
+        {"\tb\tc", u'\t', {"", "b", "c"}},
+        {"a\tb\t", u'\t', {"a", "b", ""}},
+        {"a\t\t\r", u'\t', {"a", "", ""}},
+        {"\"a\tb\"", u'\t', {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line: <" + c.line.toStdString() + ">");
+        EXPECT_EQ(show(SplitCSVLine(c.line, QChar(c.separator))), show(c.fields));
+    }
+}
+
+TEST(SplitCSVLine, ReusesTheListSafely) {
+    QStringList fields;
+    SplitCSVLine(u"alpha,beta,gamma,delta", fields, u',');
+    const QStringList kept = fields; // a caller's copy must not change
+    SplitCSVLine(u"x,\"y\"", fields, u',');
+    EXPECT_EQ(show(fields), show({"x", "y"}));
+    EXPECT_EQ(show(kept), show({"alpha", "beta", "gamma", "delta"}));
+    SplitCSVLine(u"1,2,3,4,5,6", fields, u',');
+    EXPECT_EQ(show(fields), show({"1", "2", "3", "4", "5", "6"}));
+
+    // The line may be one of the cells being overwritten.
+    fields = QStringList{"a;b;c", "x"};
+    SplitCSVLine(fields[0], fields, u';');
+    EXPECT_EQ(show(fields), show({"a", "b", "c"}));
+}
+
+TEST(SplitCSVLine, HandlesHugeAndOddLines) {
+    // 10 MB of cells, and one quote that never closes.
+    QString line;
+    for (int i = 0; i < 1'000'000; ++i)
+        line += QStringLiteral("12345678,");
+    QStringList fields;
+    SplitCSVLine(line, fields, u',');
+    ASSERT_EQ(fields.size(), 1'000'001);
+    EXPECT_EQ(fields.front(), "12345678");
+    EXPECT_EQ(fields.back(), "");
+
+    SplitCSVLine(QString("\"") + line + "end", fields, u',');
+    ASSERT_EQ(fields.size(), 1);
+    EXPECT_EQ(fields.front().size(), line.size() + 3);
+
+    // Lone surrogates and control characters are cells like any other.
+    const QString odd = QString(QChar(0xD800)) + "\x01," + QChar(0xDFFF) + QChar(0);
+    SplitCSVLine(odd, fields, u',');
+    EXPECT_EQ(fields, QStringList({QString(QChar(0xD800)), QString(QChar(0xDFFF))}));
+}
