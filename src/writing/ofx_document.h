@@ -1,0 +1,60 @@
+#pragma once
+
+// The document assembly: which transactions go into the OFX file, grouped how,
+// and the saving of the file. Free of any window: the caller passes the rows of
+// its list (transaction and tick, in display order) and the display name of the
+// chosen target; the options come from TOFXParser.
+
+#include "model/parsed_transaction.h"
+#include "writing/ofx_encodings.h"
+#include "writing/ofx_lines.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <span>
+
+namespace ledgrin {
+
+// One row of the transaction list as the writer sees it.
+struct TOFXRow {
+    TParsedTransaction* Transaction = nullptr; // a row without one is skipped
+    bool Ticked = true;                        // unticked rows are not written
+};
+
+// The account types of each message set, in the order they are written.
+inline constexpr quint8 kBankGroupTypes[] = {1, 8, 7, 3, 5, 6};
+inline constexpr quint8 kCreditCardGroupTypes[] = {2};
+inline constexpr quint8 kInvestmentGroupTypes[] = {4};
+
+// The translatable message of a failed save (main window key 10063).
+inline constexpr int kCannotSaveMessageKey = 10063;
+QString CannotSaveMessage(); // "Cannot save to this file"
+
+// Appends the message set of one group: the ticked rows whose account's final
+// type is in `types`, in row order, one statement per run of rows of the same
+// account (one per transaction when the target's display name is "Ariett").
+// A group without such rows appends nothing.
+void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
+                           std::span<const quint8> types, const QString& targetName);
+
+// Header, the bank, credit-card and investment groups, footer.
+void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, const QString& targetName);
+
+// The bytes of document text in an output encoding (no byte-order mark);
+// characters the code page lacks become its substitute ("?").
+QByteArray EncodeOFXText(QStringView text, const TOFXEncoding& encoding);
+
+// The whole file as bytes, byte-order mark included, at the moment the clock
+// of TOFXParser gives.
+QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetName);
+
+// Builds the document and saves it: the bytes go to a temporary file in the
+// target's folder, which then replaces the target, so a failed save leaves an
+// existing file as it was. False on failure, with CannotSaveMessage() in
+// *message (and nothing in it on success).
+bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QString& targetName,
+                 QString* message = nullptr);
+
+} // namespace ledgrin

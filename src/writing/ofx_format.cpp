@@ -1,0 +1,217 @@
+#include "writing/ofx_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace ledgrin {
+
+namespace {
+
+// TDate range of the years 1 to 9999 (0001-01-01 to the end of 9999-12-31).
+constexpr double kFirstDay = -693593.0;
+constexpr double kPastLastDay = 2958466.0;
+constexpr double kMsPerDay = 86400000.0;
+// Day 0 of TDate (1899-12-30) counted from 1970-01-01.
+constexpr long long kEpochShift = -25569;
+
+struct TCivilTime {
+    int Year, Month, Day, Hour, Minute, Second;
+};
+
+// Proleptic Gregorian date of a day count from 1970-01-01 (H. Hinnant's algorithm).
+void CivilFromDays(long long z, int& year, int& month, int& day) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+bool DecodeTDate(TDate d, TCivilTime& t) {
+    if (!(d >= kFirstDay && d < kPastLastDay))
+        return false;
+    const double day = std::floor(d);
+    long long ms = std::llround((d - day) * kMsPerDay);
+    if (ms >= static_cast<long long>(kMsPerDay))
+        ms = static_cast<long long>(kMsPerDay) - 1;
+    CivilFromDays(static_cast<long long>(day) + kEpochShift, t.Year, t.Month, t.Day);
+    const long long seconds = ms / 1000;
+    t.Hour = static_cast<int>(seconds / 3600);
+    t.Minute = static_cast<int>(seconds / 60 % 60);
+    t.Second = static_cast<int>(seconds % 60);
+    return true;
+}
+
+TCivilTime CivilOf(const TClockReading& now) {
+    return {now.Date.year(), now.Date.month(),  now.Date.day(),
+            now.Time.hour(), now.Time.minute(), now.Time.second()};
+}
+
+char* PutDigits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+char* PutDay(char* out, const TCivilTime& t) {
+    out = PutDigits(out, t.Year, 4);
+    out = PutDigits(out, t.Month, 2);
+    return PutDigits(out, t.Day, 2);
+}
+
+char* PutSeconds(char* out, const TCivilTime& t) {
+    out = PutDay(out, t);
+    out = PutDigits(out, t.Hour, 2);
+    out = PutDigits(out, t.Minute, 2);
+    return PutDigits(out, t.Second, 2);
+}
+
+bool HasZone(TOFXDateStyle style) {
+    return style == TOFXDateStyle::Milliseconds || style == TOFXDateStyle::Seconds;
+}
+
+} // namespace
+
+TAmountText FormatOFXAmount(double value) {
+    TAmountText text;
+    char* out = text.Text;
+    if (!std::isfinite(value)) {
+        std::memcpy(out, "0.00", 4);
+        text.Length = 4;
+        return text;
+    }
+    if (std::fabs(value) < 1e15) {
+        // The extended product is exact for these magnitudes, so rounding it is
+        // the decimal rounding of the value itself: 0.125 gives 0.13, 2.675
+        // (stored as 2.67499…) gives 2.67.
+        const long long cents = std::llround(static_cast<long double>(value) * 100.0L);
+        unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
+                                                 : static_cast<unsigned long long>(cents);
+        if (cents < 0)
+            *out++ = '-';
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0 || n < 3);
+        for (int i = n - 1; i >= 2; --i)
+            *out++ = digits[i];
+        *out++ = '.';
+        *out++ = digits[1];
+        *out++ = digits[0];
+        text.Length = static_cast<int>(out - text.Text);
+        return text;
+    }
+    // Amounts this large are not money; still a plain decimal number.
+    const auto result =
+        std::to_chars(out, text.Text + sizeof text.Text, value, std::chars_format::fixed, 2);
+    text.Length = static_cast<int>(result.ptr - text.Text);
+    return text;
+}
+
+TZoneText OFXZoneSuffix(const TClockReading& now) {
+    int hours = now.OffsetKnown ? now.UtcOffsetSeconds / 3600 : 0; // truncates toward zero
+    if (hours > 12)
+        hours = 12;
+    TZoneText text;
+    char* out = text.Text;
+    *out++ = '[';
+    if (hours < 0) {
+        *out++ = '-';
+        hours = -hours;
+    }
+    if (hours >= 10)
+        *out++ = static_cast<char>('0' + hours / 10);
+    *out++ = static_cast<char>('0' + hours % 10);
+    *out++ = ']';
+    text.Length = static_cast<int>(out - text.Text);
+    return text;
+}
+
+TDateText FormatOFXDate(TDate d, TOFXDateStyle style, const TClockReading& now) {
+    TDateText text;
+    char* out = text.Text;
+    TCivilTime t{};
+    bool formatted = true;
+    if (d == 0 && HasZone(style))
+        t = CivilOf(now);
+    else if (!DecodeTDate(d, t)) {
+        t = CivilOf(now);
+        formatted = false;
+    }
+    if (!formatted || style == TOFXDateStyle::Milliseconds) {
+        out = PutSeconds(out, t);
+        std::memcpy(out, ".000", 4);
+        out += 4;
+    } else if (style == TOFXDateStyle::DayNoZone) {
+        out = PutDay(out, t);
+    } else {
+        out = PutSeconds(out, t);
+    }
+    if (HasZone(style)) {
+        const TZoneText zone = OFXZoneSuffix(now);
+        std::memcpy(out, zone.Text, zone.Length);
+        out += zone.Length;
+    }
+    text.Length = static_cast<int>(out - text.Text);
+    return text;
+}
+
+TShortText<24> FormatClockStamp(const TClockReading& now) {
+    TShortText<24> text;
+    char* out = PutSeconds(text.Text, CivilOf(now));
+    out = PutDigits(out, now.Time.msec(), 3);
+    text.Length = static_cast<int>(out - text.Text);
+    return text;
+}
+
+TShortText<16> FormatOFXDay(TDate d) {
+    TShortText<16> text;
+    TCivilTime t{};
+    if (DecodeTDate(d, t))
+        text.Length = static_cast<int>(PutDay(text.Text, t) - text.Text);
+    return text;
+}
+
+void TFnv1a::Add(QLatin1StringView ascii) {
+    for (char c : ascii)
+        AddByte(static_cast<unsigned char>(c));
+}
+
+void TFnv1a::AddUtf16(QStringView text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t cp = text[i].unicode();
+        if (cp < 0x80) {
+            AddByte(static_cast<unsigned char>(cp));
+            continue;
+        }
+        if (QChar::isHighSurrogate(cp) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(static_cast<char16_t>(cp), text[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(cp)) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x800) {
+            AddByte(static_cast<unsigned char>(0xC0 | (cp >> 6)));
+        } else if (cp < 0x10000) {
+            AddByte(static_cast<unsigned char>(0xE0 | (cp >> 12)));
+            AddByte(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+        } else {
+            AddByte(static_cast<unsigned char>(0xF0 | (cp >> 18)));
+            AddByte(static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
+            AddByte(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+        }
+        AddByte(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+} // namespace ledgrin
