@@ -1,0 +1,175 @@
+#include "app/ini_document.h"
+
+#include "model/text.h"
+
+#include <QStringDecoder>
+
+namespace ledgrin {
+
+namespace {
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+QString decode(const QByteArray& bytes) {
+    const auto bom = QStringConverter::encodingForData(bytes);
+    QStringDecoder decoder(bom.value_or(QStringConverter::Utf8),
+                           QStringConverter::Flag::Default); // drops the byte-order mark
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+TIniDocument TIniDocument::Parse(const QByteArray& bytes) {
+    TIniDocument document;
+    const QString text = decode(bytes);
+    Section* current = nullptr;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        const QString line = TrimText(text.mid(start, end - start));
+        // "\r\n" is one break; a lone "\r" or "\n" is one too.
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == QLatin1Char('\r') &&
+            text[end + 1] == QLatin1Char('\n'))
+            ++start;
+
+        if (line.isEmpty())
+            continue;
+        if (line.size() >= 2 && line.front() == QLatin1Char('[') &&
+            line.back() == QLatin1Char(']')) {
+            const QString name = TrimText(line.mid(1, line.size() - 2));
+            current = document.FindSection(name);
+            if (!current) {
+                document.FSections.append(Section{name, {}});
+                current = &document.FSections.last();
+            }
+            continue;
+        }
+        if (!current) {
+            document.FSections.append(Section{QString(), {}});
+            current = &document.FSections.last();
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        Line entry;
+        if (equals > 0 && line.front() != QLatin1Char(';')) {
+            entry.key = TrimText(line.left(equals));
+            entry.value = TrimText(line.mid(equals + 1));
+        } else {
+            entry.isValue = false;
+            entry.text = line;
+        }
+        current->lines.append(entry);
+    }
+    return document;
+}
+
+QByteArray TIniDocument::ToBytes() const {
+    QString text;
+    for (const Section& section : FSections) {
+        if (!section.name.isEmpty() || &section != &FSections.front())
+            text += QLatin1Char('[') + section.name + QStringLiteral("]\n");
+        for (const Line& line : section.lines) {
+            if (line.isValue)
+                text += line.key + QLatin1Char('=') + line.value + QLatin1Char('\n');
+            else
+                text += line.text + QLatin1Char('\n');
+        }
+        text += QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+TIniDocument::Section* TIniDocument::FindSection(const QString& name) {
+    for (Section& section : FSections) {
+        if (sameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+const TIniDocument::Section* TIniDocument::FindSection(const QString& name) const {
+    return const_cast<TIniDocument*>(this)->FindSection(name);
+}
+
+QString TIniDocument::Value(const QString& section, const QString& key) const {
+    if (const Section* found = FindSection(section)) {
+        for (const Line& line : found->lines) {
+            if (line.isValue && sameName(line.key, key))
+                return line.value.isNull() ? QStringLiteral("") : line.value;
+        }
+    }
+    return QString();
+}
+
+bool TIniDocument::HasValue(const QString& section, const QString& key) const {
+    return !Value(section, key).isNull();
+}
+
+TIniDocument::Section& TIniDocument::SectionToWrite(const QString& name) {
+    if (Section* found = FindSection(name))
+        return *found;
+    FSections.append(Section{name, {}});
+    return FSections.last();
+}
+
+void TIniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
+    Section& target = SectionToWrite(section);
+    for (Line& line : target.lines) {
+        if (line.isValue && sameName(line.key, key)) {
+            line.value = StorableValue(value);
+            return;
+        }
+    }
+    AppendValue(section, key, value);
+}
+
+void TIniDocument::AppendValue(const QString& section, const QString& key, const QString& value) {
+    Line line;
+    line.key = key;
+    line.value = StorableValue(value);
+    SectionToWrite(section).lines.append(line);
+}
+
+bool TIniDocument::RemoveValue(const QString& section, const QString& key) {
+    Section* found = FindSection(section);
+    if (!found)
+        return false;
+    return found->lines.removeIf(
+               [&key](const Line& line) { return line.isValue && sameName(line.key, key); }) > 0;
+}
+
+bool TIniDocument::RemoveSection(const QString& section) {
+    return FSections.removeIf([&section](const Section& s) { return sameName(s.name, section); }) >
+           0;
+}
+
+QString TIniDocument::StorableValue(const QString& value) {
+    QString flat = value;
+    for (QChar& c : flat) {
+        if (isLineBreak(c))
+            c = QLatin1Char(' ');
+    }
+    return TrimText(flat);
+}
+
+bool TIniDocument::IsStorableKey(const QString& key) {
+    if (key.isEmpty() || TrimText(key) != key)
+        return false;
+    if (key.front() == QLatin1Char('[') || key.front() == QLatin1Char(';'))
+        return false;
+    for (QChar c : key) {
+        if (c == QLatin1Char('=') || isLineBreak(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,168 @@
+#include "app/storage.h"
+
+#include <QFile>
+#include <QMap>
+#include <QSaveFile>
+
+#include <utility>
+
+namespace ledgrin {
+
+namespace {
+
+// Decimal with an optional sign, within the 32-bit range; anything else is no
+// integer.
+bool readInteger(const QString& text, int& result) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (ok)
+        result = value;
+    return ok;
+}
+
+} // namespace
+
+TStorage::~TStorage() {
+    Flush();
+}
+
+void TStorage::AssignFile(const QString& aFileName) {
+    Flush();
+    FIniFileName = aFileName;
+    FIni = TIniDocument();
+    FPending = false;
+    FLastError.clear();
+    if (FIniFileName.isEmpty())
+        return;
+    QFile file(FIniFileName);
+    if (file.open(QIODevice::ReadOnly))
+        FIni = TIniDocument::Parse(file.readAll());
+}
+
+void TStorage::Close() {
+    FIniFileName.clear();
+    FIni = TIniDocument();
+    FPending = false;
+    FLastError.clear();
+}
+
+QString TStorage::ReadString(const QString& key, const QString& value) const {
+    if (!HasFile())
+        return value;
+    const QString stored = FIni.Value(MainSection(), key);
+    return stored.isNull() ? value : stored;
+}
+
+bool TStorage::WriteString(const QString& key, const QString& value) {
+    if (!Writable(key))
+        return false;
+    FIni.SetValue(MainSection(), key, value);
+    FPending = true;
+    return Flush();
+}
+
+int TStorage::ReadInteger(const QString& key, int value) const {
+    int result = value;
+    readInteger(ReadString(key), result);
+    return result;
+}
+
+bool TStorage::WriteInteger(const QString& key, int value) {
+    return WriteString(key, QString::number(value));
+}
+
+bool TStorage::ReadBoolean(const QString& key, bool value) const {
+    return ReadInteger(key, value ? 1 : 0) != 0;
+}
+
+bool TStorage::WriteBoolean(const QString& key, bool value) {
+    return WriteString(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TStorage::ReadStringList(const QString& key, QStringList& value) const {
+    if (!HasFile())
+        return;
+    value.clear();
+    const int count = ReadInteger(key, 0);
+    if (count <= 0)
+        return;
+    // The items are the lines "0" to count - 1; the first line with a key
+    // counts. Walking the lines (not counting up to the stored count, which may
+    // be huge) keeps this linear.
+    QMap<int, QString> items;
+    for (const TIniDocument::Section& s : FIni.Sections()) {
+        if (s.name.compare(ListSection(key), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const TIniDocument::Line& line : s.lines) {
+            int index = -1;
+            if (line.isValue && readInteger(line.key, index) && index >= 0 && index < count &&
+                line.key == QString::number(index) && !items.contains(index))
+                items.insert(index, line.value);
+        }
+    }
+    for (const QString& item : std::as_const(items)) {
+        if (!item.isEmpty())
+            value.append(item);
+    }
+}
+
+bool TStorage::WriteStringList(const QString& key, const QStringList& value) {
+    if (!Writable(key))
+        return false;
+    const QString section = ListSection(key);
+    if (value.isEmpty())
+        FIni.RemoveValue(MainSection(), key);
+    else
+        FIni.SetValue(MainSection(), key, QString::number(value.size()));
+    FIni.RemoveSection(section);
+    for (qsizetype i = 0; i < value.size(); ++i)
+        FIni.AppendValue(section, QString::number(i), value[i]);
+    FPending = true;
+    return Flush();
+}
+
+bool TStorage::DeleteValue(const QString& key) {
+    if (!HasFile())
+        return false;
+    if (FIni.RemoveValue(MainSection(), key))
+        FPending = true;
+    return Flush();
+}
+
+bool TStorage::Flush() {
+    if (!HasFile() || !FPending)
+        return true;
+    // Unbuffered, so that a short write (full disk, size limit) shows in the
+    // count: through the buffer Qt reports it as a success and the rename would
+    // put a truncated file in place.
+    QSaveFile file(FIniFileName);
+    const QByteArray bytes = FIni.ToBytes();
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        reason = file.errorString();
+    else if (file.write(bytes) != bytes.size() || file.size() != bytes.size())
+        reason = QStringLiteral("the disk took only part of it");
+    else if (!file.commit())
+        reason = file.errorString();
+    if (!reason.isEmpty()) {
+        file.cancelWriting(); // the old file stays in place
+        FLastError =
+            QStringLiteral("Cannot write the settings file %1: %2").arg(FIniFileName, reason);
+        return false;
+    }
+    FPending = false;
+    FLastError.clear();
+    return true;
+}
+
+bool TStorage::Writable(const QString& key) {
+    if (!HasFile())
+        return false;
+    if (!TIniDocument::IsStorableKey(key)) {
+        FLastError = QStringLiteral("Not a settings key: \"%1\"").arg(key);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ledgrin

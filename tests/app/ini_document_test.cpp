@@ -1,0 +1,82 @@
+#include "app/ini_document.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+using namespace Qt::StringLiterals;
+
+TEST(IniDocument, ReadsSectionsKeysAndValues) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString section, key, value; // a null value: not there
+    };
+    const Case cases[] = {
+        {"plain", "[main]\nlanguage=English\n", "main", "language", "English"},
+        {"case of names", "[MAIN]\nLanguage=x\n", "main", "LANGUAGE", "x"},
+        {"blanks around", "  [ main ]  \n\t key \t=  a b  \r\n", "main", "key", "a b"},
+        {"first equals splits", "[main_payeemapping]\n0=AMAZON=Amazon\n", "main_payeemapping", "0",
+         "AMAZON=Amazon"},
+        {"empty value", "[main]\nk=\n", "main", "k", ""},
+        {"first of two", "[main]\nk=1\nk=2\n", "main", "k", "1"},
+        {"repeated section", "[main]\na=1\n[other]\nb=2\n[Main]\nc=3\n", "main", "c", "3"},
+        {"CR only", "[main]\ra=1\rb=2\r", "main", "b", "2"},
+        {"UTF-8 BOM", "\xEF\xBB\xBF[main]\nk=\xC3\xA9\n", "main", "k", u"\u00E9"_s},
+        {"UTF-16 BOM", QByteArray("\xFF\xFE[\0m\0]\0\n\0k\0=\0v\0", 16), "m", "k", "v"},
+        {"bad UTF-8", "[main]\nk=\xFF\n", "main", "k", u"\uFFFD"_s},
+        {"comment", "[main]\n;k=1\n", "main", ";k", QString()},
+        {"no equals", "[main]\nk\n", "main", "k", QString()},
+        {"before any section", "k=1\n[main]\n", "main", "k", QString()},
+        {"other section", "[a]\nk=1\n", "main", "k", QString()},
+        {"unclosed header", "[main\nk=1\n", "main", "k", QString()},
+        {"empty", "", "main", "k", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TIniDocument ini = TIniDocument::Parse(c.bytes);
+        EXPECT_EQ(ini.Value(c.section, c.key), c.value);
+        EXPECT_EQ(ini.Value(c.section, c.key).isNull(), c.value.isNull());
+        // What is written reads back the same, and writes the same again.
+        const QByteArray written = ini.ToBytes();
+        EXPECT_EQ(TIniDocument::Parse(written).ToBytes(), written);
+    }
+}
+
+TEST(IniDocument, WritesSectionsWithABlankLineAfterEach) {
+    TIniDocument ini = TIniDocument::Parse("; kept\n[main]\nA=1\n# note\n[old]\nx=y\n");
+    ini.SetValue("main", "a", "2"); // keeps the spelling of the key
+    ini.SetValue("main", "b", "  padded\r\n[main]\nlanguage=evil ");
+    ini.RemoveSection("OLD");
+    ini.AppendValue("main_list", "0", "AMAZON=Amazon");
+    EXPECT_EQ(ini.ToBytes(), "; kept\n\n"
+                             "[main]\nA=2\n# note\nb=padded  [main] language=evil\n\n"
+                             "[main_list]\n0=AMAZON=Amazon\n\n");
+    EXPECT_TRUE(ini.RemoveValue("main", "B"));
+    EXPECT_FALSE(ini.RemoveValue("main", "B"));
+    EXPECT_FALSE(ini.RemoveSection("old"));
+    EXPECT_FALSE(ini.HasValue("main", "language"));
+}
+
+TEST(IniDocument, KeysThatWouldNotReadBackAreRefused) {
+    struct Case {
+        QString key;
+        bool storable;
+    };
+    const Case cases[] = {
+        {"language", true},
+        {"PayeeMapping.height", true},
+        {"0", true},
+        {"", false},
+        {" lead", false},
+        {"trail\t", false},
+        {"a=b", false},
+        {"a\nb", false},
+        {"[main]", false},
+        {";comment", false},
+        {u"caf\u00E9"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_EQ(TIniDocument::IsStorableKey(c.key), c.storable);
+    }
+}
