@@ -45,6 +45,13 @@ inline const QString LoadedNothingHint =
 // %1: the number of transactions.
 inline const QString LoadedHint =
     QStringLiteral("The file is loaded and %1 bank or credit card transactions are found.");
+inline const QString FileTooLarge =
+    QStringLiteral("This file is too large to be read as a statement.");
+inline const QString NotUtf8 = QStringLiteral(
+    "This file is not UTF-8 text. Please choose its encoding under \"Input encoding\".");
+inline const QString UnsupportedFileType =
+    QStringLiteral("This kind of file cannot be read: use a CSV, TXT or Excel file.");
+inline const QString FileNotFound = QStringLiteral("The file does not exist.");
 inline const QString BadProfileName =
     QStringLiteral("This profile name cannot be used: a profile name must not be empty and must "
                    "not contain \"/\", \"\\\" or \"..\".");

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/messages.h"
+
+#include <cstdio>
+
+namespace ledgrin {
+
+// Messages of a run without a window: one line on a stream (standard error),
+// "ledgrin: SUBJECT: TEXT". Nothing waits for the user.
+class TConsoleMessages : public IMessageSink {
+public:
+    explicit TConsoleMessages(std::FILE* stream = stderr) : FStream(stream) {}
+    void ShowAppMessage(const TAppMessage& message) override;
+    // How many messages marked as errors were shown.
+    int ErrorCount() const { return FErrors; }
+
+private:
+    std::FILE* FStream;
+    int FErrors = 0;
+};
+
+} // namespace ledgrin
