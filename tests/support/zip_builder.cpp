@@ -23,10 +23,10 @@ void Put64(QByteArray& out, quint64 v) {
 
 } // namespace
 
-QByteArray RawDeflate(const QByteArray& data) {
+QByteArray RawDeflate(const QByteArray& data, int level) {
     z_stream s;
     std::memset(&s, 0, sizeof s);
-    deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&s, level, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
     QByteArray out(static_cast<qsizetype>(deflateBound(&s, static_cast<uLong>(data.size()))),
                    Qt::Uninitialized);
     s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
@@ -43,7 +43,7 @@ ZipBuilder::Entry& ZipBuilder::Add(const QByteArray& name, const QByteArray& dat
     Entry e;
     e.name = name;
     e.method = deflate ? 8 : 0;
-    e.payload = deflate ? RawDeflate(data) : data;
+    e.payload = deflate ? RawDeflate(data, level_) : data;
     e.crc32 = static_cast<quint32>(
         crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
     e.compressedSize = static_cast<quint64>(e.payload.size());

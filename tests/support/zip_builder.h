@@ -8,7 +8,7 @@
 namespace ledgrin::test {
 
 // Raw deflate (no zlib header) of `data`, as ZIP entries store it.
-QByteArray RawDeflate(const QByteArray& data);
+QByteArray RawDeflate(const QByteArray& data, int level = 9);
 
 // Writes ZIP archives in memory for tests. Every field of an added entry can be
 // changed before Build(), so tests can craft damaged or lying archives.
@@ -27,6 +27,8 @@ public:
 
     // Adds a file, deflated or stored, with true sizes and CRC.
     Entry& Add(const QByteArray& name, const QByteArray& data, bool deflate = true);
+    // Large entries compress faster at a lower level; later Add()s use it.
+    void SetLevel(int level) { level_ = level; }
     // Adds a folder entry (name ending in '/').
     Entry& AddFolder(const QByteArray& name);
 
@@ -36,6 +38,7 @@ public:
 
 private:
     std::deque<Entry> entries_;
+    int level_ = 9;
 };
 
 } // namespace ledgrin::test

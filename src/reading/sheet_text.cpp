@@ -1,0 +1,92 @@
+#include "reading/sheet_text.h"
+
+#include <algorithm>
+
+namespace ledgrin {
+
+SheetTextBuilder::SheetTextBuilder(QChar separator, QStringList& records)
+    : separator_(separator), records_(records) {
+    records_.clear();
+}
+
+bool SheetTextBuilder::TooLarge() {
+    error_ = QStringLiteral("The sheet is too large to read");
+    return false;
+}
+
+bool SheetTextBuilder::BeginRow(int row) {
+    if (inRow_)
+        EndRow();
+    row = std::max(row, nextRow_);
+    if (row >= kMaxRows)
+        return TooLarge();
+    while (nextRow_ < row) {
+        records_.append(QString());
+        fieldCounts_.push_back(0);
+        ++nextRow_;
+    }
+    current_.clear();
+    lastColumn_ = -1;
+    nextColumn_ = 0;
+    inRow_ = true;
+    return true;
+}
+
+bool SheetTextBuilder::AddCell(int column, const QString& text) {
+    column = std::max(column, nextColumn_);
+    if (column >= kMaxColumns)
+        return TooLarge();
+    nextColumn_ = column + 1;
+    if (text.isEmpty())
+        return true;
+    const bool quote = text.contains(separator_) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    const int separators = column - lastColumn_ - (lastColumn_ < 0 ? 1 : 0);
+    characters_ += separators + text.size() + (quote ? text.size() + 2 : 0);
+    if (characters_ > kMaxCharacters)
+        return TooLarge();
+    current_.append(QString(separators, separator_));
+    if (quote) {
+        QString inner = text;
+        inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        current_.append(QLatin1Char('"') + inner + QLatin1Char('"'));
+    } else {
+        current_.append(text);
+    }
+    lastColumn_ = column;
+    return true;
+}
+
+void SheetTextBuilder::EndRow() {
+    if (!inRow_)
+        return;
+    records_.append(current_);
+    current_.clear();
+    fieldCounts_.push_back(lastColumn_ + 1);
+    ++nextRow_;
+    inRow_ = false;
+}
+
+bool SheetTextBuilder::Finish() {
+    EndRow();
+    while (!fieldCounts_.empty() && fieldCounts_.back() == 0) {
+        fieldCounts_.pop_back();
+        records_.removeLast();
+    }
+    const int width =
+        fieldCounts_.empty() ? 0 : *std::max_element(fieldCounts_.begin(), fieldCounts_.end());
+    qsizetype padding = 0;
+    for (int count : fieldCounts_)
+        padding += std::max(width - count - (count == 0 ? 1 : 0), 0);
+    if (characters_ + padding > kMaxCharacters)
+        return TooLarge();
+    for (qsizetype i = 0; i < records_.size(); ++i) {
+        const int count = fieldCounts_[static_cast<size_t>(i)];
+        const int missing = width - count - (count == 0 ? 1 : 0);
+        if (missing > 0)
+            records_[i].append(QString(missing, separator_));
+    }
+    return true;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,127 @@
+#include "reading/xlsx_package.h"
+
+#include "update/zip_archive.h"
+
+#include <QStringList>
+
+#include <cstring>
+
+namespace ledgrin::xlsx {
+
+namespace {
+
+const char* LocalName(const char* name) {
+    const char* colon = std::strchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+} // namespace
+
+bool IsNamed(const pugi::xml_node& node, const char* localName) {
+    return node.type() == pugi::node_element && std::strcmp(LocalName(node.name()), localName) == 0;
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, const char* localName) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (IsNamed(child, localName))
+            return child;
+    return pugi::xml_node();
+}
+
+pugi::xml_attribute Attribute(const pugi::xml_node& node, const char* localName) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strcmp(LocalName(a.name()), localName) == 0)
+            return a;
+    return pugi::xml_attribute();
+}
+
+std::string Text(const pugi::xml_node& node) {
+    std::string text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+    return text;
+}
+
+bool ReadXmlPart(ZipArchive& zip, const QString& part, pugi::xml_document& doc, QString& error) {
+    const ZipEntry* entry = zip.Find(part);
+    if (!entry) {
+        error = QStringLiteral("The workbook has no part %1").arg(part);
+        return false;
+    }
+    QByteArray bytes;
+    bool tooLarge = false;
+    const bool ok = zip.StreamEntry(*entry, [&](const char* data, qsizetype size) {
+        tooLarge = bytes.size() + size > kMaxSmallPartSize;
+        if (!tooLarge)
+            bytes.append(data, size);
+        return !tooLarge;
+    });
+    if (!ok) {
+        error = tooLarge ? QStringLiteral("The workbook part %1 is too large").arg(part)
+                         : zip.ErrorText();
+        return false;
+    }
+    // parse_doctype keeps a declaration as a node, so it can be refused; its
+    // entities are never expanded either way.
+    const pugi::xml_parse_result result =
+        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                        pugi::parse_default | pugi::parse_doctype);
+    if (!result) {
+        error = QStringLiteral("The workbook part %1 is damaged: %2")
+                    .arg(part, QString::fromUtf8(result.description()));
+        return false;
+    }
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype) {
+            error = QStringLiteral("The workbook part %1 is damaged: Document type declarations "
+                                   "are not allowed")
+                        .arg(part);
+            return false;
+        }
+    return true;
+}
+
+QString ResolveTarget(const QString& sourcePart, const QString& target) {
+    QString path = target;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.startsWith(QLatin1Char('/'))) {
+        const qsizetype slash = sourcePart.lastIndexOf(QLatin1Char('/'));
+        path = sourcePart.left(slash + 1) + path;
+    }
+    QStringList kept;
+    for (const QString& segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (segment == QLatin1String(".."))
+            kept.isEmpty() ? void() : kept.removeLast();
+        else if (segment != QLatin1String("."))
+            kept.append(segment);
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+std::vector<Relationship> ReadRelationships(ZipArchive& zip, const QString& part) {
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    const QString relsPart =
+        part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + ".rels";
+    std::vector<Relationship> relationships;
+    pugi::xml_document doc;
+    QString ignored;
+    if (!ReadXmlPart(zip, relsPart, doc, ignored))
+        return relationships;
+    for (pugi::xml_node node : Child(doc, "Relationships").children()) {
+        if (!IsNamed(node, "Relationship") ||
+            std::strcmp(node.attribute("TargetMode").as_string(), "External") == 0)
+            continue;
+        relationships.push_back(
+            {QString::fromUtf8(node.attribute("Id").as_string()),
+             QString::fromUtf8(node.attribute("Type").as_string()),
+             ResolveTarget(part, QString::fromUtf8(node.attribute("Target").as_string()))});
+    }
+    return relationships;
+}
+
+bool TypeIs(const Relationship& relationship, const char* name) {
+    return relationship.type.endsWith(QLatin1Char('/') + QLatin1String(name));
+}
+
+} // namespace ledgrin::xlsx

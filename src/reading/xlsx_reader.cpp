@@ -1,0 +1,311 @@
+#include "reading/xlsx_reader.h"
+
+#include "reading/sheet_text.h"
+#include "reading/xlsx_package.h"
+#include "reading/xml_child_splitter.h"
+
+#include <QDateTime>
+
+#include <charconv>
+#include <cstring>
+#include <map>
+
+namespace ledgrin {
+
+using xlsx::Attribute;
+using xlsx::Child;
+using xlsx::IsNamed;
+using xlsx::Text;
+
+namespace {
+
+constexpr unsigned kFragmentOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
+
+// "_x000D_" stands for a character XML cannot carry; "_x005F_" escapes an underscore.
+QString DecodeEscapes(QString text) {
+    qsizetype at = text.indexOf(QLatin1String("_x"));
+    while (at >= 0 && at + 7 <= text.size()) {
+        bool ok = false;
+        const ushort code = text.mid(at + 2, 4).toUShort(&ok, 16);
+        if (ok && text[at + 6] == QLatin1Char('_')) {
+            text.replace(at, 7, QChar(code));
+            at = text.indexOf(QLatin1String("_x"), at + 1);
+        } else {
+            at = text.indexOf(QLatin1String("_x"), at + 2);
+        }
+    }
+    return text;
+}
+
+QString XString(const std::string& utf8) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return text.contains(QLatin1String("_x")) ? DecodeEscapes(std::move(text)) : text;
+}
+
+// The text of a shared or inline string: plain <t> or rich-text runs <r><t>,
+// without the phonetic guides (<rPh>) of East Asian text.
+QString RichText(const pugi::xml_node& node) {
+    std::string text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (IsNamed(child, "t"))
+            text += Text(child);
+        else if (IsNamed(child, "r"))
+            text += Text(Child(child, "t"));
+    }
+    return XString(text);
+}
+
+bool ParseUnsigned(const char* text, long long& value) {
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, value);
+    return result.ec == std::errc() && result.ptr == end && value >= 0;
+}
+
+// "AB12" → column 27 (0-based); rows need not be named. False when it is no reference.
+bool ParseColumn(const char* reference, int& column) {
+    long long number = 0;
+    const char* p = reference;
+    for (; *p >= 'A' && *p <= 'Z' && number <= SheetTextBuilder::kMaxColumns; ++p)
+        number = number * 26 + (*p - 'A' + 1);
+    for (const char* digit = p; *digit; ++digit)
+        if (*digit < '0' || *digit > '9')
+            return false;
+    if (p == reference || number > SheetTextBuilder::kMaxColumns)
+        return false;
+    column = static_cast<int>(number - 1);
+    return true;
+}
+
+bool IsBom16(const char* data, size_t size) {
+    return size >= 2 &&
+           ((data[0] == '\xff' && data[1] == '\xfe') || (data[0] == '\xfe' && data[1] == '\xff'));
+}
+
+} // namespace
+
+bool XlsxReader::Fail(const QString& text) {
+    error_ = text;
+    return false;
+}
+
+bool XlsxReader::Open(const QString& path) {
+    error_.clear();
+    if (!zip_.Open(path))
+        return Fail(zip_.ErrorText());
+    workbookPart_ = QStringLiteral("xl/workbook.xml");
+    for (const xlsx::Relationship& r : xlsx::ReadRelationships(zip_, QString()))
+        if (xlsx::TypeIs(r, "officeDocument")) {
+            workbookPart_ = r.part;
+            break;
+        }
+    return ReadWorkbook() && ReadStyles();
+}
+
+bool XlsxReader::ReadWorkbook() {
+    pugi::xml_document doc;
+    if (!xlsx::ReadXmlPart(zip_, workbookPart_, doc, error_))
+        return false;
+    const pugi::xml_node workbook = Child(doc, "workbook");
+    const char* date1904 = Attribute(Child(workbook, "workbookPr"), "date1904").as_string();
+    date1904_ = std::strcmp(date1904, "1") == 0 || std::strcmp(date1904, "true") == 0;
+
+    std::map<QString, xlsx::Relationship> relationships;
+    for (xlsx::Relationship& r : xlsx::ReadRelationships(zip_, workbookPart_)) {
+        if (xlsx::TypeIs(r, "sharedStrings"))
+            sharedStringsPart_ = r.part;
+        else if (xlsx::TypeIs(r, "styles"))
+            stylesPart_ = r.part;
+        relationships[r.id] = r;
+    }
+    // The worksheets in tab order (chart sheets count as tabs but hold no cells).
+    std::vector<QString> tabs;
+    for (pugi::xml_node sheet : Child(workbook, "sheets").children()) {
+        if (!IsNamed(sheet, "sheet"))
+            continue;
+        const auto found =
+            relationships.find(QString::fromUtf8(Attribute(sheet, "id").as_string()));
+        const bool worksheet =
+            found != relationships.end() && xlsx::TypeIs(found->second, "worksheet");
+        tabs.push_back(worksheet ? found->second.part : QString());
+    }
+    const unsigned activeTab =
+        Attribute(Child(Child(workbook, "bookViews"), "workbookView"), "activeTab").as_uint(0);
+    sheetPart_.clear();
+    if (activeTab < tabs.size())
+        sheetPart_ = tabs[activeTab];
+    for (size_t i = 0; i < tabs.size() && sheetPart_.isEmpty(); ++i)
+        sheetPart_ = tabs[i];
+    if (sheetPart_.isEmpty())
+        return Fail(QStringLiteral("The workbook has no worksheet"));
+    return true;
+}
+
+bool XlsxReader::ReadStyles() {
+    styleKinds_.clear();
+    if (stylesPart_.isEmpty() || !zip_.Find(stylesPart_))
+        return true; // every number is then shown as a number
+    pugi::xml_document doc;
+    if (!xlsx::ReadXmlPart(zip_, stylesPart_, doc, error_))
+        return false;
+    const pugi::xml_node styles = Child(doc, "styleSheet");
+    std::map<unsigned, CellNumberKind> customKinds;
+    for (pugi::xml_node format : Child(styles, "numFmts").children())
+        if (IsNamed(format, "numFmt"))
+            customKinds[Attribute(format, "numFmtId").as_uint()] =
+                CustomFormatKind(QString::fromUtf8(Attribute(format, "formatCode").as_string()));
+    for (pugi::xml_node xf : Child(styles, "cellXfs").children()) {
+        if (!IsNamed(xf, "xf"))
+            continue;
+        const unsigned id = Attribute(xf, "numFmtId").as_uint();
+        const auto custom = customKinds.find(id);
+        styleKinds_.push_back(
+            custom != customKinds.end() ? custom->second : BuiltInFormatKind(static_cast<int>(id)));
+    }
+    return true;
+}
+
+template <typename Handle>
+bool XlsxReader::StreamChildren(const QString& part, const char* container, Handle handle) {
+    const ZipEntry* entry = zip_.Find(part);
+    if (!entry)
+        return Fail(QStringLiteral("The workbook has no part %1").arg(part));
+    bool handled = true;
+    XmlChildSplitter splitter(container, [&](const char* data, size_t size) {
+        pugi::xml_document batch;
+        const pugi::xml_parse_result result =
+            batch.load_buffer(data, size, kFragmentOptions, pugi::encoding_utf8);
+        if (!result) {
+            handled = Fail(QStringLiteral("The workbook part %1 is damaged: %2")
+                               .arg(part, QString::fromUtf8(result.description())));
+            return false;
+        }
+        handled = handle(batch);
+        return handled;
+    });
+    bool first = true;
+    bool utf16 = false;
+    const bool streamed = zip_.StreamEntry(*entry, [&](const char* data, qsizetype size) {
+        if (first && IsBom16(data, static_cast<size_t>(size))) {
+            utf16 = true;
+            return false;
+        }
+        first = false;
+        return splitter.Feed(data, static_cast<size_t>(size));
+    });
+    if (utf16)
+        return Fail(QStringLiteral("UTF-16 workbook parts are not supported"));
+    if (!handled)
+        return false;
+    if (!streamed && !zip_.ErrorText().isEmpty())
+        return Fail(zip_.ErrorText());
+    if (!streamed || !splitter.Finish())
+        return Fail(
+            QStringLiteral("The workbook part %1 is damaged: %2").arg(part, splitter.ErrorText()));
+    return true;
+}
+
+bool XlsxReader::ReadSharedStrings() {
+    sharedStrings_.clear();
+    if (sharedStringsPart_.isEmpty() || !zip_.Find(sharedStringsPart_))
+        return true; // a cell that needs one then fails
+    return StreamChildren(sharedStringsPart_, "sst", [this](const pugi::xml_document& batch) {
+        for (pugi::xml_node item : batch.children())
+            if (IsNamed(item, "si"))
+                sharedStrings_.push_back(RichText(item));
+        return true;
+    });
+}
+
+bool XlsxReader::WriteActiveSheet(QChar separator, QStringList& records) {
+    error_.clear();
+    records.clear();
+    if (sheetPart_.isEmpty())
+        return Fail(QStringLiteral("The workbook is not open"));
+    QStringList text;
+    SheetTextBuilder sheet(separator, text);
+    const bool ok =
+        ReadSharedStrings() &&
+        StreamChildren(sheetPart_, "sheetData",
+                       [&](const pugi::xml_document& batch) { return AddRows(batch, sheet); }) &&
+        (sheet.Finish() || Fail(sheet.ErrorText()));
+    sharedStrings_ = {};
+    if (ok)
+        records = std::move(text);
+    return ok;
+}
+
+bool XlsxReader::AddRows(const pugi::xml_document& rows, SheetTextBuilder& sheet) {
+    for (pugi::xml_node row : rows.children()) {
+        if (!IsNamed(row, "row"))
+            continue;
+        int rowIndex = sheet.NextRow();
+        if (const pugi::xml_attribute r = Attribute(row, "r")) {
+            long long number = 0;
+            if (!ParseUnsigned(r.value(), number) || number < 1 ||
+                number > SheetTextBuilder::kMaxRows)
+                return Fail(QStringLiteral("The sheet names a row that cannot be: %1")
+                                .arg(QString::fromUtf8(r.value())));
+            rowIndex = static_cast<int>(number - 1);
+        }
+        if (!sheet.BeginRow(rowIndex))
+            return Fail(sheet.ErrorText());
+        for (pugi::xml_node cell : row.children()) {
+            if (!IsNamed(cell, "c"))
+                continue;
+            int column = sheet.NextColumn();
+            if (const pugi::xml_attribute r = Attribute(cell, "r");
+                r && !ParseColumn(r.value(), column))
+                return Fail(QStringLiteral("The sheet names a cell that cannot be: %1")
+                                .arg(QString::fromUtf8(r.value())));
+            QString text;
+            if (!CellText(cell, text) || !sheet.AddCell(column, text))
+                return error_.isEmpty() ? Fail(sheet.ErrorText()) : false;
+        }
+        sheet.EndRow();
+    }
+    return true;
+}
+
+bool XlsxReader::CellText(const pugi::xml_node& cell, QString& text) {
+    const char* type = Attribute(cell, "t").as_string("n");
+    const std::string value = Text(Child(cell, "v"));
+    if (std::strcmp(type, "s") == 0) {
+        long long index = 0;
+        if (!ParseUnsigned(value.c_str(), index) ||
+            index >= static_cast<long long>(sharedStrings_.size()))
+            return Fail(QStringLiteral("The sheet refers to a shared string that is missing: %1")
+                            .arg(QString::fromStdString(value)));
+        text = sharedStrings_[static_cast<size_t>(index)];
+    } else if (std::strcmp(type, "inlineStr") == 0) {
+        text = RichText(Child(cell, "is"));
+    } else if (std::strcmp(type, "str") == 0 || std::strcmp(type, "e") == 0) {
+        text = XString(value);
+    } else if (std::strcmp(type, "b") == 0) {
+        text = value.empty()                     ? QString()
+               : value == "1" || value == "true" ? QStringLiteral("TRUE")
+                                                 : QStringLiteral("FALSE");
+    } else if (std::strcmp(type, "d") == 0) {
+        const QDateTime at = QDateTime::fromString(QString::fromStdString(value), Qt::ISODate);
+        text = !at.isValid()              ? QString::fromStdString(value)
+               : at.time() == QTime(0, 0) ? at.date().toString(QStringLiteral("yyyy/MM/dd"))
+                                          : at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    } else {
+        double number = 0;
+        const char* begin = value.c_str();
+        const char* end = begin + value.size();
+        const auto parsed = std::from_chars(begin, end, number);
+        if (value.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
+            text = QString::fromStdString(value);
+            return true;
+        }
+        const unsigned style = Attribute(cell, "s").as_uint(0);
+        const CellNumberKind kind =
+            style < styleKinds_.size() ? styleKinds_[style] : CellNumberKind::Number;
+        text = kind == CellNumberKind::Number ? FormatCellNumber(number)
+                                              : FormatCellSerial(number, date1904_, kind);
+    }
+    return true;
+}
+
+} // namespace ledgrin
