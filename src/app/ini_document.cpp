@@ -74,7 +74,12 @@ TIniDocument TIniDocument::Parse(const QByteArray& bytes) {
 QByteArray TIniDocument::ToBytes() const {
     QString text;
     for (const Section& section : FSections) {
-        if (!section.name.isEmpty() || &section != &FSections.front())
+        // The lines before the first section have no header (and an empty
+        // nameless first section leaves no blank line either).
+        const bool headless = section.name.isEmpty() && &section == &FSections.front();
+        if (headless && section.lines.isEmpty())
+            continue;
+        if (!headless)
             text += QLatin1Char('[') + section.name + QStringLiteral("]\n");
         for (const Line& line : section.lines) {
             if (line.isValue)
@@ -84,7 +89,10 @@ QByteArray TIniDocument::ToBytes() const {
         }
         text += QLatin1Char('\n');
     }
-    return text.toUtf8();
+    // A text that starts with U+FEFF gets a byte-order mark, or the reader would
+    // take that character for the mark and drop it.
+    const QByteArray bom = text.startsWith(QChar(0xFEFF)) ? "\xEF\xBB\xBF" : "";
+    return bom + text.toUtf8();
 }
 
 TIniDocument::Section* TIniDocument::FindSection(const QString& name) {

@@ -23,8 +23,9 @@ namespace ledgrin {
 // bytes become U+FFFD. Parsing never fails and is linear in the input.
 //
 // Writing: "[name]", its lines, then a blank line, for every section; line
-// breaks are "\n". Values are stored as they read back: line breaks become
-// blanks and the ends are trimmed, so a value can never start a new line.
+// breaks are "\n"; no byte-order mark unless the text starts with U+FEFF. Values are stored as they
+// read back: line breaks become blanks and the ends are trimmed, so a value can never start a new
+// line.
 class TIniDocument {
 public:
     static TIniDocument Parse(const QByteArray& bytes);

@@ -30,6 +30,9 @@ TEST(IniDocument, ReadsSectionsKeysAndValues) {
         {"other section", "[a]\nk=1\n", "main", "k", QString()},
         {"unclosed header", "[main\nk=1\n", "main", "k", QString()},
         {"empty", "", "main", "k", QString()},
+        {"nameless header", "[]\nk=1\n[main]\nk=2\n", "", "k", "1"},
+        {"nameless header alone", "[]", "", "k", QString()},
+        {"second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBF[main]\nk=1\n", "main", "k", QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
