@@ -57,12 +57,14 @@ bool OfxToolsAvailable() {
            QFileInfo(kPython).isExecutable();
 }
 
-testing::AssertionResult OfxValidates(const QString& file, bool longNames) {
+testing::AssertionResult OfxValidates(const QString& file, OfxValidation how) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VERBOSE"), QStringLiteral("1"));
-    if (longNames)
+    if (how.LongNames)
         env.insert(QStringLiteral("LONG_NAME"), QStringLiteral("1"));
+    if (how.SkipLibofx)
+        env.insert(QStringLiteral("OFXDUMP_MAX"), QStringLiteral("0"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(ValidatorPath(), {file});

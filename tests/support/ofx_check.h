@@ -20,9 +20,18 @@ namespace ledgrin::test {
 // ../shared/tools/ofx-validate and /usr/bin/python3 are both there.
 bool OfxToolsAvailable();
 
-// Runs ofx-validate on the file (LONG_NAME=1 when longNames: NAME may hold
-// 255 characters). Success, or failure with the tool's full report.
-testing::AssertionResult OfxValidates(const QString& file, bool longNames = false);
+// How strictly ofx-validate runs.
+struct OfxValidation {
+    // NAME may hold 255 characters (LONG_NAME=1), for a target that writes them.
+    bool LongNames = false;
+    // Leave libofx out (OFXDUMP_MAX=0): it reads every USASCII charset but 1252
+    // and 8859-1 as Windows-1252, so a Shift_JIS (932) document fails in its
+    // iconv step on bytes 1252 does not define (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+    bool SkipLibofx = false;
+};
+
+// Runs ofx-validate on the file. Success, or failure with the tool's full report.
+testing::AssertionResult OfxValidates(const QString& file, OfxValidation how = {});
 
 // What ofxparse read from one transaction.
 struct OfxTransaction {

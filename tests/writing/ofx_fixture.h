@@ -7,6 +7,7 @@
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "model/tdate.h"
+#include "support/qt_print.h"
 #include "writing/ofx_document.h"
 #include "writing/ofx_parser.h"
 

@@ -1,0 +1,199 @@
+// Writer options, the target, encoding and currency lists, and account-type words.
+#include "support/qt_print.h"
+#include "writing/currencies.h"
+#include "writing/ofx_account_type.h"
+#include "writing/ofx_encodings.h"
+#include "writing/ofx_parser.h"
+#include "writing/ofx_targets.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Options : public testing::Test {
+protected:
+    void SetUp() override { TOFXParser::Reset(); }
+    void TearDown() override { TOFXParser::Reset(); }
+};
+
+} // namespace
+
+TEST_F(Options, StartValues) {
+    const TOFXOptions& o = TOFXParser::Options();
+    EXPECT_EQ(o.Encoding, "Western");
+    EXPECT_EQ(o.Target, 0);
+    EXPECT_EQ(o.DefaultCurrency, "USD");
+    EXPECT_FALSE(o.ForceCurrency);
+    EXPECT_EQ(o.DefaultBankID, "122000661");
+    EXPECT_EQ(o.BranchID, "");
+    EXPECT_EQ(o.Balance, 0);
+    EXPECT_FALSE(o.BalanceEntered);
+    EXPECT_FALSE(o.DeterministicReference);
+    EXPECT_EQ(o.MemoLimit, 255);
+    EXPECT_FALSE(o.CloseAllTags);
+    EXPECT_TRUE(o.NonNumericChecks);
+    EXPECT_TRUE(o.SplitTransactionsSeparate);
+    EXPECT_EQ(TOFXParser::GetDefaultAccountID(), "10000001");
+    EXPECT_EQ(TOFXParser::GetDefaultAccountType(), "CHECKING");
+}
+
+TEST_F(Options, SettersStoreTrimOrFallBack) {
+    TOFXParser::SetDefaultBankID("   ");
+    EXPECT_EQ(TOFXParser::Options().DefaultBankID, "122000661");
+    TOFXParser::SetDefaultBankID(" 000123456\t");
+    EXPECT_EQ(TOFXParser::Options().DefaultBankID, "000123456");
+    TOFXParser::SetBranchID("  ");
+    EXPECT_EQ(TOFXParser::Options().BranchID, "");
+    TOFXParser::SetBranchID(" 42 ");
+    EXPECT_EQ(TOFXParser::Options().BranchID, "42");
+    TOFXParser::SetDefaultCurrency(" eur");
+    EXPECT_EQ(TOFXParser::Options().DefaultCurrency, " eur"); // stored unchanged
+    TOFXParser::SetForceCurrency(true, "CAD");
+    EXPECT_TRUE(TOFXParser::Options().ForceCurrency);
+    EXPECT_EQ(TOFXParser::Options().DefaultCurrency, "CAD");
+    TOFXParser::SetEncoding("Klingon");
+    EXPECT_EQ(TOFXParser::Options().Encoding, "Klingon"); // stored unchanged
+
+    // An entered balance stays marked for the rest of the run, even at 0.
+    TOFXParser::SetBalance(12.5);
+    TOFXParser::SetBalance(0);
+    EXPECT_EQ(TOFXParser::Options().Balance, 0);
+    EXPECT_TRUE(TOFXParser::Options().BalanceEntered);
+}
+
+TEST(OFXTargets, ListOrderAndLookup) {
+    QStringList items = {"stale"};
+    FillOFXVersions(items);
+    const QStringList expected = {"Regular OFX",
+                                  "QB Online",
+                                  "YNAB",
+                                  "iBank",
+                                  "Ariett",
+                                  "MS Money 99",
+                                  "GoDaddy Outright",
+                                  "PeachTree",
+                                  u"Dom\u00EDnio Cont\u00E1bil"_s,
+                                  "Xero",
+                                  "Simply Accounting"};
+    EXPECT_EQ(items, expected);
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(OFXTargetIndex(expected[i]), i);
+    // A stored name that is no longer in the list selects "Regular OFX".
+    EXPECT_EQ(OFXTargetIndex("Quicken 2004"), 0);
+    EXPECT_EQ(OFXTargetIndex("ynab"), 0);
+    EXPECT_EQ(OFXTargetName(11), "");
+    EXPECT_EQ(static_cast<int>(TOFXTarget::DominioContabil), 8);
+}
+
+TEST(OFXEncodings, ListHeaderLinesAndFallback) {
+    EXPECT_EQ(OFXEncodingNames(), QStringList({"Western", "Unicode", "Hebrew", "Japanese"}));
+    struct Case {
+        const char* name;
+        const char* encodingLine;
+        const char* charsetLine;
+        bool bom;
+    };
+    const Case cases[] = {
+        {"Western", "ENCODING:USASCII", "CHARSET:1252", false},
+        {"Unicode", "ENCODING:UTF-8", "CHARSET:CSUNICODE", true},
+        {"Hebrew", "ENCODING:USASCII", "CHARSET:1255", false},
+        {"Japanese", "ENCODING:USASCII", "CHARSET:932", false},
+        {"UTF-8", "ENCODING:USASCII", "CHARSET:1252", false},
+        {"", "ENCODING:USASCII", "CHARSET:1252", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TOFXEncoding& e = FindOFXEncoding(QString::fromLatin1(c.name));
+        EXPECT_EQ(QString(e.EncodingLine), QString::fromLatin1(c.encodingLine));
+        EXPECT_EQ(QString(e.CharsetLine), QString::fromLatin1(c.charsetLine));
+        EXPECT_EQ(e.ByteOrderMark, c.bom);
+    }
+    EXPECT_EQ(OFXEncodingChoice("Hebrew"), "Hebrew");
+    EXPECT_EQ(OFXEncodingChoice("Cyrillic"), "Western");
+}
+
+TEST(Currencies, DropDownListHasSevenCommonCodesTwice) {
+    QStringList items;
+    FillCurrencies(items);
+    ASSERT_EQ(items.size(), 176);
+    EXPECT_EQ(items.mid(0, 7), QStringList({"USD", "GBP", "EUR", "AUD", "CAD", "NZD", "BRL"}));
+    EXPECT_EQ(items.mid(7, 3), QStringList({"AED", "AFN", "ALL"}));
+    EXPECT_EQ(items.mid(173), QStringList({"ZWD", "BTC", "ETH"}));
+    const QSet<QString> distinct(items.begin(), items.end());
+    EXPECT_EQ(distinct.size(), 169);
+    for (const char* common : {"USD", "GBP", "EUR", "AUD", "CAD", "NZD", "BRL"})
+        EXPECT_EQ(items.count(QString::fromLatin1(common)), 2) << common;
+    // Alphabetical after the common block (the two crypto-currencies close the list).
+    for (int i = 8; i < 174; ++i)
+        EXPECT_LT(items[i - 1], items[i]) << i;
+
+    EXPECT_EQ(CurrencyChoice("CAD"), "CAD");
+    EXPECT_EQ(CurrencyChoice("XYZ"), "USD");
+    EXPECT_EQ(CurrencyChoice(""), "USD");
+}
+
+TEST(Currencies, DescriptionsCoverEveryCodeButThree) {
+    const QHash<QString, QString>& list = TCurrencyList::GetList();
+    EXPECT_EQ(list.size(), 166);
+    QStringList codes;
+    FillCurrencies(codes);
+    for (const QString& code : codes) {
+        const bool described = !TCurrencyList::GetDescription(code).isEmpty();
+        EXPECT_EQ(described, code != "JAD" && code != "BTC" && code != "ETH") << code.toStdString();
+    }
+    struct Row {
+        const char* code;
+        QString description;
+    };
+    const Row telling[] = {
+        {"USD", "United States Dollar"},
+        {"GBP", "United Kingdom Pound"},
+        {"EUR", "Euro Member Countries"},
+        {"AUD", "Australia Dollar"},
+        {"CAD", "Canada Dollar"},
+        {"BRL", "Brazil Real"},
+        {"BAM", "Bosnia and Herzegovina Convertible Marka"},
+        {"CDF", "Congo/Kinshasa Franc"},
+        {"FKP", "Falkland Islands (Malvinas) Pound"},
+        {"KPW", "Korea (North) Won"},
+        {"MXP", "Mexico Peso (old)"},
+        {"PLZ", "Poland Zloty (old)"},
+        {"SPL", "Seborga Luigino"},
+        {"STD", u"S\u00E3o Principe and Tome Dobra"_s},
+        {"TOP", "Tonga Pa'anga"},
+        {"XDR", "International Monetary Fund (IMF) Special Drawing Rights"},
+        {"XOF", u"Communaut\u00E9 Financi\u00E8re Africaine (BCEAO) Franc"_s},
+        {"XPF", u"Comptoirs Fran\u00E7ais du Pacifique (CFP) Franc"_s},
+    };
+    for (const Row& row : telling)
+        EXPECT_EQ(TCurrencyList::GetDescription(QString::fromLatin1(row.code)), row.description);
+    EXPECT_EQ(TCurrencyList::GetDescription("usd"), "");
+
+    EXPECT_EQ(CurrencyEntryText("EUR"), "EUR - Euro Member Countries");
+    EXPECT_EQ(CurrencyEntryText("BTC"), "BTC - ");
+    TCurrencyList::AddCurrency("BTC", "Bitcoin");
+    EXPECT_EQ(TCurrencyList::GetDescription("BTC"), "Bitcoin");
+}
+
+TEST(OFXAccountTypeWord, FromRawTypeText) {
+    struct Case {
+        const char* raw;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"Visa Gold", "CREDITCARD"},  {"Brokerage", "CHECKING"},
+        {"INVESTMENT", "INVESTMENT"}, {"credit line", "CHECKING"},
+        {"CREDITLINE", "CREDITLINE"}, {"Savings", "SAVINGS"},
+        {"Cash", "CHECKING"},         {"", "CHECKING"},
+        {"Bank Visa", "CHECKING"},    {"Master Card", "CREDITCARD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(OFXAccountType(QString::fromLatin1(c.raw)), QString::fromLatin1(c.word));
+    }
+}

@@ -1,0 +1,101 @@
+// Text rules of element values: clean-up, entities, ASCII reduction, cuts.
+#include "support/qt_print.h"
+#include "writing/ofx_parser.h"
+#include "writing/ofx_text.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+using namespace Qt::StringLiterals;
+
+TEST(OFXText, CleanRemovesBreaksAndAngleBracketsAndBlanksControls) {
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {"Corner Grocery", "Corner Grocery"},
+        {"Line<br>break", "Linebreak"},
+        {"A<BR>b<Br>c<bR>d", "Abcd"},
+        {"<b>bold</b>", "bbold/b"},
+        {"a > b < c", "a  b  c"},
+        {"<br", "br"},
+        {"tab\there\r\nnext", "tab here  next"},
+        {u"del\u007F c1\u0085 nbsp\u00A0"_s, u"del  c1  nbsp\u00A0"_s},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(CleanOFXText(c.in), c.out);
+    }
+}
+
+TEST(OFXText, EscapeMakesEntitiesOnce) {
+    EXPECT_EQ(EscapeOFXText(u"Tom & Jerry <3> &amp;"), "Tom &amp; Jerry &lt;3&gt; &amp;amp;");
+    EXPECT_EQ(EscapeOFXText(u"plain"), "plain");
+}
+
+TEST(OFXText, ReduceToASCIIKeepsBaseLettersOnly) {
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {u"Caf\u00E9 cr\u00E8me br\u00FBl\u00E9e"_s, "Cafe creme brulee"},
+        {u"\u017Dilina \u0160koda \u0178"_s, "Zilina Skoda Y"}, // Windows-1252 letters
+        {u"\u0151\u0171 \u00C5ngstr\u00F6m"_s, "ou Angstrom"},  // outside 1252, still Latin
+        {u"\u0142\u00F8\u00DF\u00E6"_s, "????"},                // no accent to drop
+        {u"\u20AC 5 \u201Cquoted\u201D"_s, "? 5 ?quoted?"},
+        {u"\u05E9\u05DC\u05D5\u05DD"_s, "????"}, // Hebrew
+        {u"\u65E5\u672C"_s, "??"},               // Japanese
+        {u"smile \U0001F600!"_s, "smile ?!"},    // one "?" per character
+        {u"lone \xD800 surrogate"_s, "lone ? surrogate"},
+        {u"\u226E not a letter"_s, "? not a letter"}, // would decompose to "<"
+        {"tab\tand\x01", "tab and "},
+        {"plain ASCII ~!", "plain ASCII ~!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        EXPECT_EQ(ReduceToASCII(c.in), c.out);
+    }
+}
+
+TEST(OFXText, NormalizeASCIIOnlyUnderWestern) {
+    TOFXParser::Reset();
+    const QString text = u"Caf\u00E9"_s;
+    EXPECT_EQ(TOFXParser::NormalizeASCII(text), "Cafe");
+    for (const char* encoding : {"Unicode", "Hebrew", "Japanese", "western"}) {
+        SCOPED_TRACE(encoding);
+        TOFXParser::SetEncoding(QString::fromLatin1(encoding));
+        EXPECT_EQ(TOFXParser::NormalizeASCII(text), text);
+    }
+    TOFXParser::Reset();
+}
+
+TEST(OFXText, CutNeverSplitsAnEntityOrASurrogatePair) {
+    struct Case {
+        QString text;
+        qsizetype limit;
+        QString cut;
+    };
+    const Case cases[] = {
+        {"abcdef", 4, "abcd"},
+        {"abc", 10, "abc"},
+        {"ab&amp;cd", 2, "ab"},
+        {"ab&amp;cd", 3, "ab"},
+        {"ab&amp;cd", 6, "ab"},
+        {"ab&amp;cd", 7, "ab&amp;"},
+        {"ab&lt;cd", 5, "ab"},
+        {"ab&lt;cd", 6, "ab&lt;"},
+        {"&gt;&gt;", 7, "&gt;"},
+        {u"ab\U0001F600c"_s, 3, "ab"},
+        {u"ab\U0001F600c"_s, 4, u"ab\U0001F600"_s},
+        {"abc", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " at " + std::to_string(c.limit));
+        EXPECT_EQ(CutOFXText(c.text, c.limit).toString(), c.cut);
+    }
+}
+
+TEST(OFXText, UpperASCIIOnlyTouchesAToZ) {
+    EXPECT_EQ(UpperASCII(u"caf\u00E9 &amp; co"), u"CAF\u00E9 &AMP; CO"_s);
+}
