@@ -1,6 +1,7 @@
 #include "reading/csv_split.h"
 
 #include <cstring>
+#include <string>
 
 namespace ledgrin {
 
@@ -106,7 +107,7 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
         }
     }
 
-    thread_local QString scratch;
+    thread_local std::u16string scratch;
     FieldWriter writer(fields);
     const QChar* text = line.data();
     qsizetype i = begin;
@@ -131,8 +132,12 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
         }
 
         // The cell holds a quote or a no-break space: build it character by character.
-        scratch.resize(0);
-        scratch.append(line.sliced(start, i - start));
+        // It can be no longer than the rest of the line.
+        if (static_cast<qsizetype>(scratch.size()) < end - start)
+            scratch.resize(end - start);
+        char16_t* const cell = scratch.data();
+        qsizetype length = i - start;
+        std::memcpy(cell, text + start, length * sizeof(char16_t));
         bool inQuotes = false;
         bool endedAtSeparator = false;
         for (; i < end; ++i) {
@@ -141,7 +146,7 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
                 if (!inQuotes) {
                     inQuotes = true;
                 } else if (i + 1 < end && text[i + 1].unicode() == kQuote) {
-                    scratch.append(QChar(kQuote)); // "" inside quotes
+                    cell[length++] = kQuote; // "" inside quotes
                     ++i;
                 } else {
                     inQuotes = false;
@@ -150,10 +155,10 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
                 endedAtSeparator = true;
                 break;
             } else {
-                scratch.append(isNoBreakSpace(c) ? QChar(u' ') : QChar(c));
+                cell[length++] = isNoBreakSpace(c) ? u' ' : c;
             }
         }
-        writer.add(scratch);
+        writer.add(QStringView(cell, length));
         if (endedAtSeparator) {
             ++i;
             continue;
@@ -165,6 +170,10 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
         break;
     }
     writer.finish();
+    // Keep the buffer for the next line, unless one huge line made it huge.
+    constexpr std::size_t kKeptScratch = 1 << 16;
+    if (scratch.capacity() > kKeptScratch)
+        std::u16string().swap(scratch);
 }
 
 QStringList SplitCSVLine(QStringView line, QChar separator) {
