@@ -30,21 +30,11 @@ constexpr int kSignificantDigits = 15;
 constexpr double kMaxSerial = 2958466.0; // 10000-01-01 in the 1900 date system
 constexpr int kSecondsPerDay = 86400;
 
-QString ShortestText(double value, std::chars_format format) {
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
-
-int SignificantDigits(const QString& text) {
+int SignificantDigits(const char* begin, const char* end) {
     int count = 0;
     bool leading = true;
-    for (QChar c : text) {
-        if (c == QLatin1Char('e') || c == QLatin1Char('E'))
-            break;
-        if (!c.isDigit())
-            continue;
-        if (leading && c == QLatin1Char('0'))
+    for (const char* p = begin; p < end && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9' || (leading && *p == '0'))
             continue;
         leading = false;
         ++count;
@@ -52,11 +42,19 @@ int SignificantDigits(const QString& text) {
     return count;
 }
 
-QString TimeText(int seconds) {
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+// Fixed-width decimal digits, faster than a date format pattern for every cell.
+char* PutDigits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = static_cast<char>('0' + value % 10);
+    return out + width;
+}
+
+char* PutTime(char* out, int seconds) {
+    out = PutDigits(out, seconds / 3600, 2);
+    *out++ = ':';
+    out = PutDigits(out, seconds / 60 % 60, 2);
+    *out++ = ':';
+    return PutDigits(out, seconds % 60, 2);
 }
 
 } // namespace
@@ -118,42 +116,60 @@ CellNumberKind CustomFormatKind(const QString& formatCode) {
 }
 
 QString FormatCellNumber(double value) {
-    if (!std::isfinite(value))
-        return ShortestText(value, std::chars_format::general);
-    if (value == 0)
-        return QStringLiteral("0");
-    QString text = ShortestText(value, std::chars_format::general);
-    if (SignificantDigits(text) > kSignificantDigits) {
-        // 0.1 + 0.2: a spreadsheet shows 0.3.
-        char buffer[64];
-        const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                           std::chars_format::scientific, kSignificantDigits - 1);
-        std::from_chars(buffer, rounded.ptr, value);
+    char buffer[kCellTextBuffer];
+    return QString::fromLatin1(buffer, WriteCellNumber(value, buffer));
+}
+
+int WriteCellNumber(double value, char* buffer) {
+    if (value == 0) {
+        buffer[0] = '0';
+        return 1;
     }
     const double magnitude = std::fabs(value);
     const bool ordinary = magnitude >= 1e-9 && magnitude < 1e21;
-    return ShortestText(value, ordinary ? std::chars_format::fixed : std::chars_format::general);
+    const std::chars_format format =
+        ordinary ? std::chars_format::fixed : std::chars_format::general;
+    char* end = std::to_chars(buffer, buffer + kCellTextBuffer, value, format).ptr;
+    if (std::isfinite(value) && SignificantDigits(buffer, end) > kSignificantDigits) {
+        // 0.1 + 0.2: a spreadsheet shows 0.3.
+        char rounded[64];
+        const auto text = std::to_chars(rounded, rounded + sizeof rounded, value,
+                                        std::chars_format::scientific, kSignificantDigits - 1);
+        std::from_chars(rounded, text.ptr, value);
+        end = std::to_chars(buffer, buffer + kCellTextBuffer, value, format).ptr;
+    }
+    return static_cast<int>(end - buffer);
 }
 
 QString FormatCellSerial(double serial, bool date1904, CellNumberKind kind) {
+    char buffer[kCellTextBuffer];
+    return QString::fromLatin1(buffer, WriteCellSerial(serial, date1904, kind, buffer));
+}
+
+int WriteCellSerial(double serial, bool date1904, CellNumberKind kind, char* text) {
     if (!std::isfinite(serial) || serial < 0 || serial >= kMaxSerial)
-        return FormatCellNumber(serial);
+        return WriteCellNumber(serial, text);
     const qint64 total = std::llround(serial * kSecondsPerDay);
     const qint64 days = total / kSecondsPerDay;
     const int seconds = static_cast<int>(total % kSecondsPerDay);
+    char* out = text;
     if (kind == CellNumberKind::Time || (days == 0 && !date1904))
-        return TimeText(seconds);
-
-    QString day;
+        return static_cast<int>(PutTime(out, seconds) - text);
+    int year = 1900, month = 2, day = 29; // serial 60: the day that never was, kept as shown
     if (date1904)
-        day = QDate(1904, 1, 1).addDays(days).toString(QStringLiteral("yyyy/MM/dd"));
-    else if (days == 60)
-        day = QStringLiteral("1900/02/29"); // the day that never was, kept as shown
-    else
-        day = QDate(1899, 12, days < 60 ? 31 : 30)
-                  .addDays(days)
-                  .toString(QStringLiteral("yyyy/MM/dd"));
-    return seconds == 0 ? day : day + QLatin1Char(' ') + TimeText(seconds);
+        QDate(1904, 1, 1).addDays(days).getDate(&year, &month, &day);
+    else if (days != 60)
+        QDate(1899, 12, days < 60 ? 31 : 30).addDays(days).getDate(&year, &month, &day);
+    out = PutDigits(out, year, 4);
+    *out++ = '/';
+    out = PutDigits(out, month, 2);
+    *out++ = '/';
+    out = PutDigits(out, day, 2);
+    if (seconds != 0) {
+        *out++ = ' ';
+        out = PutTime(out, seconds);
+    }
+    return static_cast<int>(out - text);
 }
 
 } // namespace ledgrin

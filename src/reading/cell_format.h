@@ -25,6 +25,10 @@ CellNumberKind CustomFormatKind(const QString& formatCode);
 // significant digits a spreadsheet keeps ("1234.5", "-12.34", "0.3" for
 // 0.30000000000000004), and no exponent for ordinary amounts.
 QString FormatCellNumber(double value);
+// The same text written to `out` (room for kCellTextBuffer characters); returns
+// its length. Allocates nothing, for the cells of large sheets.
+constexpr int kCellTextBuffer = 400;
+int WriteCellNumber(double value, char* out);
 
 // A date serial number as text: "YYYY/MM/DD", followed by " HH:MM:SS" when the
 // value carries a time of day (to the second); a Time kind or a serial below 1
@@ -32,5 +36,6 @@ QString FormatCellNumber(double value);
 // 1900-02-29 (serial 60), or from 1904-01-01 in the 1904 date system. A serial that
 // is no date (negative, beyond the year 9999, not finite) is written as a number.
 QString FormatCellSerial(double serial, bool date1904, CellNumberKind kind);
+int WriteCellSerial(double serial, bool date1904, CellNumberKind kind, char* out);
 
 } // namespace ledgrin

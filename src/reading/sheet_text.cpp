@@ -32,24 +32,34 @@ bool SheetTextBuilder::BeginRow(int row) {
     return true;
 }
 
-bool SheetTextBuilder::AddCell(int column, const QString& text) {
+bool SheetTextBuilder::AddCell(int column, QStringView text) {
     column = std::max(column, nextColumn_);
     if (column >= kMaxColumns)
         return TooLarge();
     nextColumn_ = column + 1;
     if (text.isEmpty())
         return true;
-    const bool quote = text.contains(separator_) || text.contains(QLatin1Char('"')) ||
-                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    bool quote = false;
+    for (QChar c : text)
+        if (c == separator_ || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r')) {
+            quote = true;
+            break;
+        }
     const int separators = column - lastColumn_ - (lastColumn_ < 0 ? 1 : 0);
     characters_ += separators + text.size() + (quote ? text.size() + 2 : 0);
     if (characters_ > kMaxCharacters)
         return TooLarge();
-    current_.append(QString(separators, separator_));
+    for (int i = 0; i < separators; ++i)
+        current_.append(separator_);
     if (quote) {
-        QString inner = text;
-        inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        current_.append(QLatin1Char('"') + inner + QLatin1Char('"'));
+        current_.append(QLatin1Char('"'));
+        for (QChar c : text) {
+            if (c == QLatin1Char('"'))
+                current_.append(c);
+            current_.append(c);
+        }
+        current_.append(QLatin1Char('"'));
     } else {
         current_.append(text);
     }
@@ -60,8 +70,8 @@ bool SheetTextBuilder::AddCell(int column, const QString& text) {
 void SheetTextBuilder::EndRow() {
     if (!inRow_)
         return;
-    records_.append(current_);
-    current_.clear();
+    records_.append(std::move(current_));
+    current_ = QString();
     fieldCounts_.push_back(lastColumn_ + 1);
     ++nextRow_;
     inRow_ = false;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     // the previous cell's goes right after it). Empty text writes nothing but
     // takes its place.
     // False when the column is beyond kMaxColumns or the text grows too large.
-    bool AddCell(int column, const QString& text);
+    bool AddCell(int column, QStringView text);
     // Ends the current row.
     void EndRow();
     // Drops trailing empty records and pads the others. False when too large.

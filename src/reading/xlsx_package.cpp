@@ -18,7 +18,12 @@ const char* LocalName(const char* name) {
 } // namespace
 
 bool IsNamed(const pugi::xml_node& node, const char* localName) {
-    return node.type() == pugi::node_element && std::strcmp(LocalName(node.name()), localName) == 0;
+    const char* name = node.name();
+    // Unprefixed names, the common case, need no search for a colon.
+    if (std::strcmp(name, localName) == 0)
+        return node.type() == pugi::node_element;
+    const char* colon = std::strchr(name, ':');
+    return colon && std::strcmp(colon + 1, localName) == 0 && node.type() == pugi::node_element;
 }
 
 pugi::xml_node Child(const pugi::xml_node& node, const char* localName) {

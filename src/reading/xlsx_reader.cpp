@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 namespace ledgrin {
 
@@ -16,6 +17,13 @@ using xlsx::Attribute;
 using xlsx::Child;
 using xlsx::IsNamed;
 using xlsx::Text;
+
+// The attributes of a <c> element that reading needs.
+struct CellAttributes {
+    const char* reference = nullptr;
+    const char* type = "n";
+    unsigned style = 0;
+};
 
 namespace {
 
@@ -38,9 +46,42 @@ QString DecodeEscapes(QString text) {
     return text;
 }
 
-QString XString(const std::string& utf8) {
+QString XString(std::string_view utf8) {
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return text.contains(QLatin1String("_x")) ? DecodeEscapes(std::move(text)) : text;
+    return utf8.find("_x") == std::string_view::npos ? text : DecodeEscapes(std::move(text));
+}
+
+// The character data of a <v> element: nearly always one piece, used in place.
+std::string_view ValueText(const pugi::xml_node& value, std::string& joined) {
+    const pugi::xml_node first = value.first_child();
+    if (!first.next_sibling() &&
+        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    joined = Text(value);
+    return joined;
+}
+
+// The name without its namespace prefix: "x:c" -> "c".
+const char* Unprefixed(const char* name) {
+    const char* colon = std::strchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+// The r, t and s attributes of a cell in one pass over its attributes.
+CellAttributes ReadCellAttributes(const pugi::xml_node& cell) {
+    CellAttributes attributes;
+    for (pugi::xml_attribute a = cell.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = Unprefixed(a.name());
+        if (name[0] == 0 || name[1] != 0)
+            continue;
+        if (name[0] == 'r')
+            attributes.reference = a.value();
+        else if (name[0] == 't')
+            attributes.type = a.value();
+        else if (name[0] == 's')
+            attributes.style = a.as_uint(0);
+    }
+    return attributes;
 }
 
 // The text of a shared or inline string: plain <t> or rich-text runs <r><t>,
@@ -56,9 +97,9 @@ QString RichText(const pugi::xml_node& node) {
     return XString(text);
 }
 
-bool ParseUnsigned(const char* text, long long& value) {
-    const char* end = text + std::strlen(text);
-    const auto result = std::from_chars(text, end, value);
+bool ParseUnsigned(std::string_view text, long long& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end && value >= 0;
 }
 
@@ -91,8 +132,18 @@ bool XlsxReader::Fail(const QString& text) {
 
 bool XlsxReader::Open(const QString& path) {
     error_.clear();
-    if (!zip_.Open(path))
-        return Fail(zip_.ErrorText());
+    return zip_.Open(path) ? ReadPackage() : Fail(zip_.ErrorText());
+}
+
+bool XlsxReader::OpenBytes(const QByteArray& bytes) {
+    error_.clear();
+    return zip_.OpenBytes(bytes) ? ReadPackage() : Fail(zip_.ErrorText());
+}
+
+bool XlsxReader::ReadPackage() {
+    sheetPart_.clear();
+    sharedStringsPart_.clear();
+    stylesPart_.clear();
     workbookPart_ = QStringLiteral("xl/workbook.xml");
     for (const xlsx::Relationship& r : xlsx::ReadRelationships(zip_, QString()))
         if (xlsx::TypeIs(r, "officeDocument")) {
@@ -236,6 +287,7 @@ bool XlsxReader::WriteActiveSheet(QChar separator, QStringList& records) {
 }
 
 bool XlsxReader::AddRows(const pugi::xml_document& rows, SheetTextBuilder& sheet) {
+    QString scratch;
     for (pugi::xml_node row : rows.children()) {
         if (!IsNamed(row, "row"))
             continue;
@@ -253,13 +305,13 @@ bool XlsxReader::AddRows(const pugi::xml_document& rows, SheetTextBuilder& sheet
         for (pugi::xml_node cell : row.children()) {
             if (!IsNamed(cell, "c"))
                 continue;
+            const CellAttributes attributes = ReadCellAttributes(cell);
             int column = sheet.NextColumn();
-            if (const pugi::xml_attribute r = Attribute(cell, "r");
-                r && !ParseColumn(r.value(), column))
+            if (attributes.reference && !ParseColumn(attributes.reference, column))
                 return Fail(QStringLiteral("The sheet names a cell that cannot be: %1")
-                                .arg(QString::fromUtf8(r.value())));
-            QString text;
-            if (!CellText(cell, text) || !sheet.AddCell(column, text))
+                                .arg(QString::fromUtf8(attributes.reference)));
+            QStringView text;
+            if (!CellText(cell, attributes, scratch, text) || !sheet.AddCell(column, text))
                 return error_.isEmpty() ? Fail(sheet.ErrorText()) : false;
         }
         sheet.EndRow();
@@ -267,44 +319,55 @@ bool XlsxReader::AddRows(const pugi::xml_document& rows, SheetTextBuilder& sheet
     return true;
 }
 
-bool XlsxReader::CellText(const pugi::xml_node& cell, QString& text) {
-    const char* type = Attribute(cell, "t").as_string("n");
-    const std::string value = Text(Child(cell, "v"));
+bool XlsxReader::CellText(const pugi::xml_node& cell, const CellAttributes& attributes,
+                          QString& scratch, QStringView& text) {
+    const char* type = attributes.type;
+    std::string joined;
+    const std::string_view value = ValueText(Child(cell, "v"), joined);
     if (std::strcmp(type, "s") == 0) {
         long long index = 0;
-        if (!ParseUnsigned(value.c_str(), index) ||
-            index >= static_cast<long long>(sharedStrings_.size()))
+        if (!ParseUnsigned(value, index) || index >= static_cast<long long>(sharedStrings_.size()))
             return Fail(QStringLiteral("The sheet refers to a shared string that is missing: %1")
-                            .arg(QString::fromStdString(value)));
+                            .arg(XString(value)));
         text = sharedStrings_[static_cast<size_t>(index)];
-    } else if (std::strcmp(type, "inlineStr") == 0) {
-        text = RichText(Child(cell, "is"));
+        return true;
+    }
+    if (std::strcmp(type, "inlineStr") == 0) {
+        scratch = RichText(Child(cell, "is"));
     } else if (std::strcmp(type, "str") == 0 || std::strcmp(type, "e") == 0) {
-        text = XString(value);
+        scratch = XString(value);
     } else if (std::strcmp(type, "b") == 0) {
-        text = value.empty()                     ? QString()
-               : value == "1" || value == "true" ? QStringLiteral("TRUE")
-                                                 : QStringLiteral("FALSE");
+        scratch = value.empty()                     ? QString()
+                  : value == "1" || value == "true" ? QStringLiteral("TRUE")
+                                                    : QStringLiteral("FALSE");
     } else if (std::strcmp(type, "d") == 0) {
-        const QDateTime at = QDateTime::fromString(QString::fromStdString(value), Qt::ISODate);
-        text = !at.isValid()              ? QString::fromStdString(value)
-               : at.time() == QTime(0, 0) ? at.date().toString(QStringLiteral("yyyy/MM/dd"))
-                                          : at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        const QDateTime at = QDateTime::fromString(XString(value), Qt::ISODate);
+        scratch = !at.isValid()              ? XString(value)
+                  : at.time() == QTime(0, 0) ? at.date().toString(QStringLiteral("yyyy/MM/dd"))
+                                             : at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     } else {
         double number = 0;
-        const char* begin = value.c_str();
+        const char* begin = value.data();
         const char* end = begin + value.size();
         const auto parsed = std::from_chars(begin, end, number);
         if (value.empty() || parsed.ec != std::errc() || parsed.ptr != end) {
-            text = QString::fromStdString(value);
-            return true;
+            scratch = XString(value);
+        } else {
+            const CellNumberKind kind = attributes.style < styleKinds_.size()
+                                            ? styleKinds_[attributes.style]
+                                            : CellNumberKind::Number;
+            char buffer[kCellTextBuffer];
+            const int length = kind == CellNumberKind::Number
+                                   ? WriteCellNumber(number, buffer)
+                                   : WriteCellSerial(number, date1904_, kind, buffer);
+            // Written into the reused text: no allocation per number.
+            scratch.resize(length);
+            QChar* out = scratch.data();
+            for (int i = 0; i < length; ++i)
+                out[i] = QLatin1Char(buffer[i]);
         }
-        const unsigned style = Attribute(cell, "s").as_uint(0);
-        const CellNumberKind kind =
-            style < styleKinds_.size() ? styleKinds_[style] : CellNumberKind::Number;
-        text = kind == CellNumberKind::Number ? FormatCellNumber(number)
-                                              : FormatCellSerial(number, date1904_, kind);
     }
+    text = scratch;
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace ledgrin {
 
 class SheetTextBuilder;
+struct CellAttributes;
 
 // Office Open XML workbooks (.xlsx, .xlsm): the active sheet is the workbook
 // view's activeTab, else the first sheet. The sheet and its shared strings are
@@ -19,16 +20,22 @@ class SheetTextBuilder;
 class XlsxReader : public IWorkbookReader {
 public:
     bool Open(const QString& path) override;
+    // The same over a package held in memory.
+    bool OpenBytes(const QByteArray& bytes);
     bool WriteActiveSheet(QChar separator, QStringList& records) override;
     QString ErrorText() const override { return error_; }
 
 private:
     bool Fail(const QString& text);
+    bool ReadPackage();
     bool ReadWorkbook();
     bool ReadStyles();
     bool ReadSharedStrings();
     bool AddRows(const pugi::xml_document& rows, SheetTextBuilder& sheet);
-    bool CellText(const pugi::xml_node& cell, QString& text);
+    // The text of a cell: `text` views a shared string or `scratch`, which is
+    // reused from cell to cell.
+    bool CellText(const pugi::xml_node& cell, const CellAttributes& attributes, QString& scratch,
+                  QStringView& text);
     // Streams a large part through an XmlChildSplitter: `handle` gets each batch
     // of the container's children parsed as an XML fragment.
     template <typename Handle>
