@@ -16,7 +16,7 @@ constexpr qsizetype kMaxAmountTextLength = 120;
 
 // Currency marks, removed in this order. 'â‚¬' is a UTF-8 euro sign read as
 // Windows-1252 text.
-constexpr QStringView kCurrencyMarks[] = {
+constexpr SearchText kCurrencyMarks[] = {
     u"US$",    u"USD",    u"GBP",    u"EUR", u"\u00E2\u201A\u00AC", u"$", u"\u20AC", u"£", u"¥",
     u"\u00C2", u"\u00A8", u"\u00A4", u"POS",
 };
@@ -45,8 +45,8 @@ void normalizeAmount(QStringView s, EditBuffer& t) {
     t.removeAll(u'#');
     t.removeAll(u'(');
     t.removeAll(u')');
-    for (QStringView mark : kCurrencyMarks)
-        t.removeAll(mark);
+    for (const SearchText& mark : kCurrencyMarks)
+        t.removeAll(mark.text());
 
     // Debit and credit marks: '12.50 DR', '12.50OD', '12.50D', '12.50 CR', 'CR 12.50',
     // '12.50DB' are all negative; a lone trailing 'C' is dropped.
@@ -79,7 +79,7 @@ void normalizeAmount(QStringView s, EditBuffer& t) {
     if (t.size() >= 3 && t.at(t.size() - 3) == u',') {
         t.removeAll(u'.');
         if (t.size() >= 3)
-            t[t.size() - 3] = u'.';
+            t.set(t.size() - 3, u'.');
     }
 }
 
@@ -211,7 +211,7 @@ bool TryStrToAmount(QStringView s, double& value, bool strict, QChar decimalSepa
     if (separator != u'.') {
         const qsizetype firstDot = t.indexOf(u'.');
         if (firstDot >= 0)
-            t[firstDot] = separator;
+            t.set(firstDot, separator);
     }
     if (!strict) {
         qsizetype end = t.size();

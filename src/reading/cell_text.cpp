@@ -31,6 +31,16 @@ std::optional<int> ReadAsNumber(QStringView s) {
     return static_cast<int>(value);
 }
 
+QStringView TrimmedView(QStringView s) {
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (last > 0 && s[last - 1].unicode() <= 32)
+        --last;
+    while (first < last && s[first].unicode() <= 32)
+        ++first;
+    return s.mid(first, last - first);
+}
+
 char32_t UpperCaseLetter(char32_t c) {
     if (c < 0x80)
         return (c >= U'a' && c <= U'z') ? c - 0x20 : c;

@@ -16,6 +16,9 @@ namespace ledgrin {
 // '12 ', '1.5', '+' and '99999999999' do not.
 std::optional<int> ReadAsNumber(QStringView s);
 
+// `s` without leading and trailing characters whose code is 32 or below.
+QStringView TrimmedView(QStringView s);
+
 // Upper-cases letter by letter, accented and other scripts included, one UTF-16
 // unit (or surrogate pair) for one: 'straße' becomes 'STRAßE'. Lone surrogates stay.
 void UpperCaseLetters(EditBuffer& text);

@@ -4,49 +4,87 @@
 
 namespace ledgrin {
 
+namespace {
+
+// Short texts are searched directly; a library search pays off on long ones.
+constexpr qsizetype kShortText = 48;
+
+qsizetype naiveIndexOf(const char16_t* text, qsizetype size, QStringView needle, qsizetype from) {
+    const char16_t* n = needle.utf16();
+    const qsizetype m = needle.size();
+    const char16_t first = n[0];
+    for (qsizetype i = from; i + m <= size; ++i) {
+        if (text[i] != first)
+            continue;
+        qsizetype j = 1;
+        while (j < m && text[i + j] == n[j])
+            ++j;
+        if (j == m)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool EditBuffer::endsWith(QStringView s) const {
+    const qsizetype n = s.size();
+    if (n > chars_.size())
+        return false;
+    return std::equal(s.utf16(), s.utf16() + n, chars_.data() + chars_.size() - n);
+}
+
 void EditBuffer::assign(QStringView s) {
     chars_.resize(s.size());
     std::copy(s.utf16(), s.utf16() + s.size(), chars_.data());
+    maskValid_ = false;
 }
 
-qsizetype EditBuffer::indexOf(QStringView needle, qsizetype from) const {
-    if (needle.isEmpty())
-        return -1;
+qsizetype EditBuffer::search(QStringView needle, qsizetype from) const {
+    if (chars_.size() <= kShortText)
+        return naiveIndexOf(chars_.data(), chars_.size(), needle, from);
     return view().indexOf(needle, from);
 }
 
-qsizetype EditBuffer::indexOf(char16_t c, qsizetype from) const {
+qsizetype EditBuffer::search(char16_t c, qsizetype from) const {
+    if (chars_.size() <= kShortText) {
+        for (qsizetype i = from; i < chars_.size(); ++i)
+            if (chars_[i] == c)
+                return i;
+        return -1;
+    }
     return view().indexOf(QChar(c), from);
 }
 
 void EditBuffer::append(QStringView s) {
     chars_.append(s.utf16(), s.size());
+    mask_ |= SummaryOf(s);
+}
+
+void EditBuffer::append(char16_t c) {
+    chars_.append(c);
+    mask_ |= maskOf(c);
+}
+
+void EditBuffer::prepend(char16_t c) {
+    chars_.insert(qsizetype(0), qsizetype(1), c);
+    mask_ |= maskOf(c);
 }
 
 void EditBuffer::replace(qsizetype pos, qsizetype length, QStringView with) {
     const qsizetype common = std::min(length, with.size());
     std::copy(with.utf16(), with.utf16() + common, chars_.data() + pos);
-    if (length > common)
+    if (length > common) {
         chars_.remove(pos + common, length - common);
-    else if (with.size() > common) {
+    } else if (with.size() > common) {
         const qsizetype extra = with.size() - common;
         chars_.insert(pos + common, extra, u'\0');
         std::copy(with.utf16() + common, with.utf16() + with.size(), chars_.data() + pos + common);
     }
+    mask_ |= SummaryOf(with);
 }
 
-bool EditBuffer::replaceFirst(QStringView what, QStringView with) {
-    const qsizetype at = indexOf(what);
-    if (at < 0)
-        return false;
-    replace(at, what.size(), with);
-    return true;
-}
-
-void EditBuffer::replaceAll(QStringView what, QStringView with) {
-    qsizetype at = indexOf(what);
-    if (at < 0)
-        return;
+void EditBuffer::replaceFrom(qsizetype at, QStringView what, QStringView with) {
     // One pass into a fresh buffer keeps long texts linear.
     QVarLengthArray<char16_t, 64> out;
     qsizetype copied = 0;
@@ -58,13 +96,19 @@ void EditBuffer::replaceAll(QStringView what, QStringView with) {
     }
     out.append(chars_.data() + copied, chars_.size() - copied);
     chars_ = std::move(out);
+    mask_ |= SummaryOf(with);
 }
 
 void EditBuffer::replaceAll(char16_t what, char16_t with) {
+    if (!mayContain(what))
+        return;
     std::replace(chars_.begin(), chars_.end(), what, with);
+    mask_ |= maskOf(with);
 }
 
 void EditBuffer::removeAll(char16_t what) {
+    if (!mayContain(what))
+        return;
     chars_.erase(std::remove(chars_.begin(), chars_.end(), what), chars_.end());
 }
 

@@ -10,16 +10,33 @@ namespace ledgrin {
 namespace {
 
 // Characters a value loses before it is compared.
-constexpr char16_t kIgnoredInValues[] = {
-    u'(', u')', u':',  u'/', u'$', u'\u20AC', u'\u00A3', u'\u00A5', u'\u00C2', u'\u2122', u'\u00AE',
-    u'*', u'&', u'\\', u'|', u'.', u'=',      u'-',      u'#',      u'\'',     u'`',
-};
-
 bool isIgnoredInValues(char16_t c) {
-    for (char16_t ignored : kIgnoredInValues)
-        if (c == ignored)
-            return true;
-    return false;
+    switch (c) {
+    case u'(':
+    case u')':
+    case u':':
+    case u'/':
+    case u'$':
+    case u'\u20AC': // euro
+    case u'\u00A3': // pound
+    case u'\u00A5': // yen
+    case u'\u00C2': // 'Â' of misread UTF-8
+    case u'\u2122': // trade mark
+    case u'\u00AE': // registered
+    case u'*':
+    case u'&':
+    case u'\\':
+    case u'|':
+    case u'.':
+    case u'=':
+    case u'-':
+    case u'#':
+    case u'\'':
+    case u'`':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isBlank(char16_t c) {
@@ -34,7 +51,7 @@ void protectPaymentStatus(EditBuffer& text) {
     const QStringView view = text.view();
     qsizetype at = view.indexOf(kPaymentS, 0, Qt::CaseInsensitive);
     while (at >= 0) {
-        text[at + 7] = u'_';
+        text.set(at + 7, u'_');
         at = view.indexOf(kPaymentS, at + kPaymentS.size(), Qt::CaseInsensitive);
     }
 }

@@ -1,0 +1,449 @@
+#include "reading/date_reading.h"
+
+#include "reading/cell_text.h"
+#include "reading/date_months.h"
+#include "reading/date_tables.h"
+#include "reading/edit_buffer.h"
+
+#include <QDate>
+
+#include <array>
+#include <optional>
+
+namespace ledgrin {
+
+using namespace date_tables;
+
+namespace {
+
+constexpr double kOneOClockPm = 13.0 / 24.0;
+
+bool readsBelow(QStringView s, int limit) {
+    const std::optional<int> n = ReadAsNumber(s);
+    return n && *n < limit;
+}
+
+bool readsAtLeast(QStringView s, int limit) {
+    const std::optional<int> n = ReadAsNumber(s);
+    return n && *n >= limit;
+}
+
+bool isAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// Full Unicode upper-casing; 'ß' becomes 'SS'.
+void upperCaseFull(QStringView s, EditBuffer& t) {
+    if (isAscii(s)) {
+        t.assign(s);
+        UpperCaseAscii(t);
+    } else {
+        t.assign(s.toString().toUpper());
+    }
+}
+
+// 'HH:MM' after a space or 'T': '2020-01-13T10:20:30' → '2020-01-13',
+// '01/05/2020 9:15 AM' → '01/05/2020'.
+void cutTimeAfterDate(EditBuffer& t) {
+    const qsizetype colon = t.indexOf(u':');
+    if (colon < 0)
+        return;
+    qsizetype cut = colon - 1;
+    while (cut >= 0 && t.at(cut) != u' ' && t.at(cut) != u'T')
+        --cut;
+    const qsizetype distance = colon - cut;
+    if (distance >= 1 && distance <= 3)
+        t.truncate(cut < 0 ? 0 : cut);
+}
+
+// 'HH:MM:SS' anywhere becomes one space.
+void cutTimeOfDay(EditBuffer& t) {
+    const qsizetype g = t.indexOf(u':');
+    if (g < 2 || g + 5 >= t.size() || t.at(g + 3) != u':')
+        return;
+    const QStringView v = t.view();
+    if (readsAtLeast(v.mid(g - 2, 2), 0) && readsAtLeast(v.mid(g + 1, 2), 0) &&
+        readsAtLeast(v.mid(g + 4, 2), 0))
+        t.replace(g - 2, 8, u" ");
+}
+
+bool monthOrBelow(QStringView s, int limit) {
+    return readsBelow(s, limit) || NamesMonth(s);
+}
+
+// '12.5', 'Jan.5': a dot after a month or a small number separates the parts,
+// unless a large number follows ('1.50' still splits, '12.345' does not).
+void dotAsFirstSeparator(EditBuffer& t, bool dotAsSeparator) {
+    const qsizetype dot = t.indexOf(u'.');
+    if (dot < 1 || t.contains(u'/') || t.contains(u','))
+        return;
+    const QStringView before = t.view().left(dot);
+    if (!(NamesMonth(before) || (dotAsSeparator && readsBelow(before, 13))))
+        return;
+    if (readsAtLeast(TrimmedView(t.view().mid(dot + 2)), 32))
+        return;
+    t.replaceAll(u'.', u'/');
+}
+
+// Spaces between the parts of '5 JAN', 'JAN 5 2020', '5 JAN 2020', '12 5'.
+void spacesAsSeparators(EditBuffer& t) {
+    qsizetype space = t.indexOf(u' ');
+    if (space >= 1 && !t.contains(u'/') && !t.contains(u',')) {
+        const QStringView before = t.view().left(space);
+        const QStringView after = t.view().mid(space + 1);
+        if (monthOrBelow(after, 13) && (after.indexOf(u' ', 1) >= 0 || readsBelow(before, 32)))
+            t.replaceAll(u' ', u'/');
+    }
+    space = t.indexOf(u' ');
+    if (space >= 1) {
+        const QStringView before = t.view().left(space);
+        const QStringView after = t.view().mid(space + 1);
+        const qsizetype inner = after.indexOf(u' ');
+        if (monthOrBelow(before, 13) && inner >= 0) {
+            const std::optional<int> year = ReadAsNumber(after.mid(inner + 1));
+            if (year && *year > 0)
+                t.replaceAll(u' ', u'/');
+        }
+    }
+    space = t.indexOf(u' ');
+    if (space >= 1) {
+        const QStringView before = t.view().left(space);
+        const QStringView after = t.view().mid(space + 1);
+        if ((monthOrBelow(before, 13) && readsBelow(after, 32)) ||
+            (monthOrBelow(after, 13) && readsBelow(before, 32)))
+            t.replaceAll(u' ', u'/');
+    }
+    t.removeAll(u' ');
+}
+
+// 'JAN/JAN 05 2020' style repetition: keep the text before the second month.
+void dropRepeatedMonth(EditBuffer& t) {
+    const qsizetype slash = t.indexOf(u'/');
+    if (slash < 4 || slash > 6 || t.size() < slash + 4)
+        return;
+    const QStringView head = t.view().left(3);
+    if (head == t.view().mid(slash + 1, 3) && NamesMonth(head))
+        t.truncate(slash);
+}
+
+// Money and texts without a digit 1 to 9 are no dates: '$5.00', '0', 'Date'.
+bool passesScreen(QStringView t) {
+    for (QChar c : t) {
+        switch (c.unicode()) {
+        case u'$':
+        case u'+':
+        case 0x0080:
+        case u'£':
+        case u'¤':
+        case u'¥':
+            return false;
+        default:
+            if (c >= u'1' && c <= u'9')
+                return true;
+        }
+    }
+    return false;
+}
+
+enum class CharClass { Digit, Separator, Other };
+
+CharClass classOf(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return CharClass::Digit;
+    if (c == u' ' || c == u',' || c == u'-' || c == u'.' || c == u'/')
+        return CharClass::Separator;
+    return CharClass::Other;
+}
+
+// '05JAN2020' → '05/JAN/2020': a '/' wherever digits and letters meet.
+void separateDigitsFromLetters(EditBuffer& t) {
+    qsizetype boundaries = 0;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        const CharClass a = classOf(t.at(i - 1)), b = classOf(t.at(i));
+        boundaries += a != b && a != CharClass::Separator && b != CharClass::Separator;
+    }
+    if (boundaries == 0)
+        return;
+    EditBuffer out;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i > 0) {
+            const CharClass a = classOf(t.at(i - 1)), b = classOf(t.at(i));
+            if (a != b && a != CharClass::Separator && b != CharClass::Separator)
+                out.append(u'/');
+        }
+        out.append(t.at(i));
+    }
+    t = std::move(out);
+}
+
+struct FormatReading {
+    TDate date = 0;
+    int day = 0;
+    int writtenYear = 0;
+    bool namedMonth = false;
+};
+
+// Which of the three parts hold day, month and year in a format such as "d/m/y".
+struct PartOrder {
+    int day = -1, month = -1, year = -1;
+};
+
+PartOrder partOrderOf(QStringView format) {
+    PartOrder order;
+    int part = 0;
+    bool atPartStart = true;
+    for (QChar c : format) {
+        if (c == u'/') {
+            if (++part > 2)
+                break;
+            atPartStart = true;
+            continue;
+        }
+        if (!atPartStart)
+            continue;
+        atPartStart = false;
+        const char16_t letter = c.unicode() | 0x20; // ASCII lower case
+        if (letter == u'd')
+            order.day = part;
+        else if (letter == u'm')
+            order.month = part;
+        else if (letter == u'y')
+            order.year = part;
+    }
+    return order;
+}
+
+// Two-digit years up to 29 years ahead of the current year, earlier ones from 1900.
+std::optional<int> acceptedYear(int y, int currentYear) {
+    if (y < 0 || y >= 9999)
+        return std::nullopt;
+    const bool accepted = y > 1901 || (y < 70 && y + 2000 < currentYear + 30) ||
+                          (y >= 70 && y <= 1901 && y + 1900 < currentYear + 30);
+    if (!accepted)
+        return std::nullopt;
+    if (y < 50)
+        return y + 2000;
+    if (y < 100)
+        return y + 1900;
+    return y;
+}
+
+std::optional<FormatReading> readWithFormat(QStringView format,
+                                            const std::array<QStringView, 3>& parts,
+                                            const DateReadingRules& rules) {
+    const PartOrder order = partOrderOf(format);
+    if (order.day < 0 || order.month < 0 || order.year < 0)
+        return std::nullopt;
+    FormatReading reading;
+
+    const QStringView dayText = TrimmedView(parts[order.day]);
+    if (dayText.size() > 2)
+        return std::nullopt;
+    reading.day = ReadAsNumber(dayText).value_or(0);
+    if (reading.day < 1)
+        return std::nullopt;
+
+    const QStringView yearText = TrimmedView(parts[order.year]);
+    if (yearText.isEmpty() || parts[order.year].size() >= 5)
+        return std::nullopt;
+    const std::optional<int> written = ReadAsNumber(yearText);
+    if (!written)
+        return std::nullopt;
+    const std::optional<int> year = acceptedYear(*written, rules.currentYear);
+    if (!year)
+        return std::nullopt;
+    reading.writtenYear = *written;
+
+    const QStringView monthText = TrimmedView(parts[order.month]);
+    if (monthText.isEmpty())
+        return std::nullopt;
+    int month = 0;
+    if (const std::optional<int> number = ReadAsNumber(monthText)) {
+        month = *number;
+    } else {
+        month = LocateMonth(monthText, *rules.months);
+        if (month == 0)
+            return std::nullopt;
+        reading.namedMonth = true;
+    }
+    if (month < 1)
+        return std::nullopt;
+
+    if (QDate::isValid(*year, month, reading.day)) {
+        reading.date = ToTDate(QDate(*year, month, reading.day));
+        if (reading.date > 0)
+            reading.date += kOneOClockPm;
+    } else if (reading.day == 29 && month == 2) {
+        reading.date = 0; // February 29 of a year without one
+    } else {
+        return std::nullopt;
+    }
+    return reading;
+}
+
+bool provesFormat(const FormatReading& reading, QStringView input, QStringView finalText,
+                  int clockYear) {
+    if (reading.day < 13 || reading.day > 31 || reading.namedMonth)
+        return false;
+    const std::optional<int> wholeNumber = ReadAsNumber(finalText);
+    if (wholeNumber && *wholeNumber != 0)
+        return false;
+    const int year = reading.writtenYear;
+    const bool hasSeparator = input.contains(u'/') || input.contains(u'.') || input.contains(u'-');
+    if (!hasSeparator && !(year > 2000 && year < clockYear + 100))
+        return false;
+    const int clockTwoDigits = clockYear % 100;
+    return year > 2000 || (year >= clockTwoDigits - 4 && year <= clockTwoDigits);
+}
+
+// Splits into exactly three parts, or answers false. `yearText` backs an appended year.
+bool splitParts(QStringView t, int yearToUse, std::array<char16_t, 12>& yearText,
+                std::array<QStringView, 3>& parts) {
+    qsizetype count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i < t.size() && t[i] != u'/')
+            continue;
+        if (count < 3)
+            parts[count] = t.mid(start, i - start);
+        ++count;
+        start = i + 1;
+    }
+    if (count == 2) {
+        if (yearToUse < 1)
+            return false;
+        const std::string digits = std::to_string(yearToUse);
+        std::copy(digits.begin(), digits.end(), yearText.begin());
+        parts[2] = QStringView(yearText.data(), qsizetype(digits.size()));
+        count = 3;
+    }
+    if (count == 3)
+        return true;
+    if (t.size() == 6) {
+        parts = {t.mid(0, 2), t.mid(2, 2), t.mid(4, 2)};
+        return true;
+    }
+    if (t.size() == 8) {
+        parts = {t.mid(0, 2), t.mid(2, 2), t.mid(4, 4)};
+        return true;
+    }
+    return false;
+}
+
+int startingFormatIndex(QStringView format) {
+    for (int i = 0; i < 3; ++i)
+        if (kDefaultDateFormats[i].compare(format, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+} // namespace
+
+DateReading ReadDateText(QStringView s, const DateReadingRules& rules) {
+    DateReading none;
+    EditBuffer t;
+    upperCaseFull(s, t);
+    if (t.contains(u"BALANCE"))
+        return none;
+
+    // Times, day names and time zones go first.
+    cutTimeAfterDate(t);
+    const qsizetype space = t.indexOf(u' ');
+    const qsizetype paren = t.indexOf(u'(');
+    const qsizetype utc = t.indexOf(u"UTC");
+    if (space >= 0 && paren > space && utc > paren) // '05/01/2020 (UTC+01:00)'
+        t.truncate(space);
+    for (const DayName& day : kDayNames) {
+        t.replaceFirstPattern(day.full, {});
+        t.replaceFirstPattern(day.abbreviation, {});
+    }
+    t.trim();
+    cutTimeOfDay(t);
+    for (const SearchText& zone : kTimeZoneNames)
+        t.replaceFirstPattern(zone, u" ");
+    t.removeAll(u'#');
+
+    // Dashes, ordinals ('1ST', '2ND', '3RD', '4TH'), Spanish 'DE', quotes.
+    t.replaceFirst(u" - ", u"/");
+    t.replaceFirst(u"-", u"/");
+    t.replaceFirst(u"/ ", u"/");
+    t.removeFirst(u"ST");
+    t.replaceAll(u"DE C", u"DEC");
+    t.removeFirst(u"DE ");
+    t.removeFirst(u"ND");
+    t.removeFirst(u"RD");
+    t.removeFirst(u"THURSDAY");
+    t.removeFirst(u"THUR");
+    t.removeFirst(u"THU");
+    t.removeFirst(u"TH");
+    t.replaceFirst(u"' ", u"/");
+    t.replaceFirst(u"'", u"/");
+    t.replaceFirst(u"'", u"/");
+    t.removeAll(u'\u00C2');
+    t.removeAll(u'\u00A0');
+    t.removeAll(u'*');
+    t.replaceAll(u", ", u",");
+
+    dotAsFirstSeparator(t, rules.dotAsSeparator);
+    spacesAsSeparators(t);
+    dropRepeatedMonth(t);
+    if (!passesScreen(t.view()))
+        return none;
+    MonthToEnglish(t);
+    separateDigitsFromLetters(t);
+
+    // '13.05.2020', 'JAN.05.2020'
+    qsizetype dot = t.indexOf(u'.');
+    if (dot >= 0) {
+        if (!rules.dotAsSeparator)
+            return none;
+        if (LocateMonth(t.view().left(dot), *rules.months) > 0)
+            t.set(dot, u'/');
+        dot = t.indexOf(u'.');
+        if (dot == 2)
+            t.replaceAll(u'.', u'/');
+    }
+    t.replaceAll(u", ", u"/");
+    t.replaceAll(u',', u'/');
+    if (rules.separators)
+        for (const QString& separator : *rules.separators)
+            if (separator != u"/")
+                t.replaceAll(separator, u"/");
+
+    // '20200513'
+    if (t.size() == 8 && !t.contains(u'/') && readsAtLeast(t.view().left(4), 1901)) {
+        EditBuffer compact;
+        compact.append(t.view().mid(0, 4));
+        compact.append(u'/');
+        compact.append(t.view().mid(4, 2));
+        compact.append(u'/');
+        compact.append(t.view().mid(6, 2));
+        t = std::move(compact);
+    }
+
+    std::array<char16_t, 12> yearText{};
+    std::array<QStringView, 3> parts;
+    if (!splitParts(t.view(), rules.yearToUse, yearText, parts))
+        return none;
+
+    const int first = startingFormatIndex(rules.firstFormat);
+    for (int k = 0; k < 3; ++k) {
+        const int index = (first + k) % 3;
+        const std::optional<FormatReading> reading =
+            readWithFormat(kDefaultDateFormats[index], parts, rules);
+        if (!reading)
+            continue;
+        DateReading result;
+        result.isDate = true;
+        result.date = reading->date;
+        result.formatIndex = index;
+        result.provesFormat = provesFormat(*reading, s, t.view(), rules.currentYear);
+        return result;
+    }
+    return none;
+}
+
+} // namespace ledgrin
