@@ -121,16 +121,15 @@ const QStringList& TDateHelper::GetDefaultDateFormats() {
 const QStringList& TDateHelper::GetDateSeparators() {
     DateState& st = state();
     if (st.separators.isEmpty()) {
-        const QString candidates[] = {st.locale.dateSeparator, QStringLiteral("/"),
-                                      QStringLiteral("-"), QStringLiteral("."),
-                                      QStringLiteral("'")};
-        for (const QString& separator : candidates) {
-            if (separator.isEmpty() || st.separators.contains(separator))
-                continue;
-            if (separator == u"." && !st.dotAsSeparator)
-                continue;
-            st.separators.append(separator);
-        }
+        // The locale's own separator counts even when it is a dot.
+        QStringList candidates = {st.locale.dateSeparator, QStringLiteral("/"),
+                                  QStringLiteral("-")};
+        if (st.dotAsSeparator)
+            candidates.append(QStringLiteral("."));
+        candidates.append(QStringLiteral("'"));
+        for (const QString& separator : candidates)
+            if (!separator.isEmpty() && !st.separators.contains(separator))
+                st.separators.append(separator);
     }
     return st.separators;
 }

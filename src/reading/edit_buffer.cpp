@@ -95,7 +95,7 @@ void EditBuffer::replaceFrom(qsizetype at, QStringView what, QStringView with) {
         at = indexOf(what, copied);
     }
     out.append(chars_.data() + copied, chars_.size() - copied);
-    chars_ = std::move(out);
+    chars_ = out; // not a move: see the move assignment
     mask_ |= SummaryOf(with);
 }
 

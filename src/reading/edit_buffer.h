@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <cstdint>
+#include <utility>
 
 namespace ledgrin {
 
@@ -21,6 +22,12 @@ class EditBuffer {
 public:
     EditBuffer() = default;
     explicit EditBuffer(QStringView s) { assign(s); }
+    EditBuffer(const EditBuffer&) = default;
+    EditBuffer(EditBuffer&&) = default;
+    EditBuffer& operator=(const EditBuffer&) = default;
+    // Copies: moving into a QVarLengthArray that already holds heap storage leaks
+    // that storage in Qt 6.4.
+    EditBuffer& operator=(EditBuffer&& other) { return *this = std::as_const(other); }
 
     void assign(QStringView s);
     QStringView view() const { return QStringView(chars_.data(), chars_.size()); }

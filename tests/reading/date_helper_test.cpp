@@ -259,6 +259,8 @@ TEST_F(DateHelper, LocaleDecidesTheStartAndTheNames) {
     EXPECT_EQ(TDateHelper::PreferredDateFormat(), "d/m/y");
     EXPECT_EQ(TDateHelper::GetDateSeparators().first(), ".");
     EXPECT_EQ(TDateHelper::LocateMonth(u"Okt."), 10); // German short name only
+    TDateHelper::ConsiderDotAsSeparator(false);
+    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{".", "/", "-", "'"}));
 
     reset(TDateLocale::FromQLocale(QLocale(QLocale::Japanese, QLocale::Japan)));
     EXPECT_EQ(TDateHelper::PreferredDateFormat(), "m/d/y"); // year-first starts month-first
