@@ -1,0 +1,54 @@
+// Amount recognition on any text: it must not crash or hang, a failure leaves 0,
+// an amount is finite and within range, and what the strict reading accepts the
+// lenient one reads the same.
+#include "reading/amount_helper.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace ledgrin;
+
+namespace {
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+QString cellText(const uint8_t* data, size_t size, bool rawUtf16) {
+    if (rawUtf16)
+        return QString(reinterpret_cast<const QChar*>(data), qsizetype(size / 2));
+    return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+void checkReading(const QString& text, QChar separator) {
+    double strictValue = -1, lenientValue = -1;
+    const bool strict = TryStrToAmount(text, strictValue, true, separator);
+    const bool lenient = TryStrToAmount(text, lenientValue, false, separator);
+    for (const auto& [ok, value] : {std::pair(strict, strictValue), {lenient, lenientValue}}) {
+        check(std::isfinite(value));
+        check(ok ? value <= kMaxAmount : value == 0);
+    }
+    if (strict)
+        check(lenient && lenientValue == strictValue);
+    if (text.size() > 120)
+        check(!strict && !lenient);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const QString text = cellText(data + 1, size - 1, data[0] & 1);
+    checkReading(text, u'.');
+    checkReading(text, u',');
+    checkReading(NormalizeAmountText(text), u'.');
+    IsExponentNumber(text);
+    IsAmount(text);
+    StrToAmount(text);
+    return 0;
+}
