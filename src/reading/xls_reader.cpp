@@ -2,6 +2,7 @@
 
 #include "reading/cell_format.h"
 #include "reading/sheet_text.h"
+#include "reading/xls_probe.h"
 
 #include <QFile>
 
@@ -54,6 +55,21 @@ bool XlsReader::Fail(const QString& text) {
 bool XlsReader::Open(const QString& path) {
     Close();
     error_.clear();
+    activeName_.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("Cannot read the file: %1").arg(file.errorString()));
+    if (file.size() > kMaxFileSize)
+        return Fail(QStringLiteral("The workbook is too large to read"));
+    XlsProbe probe;
+    if (!ProbeXlsWorkbook(file.readAll(), probe, error_))
+        return false;
+    if (probe.claimedCells > kMaxClaimedCells)
+        return Fail(QStringLiteral("The workbook is too large to read"));
+    if (probe.activeTab >= 0 && static_cast<size_t>(probe.activeTab) < probe.tabs.size() &&
+        probe.tabs[probe.activeTab].worksheet)
+        activeName_ = probe.tabs[probe.activeTab].name;
+
     const int status = freexl_open(QFile::encodeName(path).constData(), &handle_);
     if (status != FREEXL_OK) {
         Close();
@@ -76,7 +92,17 @@ bool XlsReader::WriteActiveSheet(QChar separator, QStringList& records) {
     unsigned int sheets = 0;
     if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
         return Fail(QStringLiteral("The workbook has no worksheet"));
-    int status = freexl_select_active_worksheet(handle_, 0);
+    // FreeXL counts its own sheets; the active one is found by its name.
+    unsigned short index = 0;
+    for (unsigned short i = 0; i < sheets && !activeName_.isEmpty(); ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle_, i, &name) == FREEXL_OK && name &&
+            QString::fromUtf8(name) == activeName_) {
+            index = i;
+            break;
+        }
+    }
+    int status = freexl_select_active_worksheet(handle_, index);
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (status == FREEXL_OK)

@@ -145,6 +145,12 @@ TEST(WorkbookBadInput, RefusesZipBombs) {
               "The ZIP entry xl/worksheets/sheet1.xml is too large to unpack");
 }
 
+TEST(WorkbookBadInput, RefusesXlsSheetsClaimingGigabytes) {
+    // Ten sheets of 65536 x 256 claimed cells: FreeXL would allocate them all.
+    EXPECT_EQ(ReadError(FileBytes(Fixture("claims_too_many_cells.xls"))),
+              "The workbook is too large to read");
+}
+
 TEST(WorkbookBadInput, DamagedFilesGiveAnErrorNotACrash) {
     EXPECT_EQ(ReadError("Date,Amount\n2024/01/15,-12.34\n"), "The file is not an Excel workbook");
     EXPECT_EQ(ReadError(QByteArray()), "The file is not an Excel workbook");

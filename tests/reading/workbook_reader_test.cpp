@@ -63,6 +63,7 @@ TEST(WorkbookReader, FixturesReadLikeTheirCsvTwins) {
         {"merged_header.xlsx", "merged_header.csv"},
         {"date1904.xlsx", "date1904.csv"},
         {"bank_export.xls", "bank_export_xls.csv"},
+        {"second_sheet_active.xls", "second_sheet_active.csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.workbook);
