@@ -190,9 +190,19 @@ bool ProbeXlsWorkbook(const QByteArray& file, XlsProbe& probe, QString& error) {
     probe = XlsProbe();
     CompoundDocument document(file);
     QByteArray stream;
-    if (!document.Open() || (!document.ReadStream(QStringLiteral("Workbook"), stream) &&
-                             !document.ReadStream(QStringLiteral("Book"), stream))) {
-        error = QStringLiteral("The workbook is damaged or not supported");
+    const QString damaged = QStringLiteral("The workbook is damaged or not supported");
+    if (!document.Open()) {
+        error = damaged;
+        return false;
+    }
+    if (document.ReadStream(QStringLiteral("EncryptedPackage"), stream)) {
+        // Excel keeps a password-protected .xlsx inside a compound document.
+        error = QStringLiteral("Password-protected workbooks are not supported");
+        return false;
+    }
+    if (!document.ReadStream(QStringLiteral("Workbook"), stream) &&
+        !document.ReadStream(QStringLiteral("Book"), stream)) {
+        error = damaged;
         return false;
     }
     bool biff8 = false;

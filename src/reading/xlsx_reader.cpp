@@ -150,6 +150,8 @@ bool XlsxReader::ReadPackage() {
             workbookPart_ = r.part;
             break;
         }
+    if (workbookPart_.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+        return Fail(QStringLiteral("Binary workbooks (.xlsb) are not supported"));
     return ReadWorkbook() && ReadStyles();
 }
 

@@ -145,6 +145,26 @@ TEST(WorkbookBadInput, RefusesZipBombs) {
               "The ZIP entry xl/worksheets/sheet1.xml is too large to unpack");
 }
 
+TEST(WorkbookBadInput, NamesTheFormatsItDoesNotRead) {
+    // A password-protected .xlsx is an "EncryptedPackage" stream in a compound document.
+    QByteArray encrypted = FileBytes(Fixture("bank_export.xls"));
+    const QByteArray workbook("W\0o\0r\0k\0b\0o\0o\0k\0\0\0", 18);
+    const qsizetype at = encrypted.indexOf(workbook);
+    ASSERT_GT(at, 0);
+    const QString name = QStringLiteral("EncryptedPackage");
+    encrypted.replace(
+        at, 34, QByteArray(reinterpret_cast<const char*>(name.utf16()), 32) + QByteArray(2, '\0'));
+    encrypted[at + 0x40] = 34;
+    EXPECT_EQ(ReadError(encrypted), "Password-protected workbooks are not supported");
+
+    ZipBuilder xlsb;
+    xlsb.Add(
+        "_rels/.rels",
+        R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.bin"/></Relationships>)");
+    xlsb.Add("xl/workbook.bin", QByteArray(64, '\x83'));
+    EXPECT_EQ(ReadError(xlsb.Build()), "Binary workbooks (.xlsb) are not supported");
+}
+
 TEST(WorkbookBadInput, RefusesXlsSheetsClaimingGigabytes) {
     // Ten sheets of 65536 x 256 claimed cells: FreeXL would allocate them all.
     EXPECT_EQ(ReadError(FileBytes(Fixture("claims_too_many_cells.xls"))),
