@@ -2,7 +2,11 @@
 
 #include "model/text.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ledgrin {
 
@@ -20,28 +24,45 @@ QString UpperSameLength(const QString& s) {
     return out;
 }
 
-bool HasRuleForKey(const QStringList& rules, const QString& key) {
-    return std::any_of(rules.cbegin(), rules.cend(), [&](const QString& rule) {
-        return RuleKey(rule).compare(key, Qt::CaseInsensitive) == 0;
-    });
-}
-
+// Appends "key=" for every key (in order) that no rule has yet, keys compared
+// without regard to case. Linear in rules and keys: a statement brings
+// thousands of distinct payees.
 void AppendMissingKeys(QStringList& rules, const QStringList& keys) {
+    QSet<QString> known;
+    known.reserve(rules.size() + keys.size());
+    for (const QString& rule : rules)
+        known.insert(RuleKey(rule).toCaseFolded());
     for (const QString& key : keys) {
-        if (!HasRuleForKey(rules, key))
+        if (!known.contains(key.toCaseFolded())) {
+            known.insert(key.toCaseFolded());
             rules.append(key + QLatin1Char('='));
+        }
     }
 }
 
-// The payees and categories that can be rule keys, in case-insensitive order.
-// A text holding "=" cannot: its rule line would read as another key with a
-// non-empty value and rewrite unrelated payees.
-QStringList SortedKeys(QStringList texts) {
-    texts.removeIf([](const QString& s) { return s.isEmpty() || s.contains(QLatin1Char('=')); });
-    std::stable_sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    return texts;
+// The payees and categories that can be rule keys, in case-insensitive order,
+// each once (its first spelling). A text holding "=" cannot be a key: its rule
+// line would read as another key with a value and rewrite unrelated payees.
+QStringList SortedKeys(const QStringList& texts) {
+    std::vector<std::pair<QString, QString>> keys; // (case-folded, as written)
+    keys.reserve(size_t(texts.size()));
+    QSet<QString> seen;
+    for (const QString& text : texts) {
+        if (text.isEmpty() || text.contains(QLatin1Char('=')))
+            continue;
+        QString folded = text.toCaseFolded();
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        keys.emplace_back(std::move(folded), text);
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList out;
+    out.reserve(qsizetype(keys.size()));
+    for (auto& key : keys)
+        out.append(std::move(key.second));
+    return out;
 }
 
 } // namespace
@@ -100,8 +121,8 @@ void FillPayeeCategoryMapping(TMappingRules& rules, QStringList payees, QStringL
     MappingCleanup(rules.Payee);
     MappingCleanup(rules.PayeeCategory);
     MappingCleanup(rules.Category);
-    payees = SortedKeys(std::move(payees));
-    categories = SortedKeys(std::move(categories));
+    payees = SortedKeys(payees);
+    categories = SortedKeys(categories);
     AppendMissingKeys(rules.PayeeCategory, payees);
     AppendMissingKeys(rules.Payee, payees);
     AppendMissingKeys(rules.Category, categories);

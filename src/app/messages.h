@@ -49,6 +49,9 @@ inline const QString FileTooLarge =
     QStringLiteral("This file is too large to be read as a statement.");
 inline const QString NotUtf8 = QStringLiteral(
     "This file is not UTF-8 text. Please choose its encoding under \"Input encoding\".");
+inline const QString NotText =
+    QStringLiteral("This file is not a text file and cannot be read as a statement.");
+inline const QString NoTransactionsWritten = QStringLiteral("No transactions were written.");
 inline const QString UnsupportedFileType =
     QStringLiteral("This kind of file cannot be read: use a CSV, TXT or Excel file.");
 inline const QString FileNotFound = QStringLiteral("The file does not exist.");

@@ -71,7 +71,27 @@ QStringList DecodeAutoLines(const QByteArray& bytes) {
     return SplitTextLines(DecodeAuto(bytes, hasMark), TLineBreaks::LfOnly);
 }
 
+// Control characters that text files do hold: tab, vertical tab, form feed,
+// and the end-of-file mark (SUB) of old DOS files.
+bool IsTextControl(QChar c) {
+    return c == u'\t' || c == u'\v' || c == u'\f' || c == u'\x1A' || c == u'\r' || c == u'\n';
+}
+
 } // namespace
+
+bool LooksLikeBinary(const QStringList& lines) {
+    qsizetype controls = 0, total = 0;
+    for (const QString& line : lines) {
+        total += line.size();
+        for (QChar c : line) {
+            if (c.unicode() == 0)
+                return true;
+            if (c.unicode() < 32 && !IsTextControl(c))
+                ++controls;
+        }
+    }
+    return controls * 100 > total;
+}
 
 QStringList SplitTextLines(const QString& text, TLineBreaks breaks) {
     QStringList lines;
@@ -137,6 +157,8 @@ TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encodin
         return TTextReadError::CannotOpen;
     if (!DecodeStatementBytes(bytes, encoding, lines))
         return TTextReadError::NotUtf8;
+    if (LooksLikeBinary(lines))
+        return TTextReadError::NotText;
     return TTextReadError::None;
 }
 

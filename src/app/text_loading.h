@@ -40,9 +40,16 @@ bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStr
 inline constexpr qint64 MaxStatementFileBytes = qint64(256) * 1024 * 1024;
 
 // Why a file could not be read.
-enum class TTextReadError { None, CannotOpen, TooLarge, NotUtf8 };
+enum class TTextReadError { None, CannotOpen, TooLarge, NotUtf8, NotText };
 
-// Reads the file at path into lines with encoding. Never throws.
+// True when the text cannot come from a text file: it holds a NUL, or more than
+// one character in a hundred is a control character other than tab, line
+// breaks, form feed and the old end-of-file mark (a program, an image, an
+// archive read as text).
+bool LooksLikeBinary(const QStringList& lines);
+
+// Reads the file at path into lines with encoding; NotText for what
+// LooksLikeBinary finds in any of its lines. Never throws.
 TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encoding,
                                      QStringList& lines);
 

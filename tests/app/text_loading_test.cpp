@@ -196,3 +196,14 @@ TEST(InputEncodingEntries, RecognisedByAPartOfTheText) {
     TInputEncoding e;
     EXPECT_FALSE(InputEncodingFromText("Klingon", e));
 }
+
+TEST(TextLines, BinaryContentIsNoText) {
+    EXPECT_FALSE(LooksLikeBinary({"Date,Amount", "03/01/2024,\t-1.00\f", "\x1A"}));
+    EXPECT_TRUE(LooksLikeBinary({QString("PK") + QChar(0) + "x"}));
+    const QString plain(50, QLatin1Char('a'));
+    QString controls = plain;
+    controls[3] = QChar(1);
+    EXPECT_FALSE(LooksLikeBinary({controls, plain})); // one in a hundred
+    controls[4] = QChar(2);
+    EXPECT_TRUE(LooksLikeBinary({controls, plain}));
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/mapping_rules.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace ledgrin {
+
+class TParsedTransaction;
+
+// The options that shape a row's payee and memo.
+struct TListOptions {
+    bool SwitchPayeeMemo = false; // "Switch Payee and Memo"
+    bool AllowEmptyName = false;  // "Allow empty name"
+    bool MemoFromName = true;     // "Get Memo from Name"
+};
+
+// Derives the payee and memo shown and written for t from its raw name and memo,
+// then applies the rules to give the mapped payee and category:
+//   raw name empty, memo 'POS PURCHASE 0412 STARBUCKS STORE 123' -> the payee
+//     cut out of the memo; with AllowEmptyName, an empty payee;
+//   name and memo empty, check 1234 -> payee "CHECK 1234", else "No payee";
+//   memo empty, reference A77 -> memo "Reference A77" (unless MemoFromName
+//     gave it the payee).
+void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
+                      const TMappingRules& rules);
+
+// One row of the transaction list: the transaction it shows and its tick.
+struct TListRow {
+    TParsedTransaction* Transaction = nullptr;
+    bool Checked = true;
+};
+
+// How a column of the list sorts: by the stored value (dates and amounts, not
+// their display texts), by row number, or by the cell's text.
+enum class TSortKey { RowNumber, Date, Amount, Deposit, Withdrawal, Text };
+
+// The transaction list: every transaction loaded since the last clear, and the
+// rows that show them in display order with their ticks. The rows refer to the
+// transactions; Clear deletes them (which takes them out of their accounts).
+class TTransactionList {
+public:
+    TTransactionList() = default;
+    ~TTransactionList();
+    TTransactionList(const TTransactionList&) = delete;
+    TTransactionList& operator=(const TTransactionList&) = delete;
+
+    // All transactions in load order; the conversion appends to it.
+    QList<TParsedTransaction*>& Transactions() { return FTransactions; }
+    const QList<TParsedTransaction*>& Transactions() const { return FTransactions; }
+    const std::vector<TListRow>& Rows() const { return FRows; }
+
+    // Rebuilds all rows from the transactions in load order: numbers them from 1
+    // (Row), derives their values and ticks every one.
+    void Rebuild(const TListOptions& options, const TMappingRules& rules);
+    // Derives the values of every row again (after a rule or option change),
+    // keeping order and ticks.
+    void Refill(const TListOptions& options, const TMappingRules& rules);
+    // Deletes every transaction and empties the list.
+    void Clear();
+
+    // Sorts the rows (stable) by key; direction +1 ascending, -1 descending.
+    // For TSortKey::Text, cellText gives the compared text of a transaction.
+    void Sort(TSortKey key, int direction,
+              const std::function<QString(const TParsedTransaction&)>& cellText = {});
+
+    // Ticks or unticks the rows at the given display positions.
+    void SetChecked(const std::vector<qsizetype>& rows, bool checked);
+    // "Change + / -": negates the amount and every split amount of the rows.
+    void ReverseSigns(const std::vector<qsizetype>& rows);
+    // A double-click: negates the amount of one row (its split parts unchanged).
+    void ReverseAmount(qsizetype row);
+
+    // The transactions of the ticked rows in display order (not owned).
+    QList<TParsedTransaction*> CheckedTransactions() const;
+
+private:
+    QList<TParsedTransaction*> FTransactions;
+    std::vector<TListRow> FRows;
+};
+
+// Negates the amount and every split part's amount of t.
+void NegateAmounts(TParsedTransaction& t);
+
+} // namespace ledgrin
