@@ -1,6 +1,7 @@
 // Splitting and preparing statement lines, and decoding whole files.
 #include "model/codepage.h"
 #include "reading/csv_split.h"
+#include "reading/date_helper.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
 
@@ -36,6 +37,9 @@ const SampleLine kSamples[] = {
 void splitLine(benchmark::State& state) {
     const SampleLine& sample = kSamples[state.range(0)];
     const QString line = QString::fromUtf16(sample.text);
+    // Dots count as date separators until a cell shows slashes or hyphens in a date, as
+    // at the start of every file: lines with dotted dates keep paying for that check.
+    ledgrin::TDateHelper::ResetState();
     QStringList fields;
     ledgrin::SplitCSVLine(line, fields, sample.separator);
     const qsizetype cells = fields.size();
@@ -54,6 +58,7 @@ BENCHMARK(splitLine)->DenseRange(0, std::size(kSamples) - 1);
 void splitLineFreshList(benchmark::State& state) {
     const SampleLine& sample = kSamples[state.range(0)];
     const QString line = QString::fromUtf16(sample.text);
+    ledgrin::TDateHelper::ResetState();
     for (auto _ : state)
         benchmark::DoNotOptimize(ledgrin::SplitCSVLine(line, sample.separator));
 }

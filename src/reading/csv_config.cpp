@@ -1,5 +1,6 @@
 #include "reading/csv_config.h"
 
+#include "reading/date_helper.h"
 #include "reading/field_separator.h"
 
 namespace ledgrin {
@@ -67,6 +68,7 @@ constexpr Column kMappedColumns[] = {
 void ClearCSVConfig(TCSVConfig& config) {
     config = TCSVConfig();
     config.CFieldSeparator = kSystemListSeparator;
+    config.CDateFormat = TDateHelper::GetCurrentDateFormat();
 }
 
 void ResetCSVConfigColumns(const TCSVConfig& source, TCSVConfig& target) {

@@ -1,5 +1,7 @@
 #include "reading/csv_split.h"
 
+#include "reading/date_helper.h"
+
 #include <cstring>
 #include <string>
 
@@ -35,6 +37,23 @@ void assignText(QString& target, QStringView text) {
     }
 }
 
+bool hasSlashOrHyphen(QStringView cell) {
+    for (QChar c : cell) {
+        if (c == u'/' || c == u'-')
+            return true;
+    }
+    return false;
+}
+
+// A cell such as '01/02/2024' or '2024-01-02' shows that this file does not write dates
+// with dots, so dots stop counting as date separators (the row reader turns them on
+// again for every run). The cheap test comes first: the date reading costs far more.
+void noteDateSeparator(QStringView cell) {
+    if (TDateHelper::IsDotConsideredAsSeparator() && hasSlashOrHyphen(cell) &&
+        TDateHelper::IsDate(cell, false))
+        TDateHelper::ConsiderDotAsSeparator(false);
+}
+
 bool pointsInto(QStringView line, const QStringList& fields) {
     const QChar* p = line.data();
     for (const QString& field : fields) {
@@ -60,6 +79,7 @@ public:
         else
             fields_.append(cell.toString());
         ++count_;
+        noteDateSeparator(cell);
     }
 
     void finish() {

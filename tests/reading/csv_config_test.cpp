@@ -1,5 +1,6 @@
 #include "reading/csv_config.h"
 #include "reading/csv_config_file.h"
+#include "reading/date_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,15 @@ TEST(CSVConfig, DefaultsAndResets) {
     EXPECT_FALSE(config.ReadyWithoutReview);
     for (Column member : kTextMembers)
         EXPECT_TRUE((config.*member).isEmpty());
+
+    // The date format is always the date recogniser's current one.
+    for (const char* format : {"D/M/Y", "Y/M/D", "mm.dd.yyyy"}) {
+        TDateHelper::SetPreferredDateFormat(QString::fromLatin1(format));
+        EXPECT_EQ(defaults().CDateFormat, TDateHelper::GetCurrentDateFormat());
+        EXPECT_EQ(read({"DATE=x"}).CDateFormat, TDateHelper::GetCurrentDateFormat());
+    }
+    EXPECT_EQ(defaults().CDateFormat, "m/d/y");
+    TDateHelper::ResetState();
 
     TCSVConfig source = fillAll();
     source.CDateFormat = "d/m/y";

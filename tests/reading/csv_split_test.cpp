@@ -1,4 +1,5 @@
 #include "reading/csv_split.h"
+#include "reading/date_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,26 @@ TEST(SplitCSVLine, HandlesHugeAndOddLines) {
     const QString odd = QString(QChar(0xD800)) + "\x01," + QChar(0xDFFF) + QChar(0);
     SplitCSVLine(odd, fields, u',');
     EXPECT_EQ(fields, QStringList({QString(QChar(0xD800)), QString(QChar(0xDFFF))}));
+}
+
+TEST(SplitCSVLine, DatesWithSlashOrHyphenTurnDotSeparatorsOff) {
+    struct Case {
+        QString line;
+        bool dotStaysOn;
+    };
+    const Case cases[] = {
+        {"01/02/2024,Coffee,-5.00", false},
+        {"2024-01-02;Coffee;-5,00", false},
+        {"01.02.2024,Coffee,-5.00", true},
+        {"a-b,1/x,Coffee", true}, // slashes and hyphens, but no dates
+        {"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        ledgrin::TDateHelper::ResetState();
+        ASSERT_TRUE(ledgrin::TDateHelper::IsDotConsideredAsSeparator());
+        SplitCSVLine(c.line, c.line.contains(u';') ? u';' : u',');
+        EXPECT_EQ(ledgrin::TDateHelper::IsDotConsideredAsSeparator(), c.dotStaysOn);
+    }
+    ledgrin::TDateHelper::ResetState();
 }
