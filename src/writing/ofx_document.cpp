@@ -14,14 +14,22 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
-// Text handed to the file per chunk while a document is saved.
-constexpr qsizetype kSaveChunkChars = 1 << 20;
+// Document text handed on per chunk while a document is written.
+constexpr qsizetype kChunkBytes = 1 << 20;
+// About what one transaction takes in a document (a STMTTRN of short texts).
+constexpr qsizetype kBytesPerRowEstimate = 200;
 
-bool IsASCII(QStringView text) {
-    char16_t any = 0;
-    for (QChar ch : text)
-        any |= ch.unicode();
+bool IsASCII(QByteArrayView bytes) {
+    unsigned char any = 0;
+    for (char b : bytes)
+        any |= static_cast<unsigned char>(b);
     return any < 0x80;
+}
+
+// UTF-8 text is already the bytes of the "Unicode" encoding, and ASCII those of
+// every encoding.
+bool IsFinalBytes(QByteArrayView utf8, const TOFXEncoding& encoding) {
+    return QByteArrayView(encoding.Charset) == "UTF-8" || IsASCII(utf8);
 }
 
 } // namespace
@@ -30,21 +38,65 @@ QString CannotSaveMessage() {
     return QStringLiteral("Cannot save to this file");
 }
 
-void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
-                           std::span<const quint8> types, const QString& targetName) {
-    const bool eachOwnStatement = targetName == "Ariett"_L1;
-    const bool investment =
-        std::find(types.begin(), types.end(), quint8(InvestmentAccount)) != types.end();
-    const TParsedAccount* previous = nullptr;
-    bool accepted = false;
-    bool statementOpen = false;
+namespace {
+
+// The rows the writer looks at, reduced to what grouping needs: a row's
+// transaction and account, and the final type of that account (each looked up
+// once, as the three group walks would otherwise do it three times).
+struct TRowGroup {
+    TParsedTransaction* Transaction;
+    const TParsedAccount* Account;
+    quint8 Type;
+};
+
+QList<TRowGroup> GroupRows(const QList<TOFXRow>& rows) {
+    QList<TRowGroup> grouped;
+    grouped.reserve(rows.size());
+    const TParsedAccount* looked = nullptr;
+    quint8 type = UnknownAccount;
     for (const TOFXRow& row : rows) {
         if (!row.Ticked || row.Transaction == nullptr)
             continue;
         const TParsedAccount* A = row.Transaction->Account();
-        if (A == nullptr ||
-            std::find(types.begin(), types.end(), A->FinalAccountType()) == types.end())
+        if (A == nullptr)
             continue;
+        if (A != looked) { // rows come in runs of one account
+            looked = A;
+            type = A->FinalAccountType();
+        }
+        grouped.append({row.Transaction, A, type});
+    }
+    return grouped;
+}
+
+// Transactions are read from all over the heap: fetching the object of a row
+// a few rows ahead hides most of the wait for memory in long documents.
+constexpr qsizetype kPrefetchDistance = 8;
+
+void Prefetch(const TParsedTransaction* T) {
+    const char* bytes = reinterpret_cast<const char*>(T);
+    for (std::size_t offset = 0; offset < sizeof(TParsedTransaction); offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+void AddGroup(TOFXLines& OFXLines, const QList<TRowGroup>& rows, std::span<const quint8> types,
+              const QString& targetName) {
+    const bool eachOwnStatement = targetName == "Ariett"_L1;
+    const bool investment =
+        std::find(types.begin(), types.end(), quint8(InvestmentAccount)) != types.end();
+    bool member[256] = {};
+    for (quint8 type : types)
+        member[type] = true;
+    const TParsedAccount* previous = nullptr;
+    bool accepted = false;
+    bool statementOpen = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TRowGroup& row = rows[i];
+        if (!member[row.Type])
+            continue;
+        if (i + kPrefetchDistance < rows.size())
+            Prefetch(rows[i + kPrefetchDistance].Transaction);
+        const TParsedAccount* A = row.Account;
         if (!accepted) {
             TOFXParser::AddAccountTypeHeader(OFXLines, A);
             accepted = true;
@@ -67,29 +119,43 @@ void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
     }
 }
 
+} // namespace
+
+void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
+                           std::span<const quint8> types, const QString& targetName) {
+    AddGroup(OFXLines, GroupRows(rows), types, targetName);
+}
+
 void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, const QString& targetName) {
+    const QList<TRowGroup> grouped = GroupRows(rows);
     TOFXParser::AddOFXHeader(OFXLines);
-    PrepareOFXAccountType(OFXLines, rows, kBankGroupTypes, targetName);
-    PrepareOFXAccountType(OFXLines, rows, kCreditCardGroupTypes, targetName);
-    PrepareOFXAccountType(OFXLines, rows, kInvestmentGroupTypes, targetName);
+    AddGroup(OFXLines, grouped, kBankGroupTypes, targetName);
+    AddGroup(OFXLines, grouped, kCreditCardGroupTypes, targetName);
+    AddGroup(OFXLines, grouped, kInvestmentGroupTypes, targetName);
     TOFXParser::AddOFXFooter(OFXLines);
 }
 
-QByteArray EncodeOFXText(QStringView text, const TOFXEncoding& encoding) {
-    // ASCII is the same bytes in every output encoding.
-    if (IsASCII(text))
-        return text.toLatin1();
-    return EncodeText(text, encoding.Charset);
+QByteArray EncodeOFXText(QByteArrayView utf8, const TOFXEncoding& encoding) {
+    if (IsFinalBytes(utf8, encoding))
+        return utf8.toByteArray();
+    return EncodeText(QString::fromUtf8(utf8), encoding.Charset);
 }
 
 QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetName) {
     const TOFXEncoding& encoding = FindOFXEncoding(TOFXParser::Options().Encoding);
     TOFXLines lines(TOFXParser::ReadClock());
-    BuildOFXDocument(lines, rows, targetName);
     QByteArray bytes;
+    bytes.reserve(kChunkBytes + rows.size() * kBytesPerRowEstimate);
     if (encoding.ByteOrderMark)
         bytes.append(kUtf8ByteOrderMark);
-    bytes.append(EncodeOFXText(lines.Text(), encoding));
+    lines.SetSink(
+        [&](QByteArrayView chunk) {
+            bytes.append(EncodeOFXText(chunk, encoding));
+            return true;
+        },
+        kChunkBytes);
+    BuildOFXDocument(lines, rows, targetName);
+    lines.Flush();
     return bytes;
 }
 
@@ -105,11 +171,13 @@ bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QStr
     if (written) {
         TOFXLines lines(TOFXParser::ReadClock());
         lines.SetSink(
-            [&](QStringView chunk) {
+            [&](QByteArrayView chunk) {
+                if (IsFinalBytes(chunk, encoding))
+                    return file.write(chunk.data(), chunk.size()) == chunk.size();
                 const QByteArray bytes = EncodeOFXText(chunk, encoding);
                 return file.write(bytes) == bytes.size();
             },
-            kSaveChunkChars);
+            kChunkBytes);
         BuildOFXDocument(lines, rows, targetName);
         written = lines.Flush() && file.commit();
     }

@@ -42,9 +42,10 @@ void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
 // Header, the bank, credit-card and investment groups, footer.
 void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, const QString& targetName);
 
-// The bytes of document text in an output encoding (no byte-order mark);
-// characters the code page lacks become its substitute ("?").
-QByteArray EncodeOFXText(QStringView text, const TOFXEncoding& encoding);
+// The bytes of document text (UTF-8, as TOFXLines keeps it) in an output
+// encoding, without byte-order mark; characters the code page lacks become its
+// substitute ("?").
+QByteArray EncodeOFXText(QByteArrayView utf8, const TOFXEncoding& encoding);
 
 // The whole file as bytes, byte-order mark included, at the moment the clock
 // of TOFXParser gives.

@@ -186,11 +186,13 @@ void TFnv1a::Add(QLatin1StringView ascii) {
         AddByte(static_cast<unsigned char>(c));
 }
 
-void TFnv1a::AddUtf16(QStringView text) {
+void TFnv1a::AddUtf16(QStringView text, bool upperASCII) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t cp = text[i].unicode();
         if (cp < 0x80) {
+            if (upperASCII && cp >= u'a' && cp <= u'z')
+                cp -= u'a' - u'A';
             AddByte(static_cast<unsigned char>(cp));
             continue;
         }

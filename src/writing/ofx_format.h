@@ -58,7 +58,8 @@ class TFnv1a {
 public:
     void Add(QLatin1StringView ascii);
     // Adds the UTF-8 bytes of the text; a lone surrogate counts as U+FFFD.
-    void AddUtf16(QStringView text);
+    // With upperASCII, a-z count as A-Z.
+    void AddUtf16(QStringView text, bool upperASCII = false);
     std::uint32_t Value() const { return FHash; }
 
 private:

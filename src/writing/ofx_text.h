@@ -17,6 +17,19 @@ inline bool IsOFXControl(char16_t c) {
     return c < 32 || (c >= 0x7F && c <= 0x9F);
 }
 
+// Printable ASCII without "<", ">" and "&": text that every rule below leaves
+// as it is, apart from trimming and cutting.
+inline bool IsPlainOFXText(QStringView text) {
+    // Branch-free, so the compiler checks many characters per step.
+    const char16_t* units = text.utf16();
+    unsigned bad = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const unsigned c = units[i];
+        bad |= (c - 32u > 94u) | (c == u'<') | (c == u'>') | (c == u'&');
+    }
+    return bad == 0;
+}
+
 // Removes every "<br>" (any letter case), then every ">", then every "<", and
 // turns control characters into blanks.
 QStringView CleanOFXText(QStringView text, QString& storage);

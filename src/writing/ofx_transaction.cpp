@@ -2,6 +2,9 @@
 #include "writing/ofx_parser.h"
 #include "writing/ofx_text.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace ledgrin {
 
 namespace {
@@ -25,14 +28,16 @@ bool IsTarget(TOFXTarget target) {
     return TOFXParser::Options().Target == static_cast<int>(target);
 }
 
-// Name or memo as finally written: `text` has gone through CleanOFXText.
-// Under "Western" it is first reduced to ASCII (at most 255 characters); then
-// "&" becomes "&amp;" and the text is cut to `limit` without splitting an
-// entity. Trailing blanks left by the cut are dropped, so the text is exactly
-// what the element line carries.
-QStringView FinalText(QStringView text, qsizetype limit, bool western, QString& ascii,
-                      QString& escaped) {
-    QStringView value = text;
+// Name or memo as finally written. `text` is the transaction's own text: it
+// is cleaned (markup and control characters), under "Western" reduced to ASCII
+// (at most 255 characters), "&" becomes "&amp;", and the text is cut to
+// `limit` without splitting an entity. Trailing blanks left by the cut are
+// dropped, so the result is exactly what the element line carries.
+QStringView FinalText(QStringView text, qsizetype limit, bool western, QString& cleaned,
+                      QString& ascii, QString& escaped) {
+    if (IsPlainOFXText(text)) // the usual case: only trimming and the cut apply
+        return TrimView(TrimView(text).first(qMin(limit, TrimView(text).size())));
+    QStringView value = CleanOFXText(text, cleaned);
     if (western) {
         const QStringView trimmed = TrimView(value);
         value = ReduceToASCII(trimmed.first(qMin(kMemoLimit, trimmed.size())), ascii);
@@ -42,11 +47,32 @@ QStringView FinalText(QStringView text, qsizetype limit, bool western, QString& 
 }
 
 // An identifier from the source (reference, check number): at most `limit`
-// characters of the cleaned text, with "&" as an entity.
+// characters of the trimmed text without "<" and ">", "&" as an entity,
+// control characters as blanks.
 QStringView IdentifierText(QStringView text, qsizetype limit, QString& cleaned, QString& escaped) {
-    QStringView value = TrimView(StripAngleBrackets(TrimView(text), cleaned));
-    value = CutOFXText(value, limit); // no entities yet: only keeps surrogate pairs whole
+    QStringView value = TrimView(text);
+    if (!IsPlainOFXText(value))
+        value = TrimView(StripAngleBrackets(value, cleaned));
+    value = TrimView(CutOFXText(value, limit)); // no entities yet: keeps surrogate pairs whole
     return EscapeOFXText(value, escaped);
+}
+
+// "R", the decimal digits of a number and an optional "-n" suffix, or the
+// moment stamp and the counter.
+TShortText<48> ReferenceText(QLatin1StringView middle, std::uint64_t number, int suffix) {
+    TShortText<48> text;
+    char* out = text.Text;
+    char* const end = text.Text + sizeof text.Text;
+    *out++ = 'R';
+    std::memcpy(out, middle.data(), middle.size());
+    out += middle.size();
+    out = std::to_chars(out, end, number).ptr;
+    if (suffix > 1) {
+        *out++ = '-';
+        out = std::to_chars(out, end, suffix).ptr;
+    }
+    text.Length = static_cast<int>(out - text.Text);
+    return text;
 }
 
 void AddSplitParts(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth);
@@ -74,29 +100,34 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         type = "CHECK"_L1;
     lines.AddElement("<TRNTYPE>"_L1, type);
 
-    const TDateText posted = FormatOFXDate(T->Date(), TOFXParser::DateStyle(), lines.Moment());
+    const TDateText posted = lines.DateText(T->Date(), TOFXParser::DateStyle());
     lines.AddElement("<DTPOSTED>"_L1, posted.View());
     const TAmountText amountText = FormatOFXAmount(amount);
     lines.AddElement("<TRNAMT>"_L1, amountText.View());
 
-    QString nameClean, memoClean, checkClean;
-    const QStringView nameCleaned = CleanOFXText(T->MappedPayee(), nameClean);
-    const QStringView memoCleaned = CleanOFXText(T->Memo(), memoClean);
-    const QStringView checkCleaned = CleanOFXText(T->CheckNum(), checkClean);
-    if (checkCleaned.size() != T->CheckNum().size() || checkCleaned != T->CheckNum())
-        T->SetCheckNum(checkCleaned.toString());
+    // Check number: cleaned and kept on the transaction.
+    const QString& checkNum = T->CheckNum();
+    QString checkClean;
+    QStringView checkCleaned = checkNum;
+    if (!IsPlainOFXText(checkNum)) {
+        checkCleaned = CleanOFXText(checkNum, checkClean);
+        if (checkCleaned != QStringView(checkNum))
+            T->SetCheckNum(checkCleaned.toString());
+    }
 
-    QString nameAscii, nameEscaped, memoAscii, memoEscaped;
+    QString nameClean, nameAscii, nameEscaped, memoClean, memoAscii, memoEscaped;
     const qsizetype nameLimit = IsTarget(TOFXTarget::YNAB) ? kLongNameLimit : kNameLimit;
-    const QStringView name = FinalText(nameCleaned, nameLimit, western, nameAscii, nameEscaped);
-    const QStringView memo = FinalText(memoCleaned, kMemoLimit, western, memoAscii, memoEscaped);
+    const QStringView name =
+        FinalText(T->MappedPayee(), nameLimit, western, nameClean, nameAscii, nameEscaped);
+    const QStringView memo =
+        FinalText(T->Memo(), kMemoLimit, western, memoClean, memoAscii, memoEscaped);
 
     // FITID: the source's own reference when it has one.
     QString referenceClean, referenceEscaped;
     const QStringView sourceReference =
         IdentifierText(T->Reference(), kFitidLimit, referenceClean, referenceEscaped);
     if (!sourceReference.isEmpty()) {
-        TOFXParser::TransactionItemToOFX(lines, "<FITID>"_L1, sourceReference);
+        lines.AddElement("<FITID>"_L1, sourceReference);
     } else if (options.DeterministicReference) {
         // Same date, amount and payee give the same reference; a repeat within
         // the document gets "-2", "-3", … in document order, so two identical
@@ -104,34 +135,42 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         TFnv1a hash;
         hash.Add(posted.View());
         hash.Add(amountText.View());
-        hash.AddUtf16(UpperASCII(name.first(qMin(kReferenceNameLength, name.size()))));
+        hash.AddUtf16(name.first(qMin(kReferenceNameLength, name.size())), true);
         const int use = lines.CountDeterministicReference(hash.Value());
-        QString fitid = u'R' + QString::number(hash.Value());
-        if (use > 1)
-            fitid += u'-' + QString::number(use);
-        lines.AddElement("<FITID>"_L1, fitid);
+        lines.AddElement("<FITID>"_L1, ReferenceText({}, hash.Value(), use).View());
     } else {
-        QString fitid = u'R' + FormatClockStamp(lines.Moment()).ToString() +
-                        QString::number(TOFXParser::NextUniqueReference());
-        lines.AddElement("<FITID>"_L1, fitid);
+        lines.AddElement(
+            "<FITID>"_L1,
+            ReferenceText(lines.MomentStamp(),
+                          static_cast<std::uint64_t>(TOFXParser::NextUniqueReference()), 0)
+                .View());
     }
 
     if (dominio) {
-        lines.AddElement("<CHECKNUM>"_L1,
-                         FormatOFXDay(T->Date()).ToString() + QString::number(T->Row()));
+        TShortText<40> check;
+        const auto day = FormatOFXDay(T->Date());
+        std::memcpy(check.Text, day.Text, day.Length);
+        check.Length = static_cast<int>(
+            std::to_chars(check.Text + day.Length, check.Text + sizeof check.Text, T->Row()).ptr -
+            check.Text);
+        lines.AddElement("<CHECKNUM>"_L1, check.View());
     } else if (isCheck) {
         QString cleaned, escaped;
-        TOFXParser::TransactionItemToOFX(
-            lines, "<CHECKNUM>"_L1, IdentifierText(checkCleaned, kCheckNumLimit, cleaned, escaped));
+        TOFXParser::AddOFXTag(lines, "<CHECKNUM>"_L1,
+                              IdentifierText(checkCleaned, kCheckNumLimit, cleaned, escaped));
     }
 
-    QString refClean, refEscaped;
-    TOFXParser::TransactionItemToOFX(
-        lines, "<REFNUM>"_L1, IdentifierText(T->Reference2(), kRefnumLimit, refClean, refEscaped));
+    if (!T->Reference2().isEmpty()) {
+        QString refClean, refEscaped;
+        TOFXParser::AddOFXTag(lines, "<REFNUM>"_L1,
+                              IdentifierText(T->Reference2(), kRefnumLimit, refClean, refEscaped));
+    }
 
-    if (!(dominio && memo.startsWith(name)))
-        TOFXParser::TransactionItemToOFX(lines, "<NAME>"_L1, name);
-    TOFXParser::TransactionItemToOFX(lines, "<MEMO>"_L1, memo);
+    // Name and memo are final: trimmed, without markup or control characters.
+    if (!name.isEmpty() && !(dominio && memo.startsWith(name)))
+        lines.AddElement("<NAME>"_L1, name);
+    if (!memo.isEmpty())
+        lines.AddElement("<MEMO>"_L1, memo);
 
     lines.AddLine("</STMTTRN>"_L1);
     if (investment) {
