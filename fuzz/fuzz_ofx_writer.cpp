@@ -1,0 +1,119 @@
+// Writes one transaction made of arbitrary texts (payee, memo, check number,
+// references, account number, currency) under every target and encoding, and
+// checks what must hold for any OFX client: element values are character data
+// (no "<", ">", control characters or bare "&"), and NAME, MEMO, CHECKNUM,
+// REFNUM and FITID keep to their lengths.
+#include "model/account_registry.h"
+#include "model/parsed_account.h"
+#include "model/parsed_transaction.h"
+#include "writing/ofx_document.h"
+#include "writing/ofx_parser.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using namespace ledgrin;
+
+void check(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// The fields, as raw UTF-16 split at U+FFFF.
+QStringList FieldsOf(const uint8_t* data, size_t size) {
+    QString text(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
+    std::memcpy(text.data(), data, size / 2 * 2);
+    QStringList fields = text.split(QChar(0xFFFF));
+    while (fields.size() < 7)
+        fields.append(QString());
+    return fields;
+}
+
+// The value of an element line with entities decoded; checks its characters.
+QString CheckedValue(QStringView value) {
+    QString decoded;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        check(c >= 32 && c != 0x7F && !(c >= 0x80 && c <= 0x9F));
+        check(c != u'<' && c != u'>');
+        if (c != u'&') {
+            decoded.append(value[i]);
+            continue;
+        }
+        const QStringView rest = value.sliced(i);
+        const qsizetype length = rest.startsWith(u"&amp;")                              ? 5
+                                 : rest.startsWith(u"&lt;") || rest.startsWith(u"&gt;") ? 4
+                                                                                        : 0;
+        check(length != 0);
+        decoded.append(rest[1] == u'a' ? u'&' : rest[1] == u'l' ? u'<' : u'>');
+        i += length - 1;
+    }
+    return decoded;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2)
+        return 0;
+    const int target = data[0] % kOFXTargetCount;
+    const QStringList encodings = OFXEncodingNames();
+    const QString encoding = encodings[data[1] % encodings.size()];
+    const bool deterministic = (data[1] & 0x80) != 0;
+    const QStringList fields = FieldsOf(data + 2, size - 2);
+
+    TOFXParser::Reset();
+    TOFXParser::SetOFXVersion(target);
+    TOFXParser::SetEncoding(encoding);
+    TOFXParser::SetDeterministicReference(deterministic);
+    TOFXParser::SetClock([] { return TClockReading{QDate(2020, 1, 2), QTime(3, 4, 5), 3600}; });
+
+    auto* account = new TParsedAccount(QStringLiteral("fuzz.csv"));
+    account->SetAccountType(static_cast<quint8>(data[0] % 9));
+    account->SetAccountID(fields[5]);
+    account->SetCurrency(fields[6]);
+    auto* t = new TParsedTransaction(account);
+    t->SetDate(43831.5 + data[0]);
+    t->SetAmount(data[1] % 3 == 0 ? 0 : (data[1] - 100) * 1.25);
+    t->SetPayee(fields[0]);
+    t->SetMemo(fields[1]);
+    t->SetCheckNum(fields[2]);
+    t->SetReference(fields[3]);
+    t->SetReference2(fields[4]);
+
+    TOFXLines lines(TOFXParser::ReadClock());
+    BuildOFXDocument(lines, {{t, true}}, OFXTargetName(target));
+    const qsizetype nameLimit = target == static_cast<int>(TOFXTarget::YNAB) ? 255 : 32;
+    const bool western = encoding == QLatin1StringView("Western");
+    for (const QString& line : lines.Lines()) {
+        if (!line.startsWith(u'<'))
+            continue; // header lines
+        const qsizetype close = line.indexOf(u'>');
+        check(close > 0);
+        const QStringView tag = QStringView(line).first(close + 1);
+        const QString value = CheckedValue(QStringView(line).sliced(close + 1));
+        if (tag == u"<NAME>") {
+            check(value.size() <= nameLimit);
+            for (QChar c : value)
+                check(!western || c.unicode() < 128);
+        } else if (tag == u"<MEMO>") {
+            check(value.size() <= 255);
+        } else if (tag == u"<CHECKNUM>") {
+            check(value.size() <= 12 || target == static_cast<int>(TOFXTarget::DominioContabil));
+        } else if (tag == u"<REFNUM>") {
+            check(value.size() <= 32);
+        } else if (tag == u"<FITID>") {
+            check(!value.isEmpty() && value.size() <= 255);
+        }
+    }
+    check(!OFXDocumentBytes({{t, true}}, OFXTargetName(target)).isEmpty());
+    DestroyAllAccounts();
+    return 0;
+}
