@@ -2,6 +2,8 @@
 #include "reading/csv_config.h"
 #include "reading/csv_split.h"
 
+#include "support/qt_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -34,10 +36,6 @@ void referenceUnique(QStringList& names) {
 }
 
 } // namespace
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 TEST(ColumnNames, NamesTheColumns) {
     struct Case {

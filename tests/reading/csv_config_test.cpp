@@ -2,6 +2,8 @@
 #include "reading/csv_config_file.h"
 #include "reading/date_helper.h"
 
+#include "support/qt_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -98,10 +100,6 @@ TCSVConfig defaults() {
 }
 
 } // namespace
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 TEST(CSVConfig, DefaultsAndResets) {
     const TCSVConfig config = defaults();
