@@ -1,0 +1,235 @@
+#include "reading/description_cleanup.h"
+
+#include "model/parsed_transaction.h"
+#include "model/text.h"
+#include "reading/date_helper.h"
+#include "reading/description_words.h"
+#include "reading/match_helper.h"
+
+namespace ledgrin {
+
+namespace {
+
+// Upper case of ASCII letters only: positions stay those of the input.
+QString asciiUpper(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return out;
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isAsciiLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// A text read as a decimal integer; 0 when it is none.
+int decimalOrZero(const QString& s) {
+    bool ok = false;
+    const int value = s.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// The characters a prefix cut consumes behind a bank phrase.
+bool isNoise(QChar c) {
+    switch (c.unicode()) {
+    case u' ':
+    case u'#':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'/':
+    case u':':
+        return true;
+    default:
+        return isAsciiDigit(c);
+    }
+}
+
+bool isTimeSuffixLetter(QChar c) {
+    return c == u'A' || c == u'P' || c == u'a' || c == u'p';
+}
+
+// The character at i, or a null character outside the text.
+QChar charAt(const QString& s, qsizetype i) {
+    return (i >= 0 && i < s.size()) ? s.at(i) : QChar();
+}
+
+// Cuts one bank phrase and what follows it ("POS PURCHASE 0412 12:31 " becomes a
+// space). Only the phrase's first occurrence is looked at; without anything behind
+// it to consume, the text stays as it is.
+void cutPrefix(QString& p, const QString& prefix) {
+    const qsizetype at = asciiUpper(p).indexOf(prefix);
+    if (at < 0)
+        return;
+    const qsizetype start = at + prefix.size();
+    qsizetype i = start;
+    while (i < p.size()) {
+        const QChar c = p.at(i);
+        const QChar before = charAt(p, i - 1);
+        const QChar after = charAt(p, i + 1);
+        // '12:31', '0412', '#55'
+        const bool noise = isNoise(c);
+        // '9:15A ' and '12:31P '
+        const bool timeSuffix =
+            isTimeSuffixLetter(c) && i != start && before != u' ' && after == u' ';
+        // ' X1234': a code letter in front of digits
+        const bool codeLetter =
+            isAsciiLetter(c) && i != start && before == u' ' && isAsciiDigit(after);
+        if (!(noise || timeSuffix || codeLetter))
+            break;
+        ++i;
+    }
+    if (i == start)
+        return;
+    if (p.mid(i, 3) == QLatin1String("AT "))
+        i += 3;
+    p.replace(at, i - at, QLatin1Char(' '));
+}
+
+bool isNumberRunChar(QChar c) {
+    return c == u'-' || c == u'/' || isAsciiDigit(c);
+}
+
+// Removes numbers, dates and codes after the first word: a run of digits, hyphens
+// and slashes (letters inside do not end it; a space or comma does) is deleted when
+// it spans three characters or more, or when it ends the text.
+void cutNumbers(QString& p) {
+    qsizetype firstBreak = -1;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        if (p.at(i) == u' ' || p.at(i) == u',') {
+            firstBreak = i;
+            break;
+        }
+    if (firstBreak < 0)
+        return;
+    qsizetype pos = firstBreak + 1;
+    while (pos < p.size()) {
+        if (!isNumberRunChar(p.at(pos))) {
+            ++pos;
+            continue;
+        }
+        const qsizetype first = pos;
+        qsizetype last = pos;
+        qsizetype end = pos + 1;
+        while (end < p.size() && p.at(end) != u' ' && p.at(end) != u',') {
+            if (isNumberRunChar(p.at(end)))
+                last = end;
+            ++end;
+        }
+        const bool endsAtBreak = end < p.size();
+        const bool endsText = last == p.size() - 1;
+        if (endsText || (endsAtBreak && last - first + 1 >= 3)) {
+            p.remove(first, last - first + 1);
+            pos = first;
+        } else {
+            pos = end;
+        }
+    }
+}
+
+void removeAllIgnoringCase(QString& p, const QStringList& words) {
+    for (const QString& word : words)
+        p.remove(word, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString CleanCheckNumber(const QString& text) {
+    QString s = TrimText(text);
+    s.remove(QLatin1Char('*'));
+    s.remove(QLatin1String(" T"), Qt::CaseInsensitive);
+    for (const QChar mark : {QChar(u'^'), QChar(u'<'), QChar(u'>'), QChar(u'|'), QChar(0x2022)})
+        s.remove(mark);
+    return TrimText(s);
+}
+
+QString ExtractCheckNumber(const QString& text) {
+    QString t = asciiUpper(text);
+    if (t.contains(QLatin1String(" FOR CHE")))
+        return QString();
+    for (const QString& noise : CheckNumberNoise())
+        t.replace(noise, QStringLiteral(" "));
+    QString result;
+    for (const QString& keyword : CheckKeywords()) {
+        const qsizetype at = t.indexOf(keyword);
+        if (at < 0)
+            continue;
+        t = TrimText(t.mid(at + keyword.size()));
+        const qsizetype space = t.indexOf(QLatin1Char(' '));
+        result = space < 0 ? t : t.left(space);
+        if (decimalOrZero(result) != 0)
+            break;
+        result.clear();
+    }
+    return CleanCheckNumber(result);
+}
+
+QString StripDescriptionNoise(const QString& text) {
+    QString s = text;
+    removeAllIgnoringCase(s, DescriptionNoisePhrases());
+    s.replace(QLatin1Char('#'), QLatin1Char(' '));
+    s = TrimText(s);
+
+    // '01/05/2020 ACME': a leading date
+    const qsizetype space = s.indexOf(QLatin1Char(' '));
+    if (space + 1 > 8 && TDateHelper::IsDate(s.left(space), false))
+        s = s.mid(space + 1);
+
+    // 'ACME 01/05/2020': a trailing date of ten characters
+    if (text.size() >= 12 && s.size() >= 11 && s.at(s.size() - 11) == u' ' &&
+        TDateHelper::IsDate(s.right(10), false))
+        s.chop(11);
+    return TrimText(s);
+}
+
+QString ExtractPayeeFromDescription(const QString& description) {
+    QString p = StripDescriptionNoise(CleanTransactionText(description));
+    if (p.isEmpty())
+        return description;
+    QString fallback = p;
+    if (asciiUpper(description).startsWith(QLatin1String("LOAN PAYMENT NO")))
+        fallback = description;
+
+    for (const QString& prefix : PayeePrefixes())
+        cutPrefix(p, prefix);
+    p = TrimText(p);
+    if (p.isEmpty())
+        p = fallback;
+    fallback = p;
+
+    removeAllIgnoringCase(p, PayeeNoiseWords());
+    if (!TMatchHelper::Match(p, QStringLiteral("\"PURCHASES\""), false, false, QString()))
+        p.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
+    removeAllIgnoringCase(p, PayeeNoiseWordsAfterPurchase());
+    p = TrimText(p);
+    if (p.isEmpty())
+        p = fallback;
+    fallback = p;
+
+    if (p.startsWith(QLatin1String("AT ")))
+        p.remove(0, 3);
+    if (p.startsWith(QLatin1Char(',')))
+        p.remove(0, 1);
+
+    cutNumbers(p);
+
+    p.replace(QLatin1Char(','), QLatin1Char(' '));
+    p = TrimText(p);
+    qsizetype hyphens = 0;
+    while (hyphens < p.size() && p.at(hyphens) == u'-')
+        ++hyphens;
+    p.remove(0, hyphens);
+    while (p.contains(QLatin1String("  ")))
+        p.replace(QLatin1String("  "), QLatin1String(" "));
+    p = TrimText(p);
+    if (p.endsWith(QLatin1Char('-')))
+        p.chop(1);
+    p = TrimText(p);
+    return p.isEmpty() ? fallback : p;
+}
+
+} // namespace ledgrin

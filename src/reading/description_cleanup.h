@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace ledgrin {
+
+// Cleaning of bank descriptions: the check number behind a keyword, and the payee
+// buried among transaction codes, card numbers, dates and times. None of these
+// functions fails; an empty text means "nothing found".
+
+// The check number in a text: 'CHECK #1234' gives '1234', 'CHQ NO. 0045 PAID' gives
+// '0045'; 'DEPOSIT FOR CHECK 12' and 'CHECK 0' give an empty text.
+QString ExtractCheckNumber(const QString& text);
+
+// A check number without its marks: stars, " T" pairs, ^ < > | and bullets; trimmed.
+QString CleanCheckNumber(const QString& text);
+
+// A description without payment phrases ("BILL PAYMENT TO ...") and without a
+// leading or trailing date. Asks the date recogniser, which may move its
+// confirmed day/month order like any other date it reads.
+QString StripDescriptionNoise(const QString& text);
+
+// The payee cut out of a bank description:
+// 'POS PURCHASE 0412 12:31 STARBUCKS STORE 123 SEATTLE WA' gives
+// 'STARBUCKS STORE SEATTLE WA'. Never empty for a non-empty description: when the
+// clean-up removes everything, the last non-empty stage is returned.
+QString ExtractPayeeFromDescription(const QString& description);
+
+} // namespace ledgrin

@@ -1,0 +1,111 @@
+#include "reading/description_cleanup.h"
+#include "reading/description_words.h"
+
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+
+TEST(DescriptionCleanup, ExtractCheckNumber) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"CHECK #1234", "1234"},
+        {"CHQ NO. 0045 PAID", "0045"},
+        {"DEPOSIT FOR CHECK 12", ""}, // a deposit of a check is no check
+        {"CHECK 0", ""},
+        {"check 77 rent", "77"},
+        {"CHECKCARD 0412 ACME", ""}, // "CARD" after the keyword is no number
+        {"CHEQUE NUMBER: 889", "889"},
+        {"CHK-5521", "5521"},
+        {"CHECK ABC CHQ 42", "42"}, // the first keyword gives no number, the next does
+        {"GROCERY STORE", ""},
+        {"", ""},
+        {"CHECK 1234*", ""}, // a number with a mark attached is no number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ExtractCheckNumber(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(DescriptionCleanup, CleanCheckNumber) {
+    struct Case {
+        QString text, expected;
+    };
+    const Case cases[] = {
+        {" *1234* ", "1234"},
+        {"1055 TX", "1055X"}, // a space followed by T goes with the T
+        {"^<12>|" + QString(QChar(0x2022)), "12"},
+        {"  ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(CleanCheckNumber(c.text), c.expected);
+    }
+}
+
+TEST(DescriptionCleanup, StripDescriptionNoise) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"BILL PAYMENT TO ACME POWER", "ACME POWER"},
+        {"direct debit payment to Gym #42", "Gym  42"},
+        {"01/05/2020 ACME STORE", "ACME STORE"},  // leading date
+        {"ACME STORE 01/05/2020", "ACME STORE"},  // trailing date
+        {"12/05 ACME STORE", "12/05 ACME STORE"}, // a short first word is kept
+        {"ACME 1234567890", "ACME 1234567890"},   // ten characters that are no date
+        {"X 01/05/2020", "X"},
+        {"X 1/05/2020", "X 1/05/2020"}, // input shorter than 12
+        {"Debit Card Purchase at ^ACME", "ACME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StripDescriptionNoise(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(DescriptionCleanup, ExtractPayeeFromDescription) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"POS PURCHASE 0412 12:31 STARBUCKS STORE 123 SEATTLE WA", "STARBUCKS STORE SEATTLE WA"},
+        {"DEBIT CARD PURCHASE 1234 AT ACME FOODS", "ACME FOODS"},
+        {"CHECKCARD 0105 NETFLIX.COM 12345678 CA", "NETFLIX.COM CA"},
+        {"ACH DEBIT ACME INSURANCE", "ACME INSURANCE"},
+        {"ONLINE TRANSFER TO SAVINGS REF 55", "SAVINGS"},
+        {"POS PURCHASE 12:31P STORE", "STORE"}, // a time with its A/P suffix
+        {"AMAZON MKTPLACE PMTS", "AMAZON MKTPLACE PMTS"},
+        {"PURCHASES ACME", "PURCHASES ACME"}, // PURCHASE stays inside PURCHASES
+        {"WALMART #123 - 45", "WALMART"},
+        {"DECATHLON STORE", "DECATHLON STORE"}, // DEC inside a word with nothing after it
+        {"SALARY, ACME CORP", "SALARY ACME CORP"},
+        {"   ", "   "},   // empty after the first clean-up: unchanged
+        {"CARD", "CARD"}, // removing everything falls back
+        {"-ACME-", "ACME"},
+        {"ACME 12", "ACME"}, // a number ending the text goes whatever its length
+        {"ACME 12 STORE", "ACME 12 STORE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ExtractPayeeFromDescription(QString::fromUtf8(c.text)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(DescriptionCleanup, ListsKeepTheirOrder) {
+    // The cut is tried entry by entry, longer phrases before their beginnings.
+    const QStringList& prefixes = PayeePrefixes();
+    ASSERT_EQ(prefixes.size(), 84);
+    EXPECT_EQ(prefixes.first(), "REF NO");
+    EXPECT_EQ(prefixes.last(), "REF");
+    EXPECT_LT(prefixes.indexOf("POS PURCHASE RECORD NO"), prefixes.indexOf("POS PURCHASE"));
+    EXPECT_EQ(CheckKeywords(), QStringList({"CHECK", "CHEQUE", "CHQ", "CHK"}));
+}
