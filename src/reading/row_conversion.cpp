@@ -1,0 +1,527 @@
+#include "reading/row_conversion.h"
+
+#include "model/parsed_account.h"
+#include "model/parsed_transaction.h"
+#include "model/tdate.h"
+#include "model/text.h"
+#include "reading/amount_helper.h"
+#include "reading/column_names.h"
+#include "reading/csv_split.h"
+#include "reading/date_helper.h"
+#include "reading/description_cleanup.h"
+#include "reading/line_preparation.h"
+#include "reading/match_helper.h"
+#include "reading/row_keywords.h"
+
+#include <QDate>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace ledgrin {
+
+namespace {
+
+// Upper case of ASCII letters only.
+QString asciiUpper(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return out;
+}
+
+// A text read as a decimal integer; 0 when it is none.
+int decimalOrZero(const QString& s) {
+    bool ok = false;
+    const int value = s.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+bool isDecimalInteger(const QString& s) {
+    bool ok = false;
+    s.toInt(&ok, 10);
+    return ok;
+}
+
+bool sameColumn(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The position of a column by name (letter case ignored), or -1.
+qsizetype columnIndex(const QString& name, const QStringList& columnNames) {
+    return name.isEmpty() ? -1 : IndexOfColumn(name, columnNames);
+}
+
+// One configured column: whether the profile names it, and where it is in the file.
+struct TColumn {
+    bool configured = false;
+    qsizetype index = -1;
+
+    TColumn() = default;
+    TColumn(const QString& name, const QStringList& columnNames)
+        : configured(!name.isEmpty()), index(columnIndex(name, columnNames)) {}
+
+    // The trimmed cell; empty when the column is not in the file.
+    QString cell(const QStringList& row) const { return cellAt(row, index); }
+    static QString cellAt(const QStringList& row, qsizetype at) {
+        return (at >= 0 && at < row.size()) ? TrimText(row.at(at)) : QString();
+    }
+};
+
+// A profile resolved against the column names of one file, so that every row
+// reads its cells by position.
+struct TRowReader {
+    const TCSVConfig& config;
+    TColumn date, memo, check, amount, amountIn, amountOut, reference, reference2, account,
+        accountID, accountType, address, category, tag, classColumn, iifType, cleared, reimbursed,
+        investmentAction, securityName, price, quantity, commission, transferred, currency, bankID,
+        indicator, balance, name, parentClass, invItem, ticker;
+    std::array<TColumn, 8> splits;
+    std::array<QString, 8> splitNames;
+    // Memo2, Memo3, ... that follow a memo column named Memo1.
+    QList<qsizetype> memoContinuation;
+    bool memoContinues = false;
+    // How the amount is read (see readAmount).
+    bool separateInOut = false;
+    TColumn signedInOut;
+
+    TRowReader(const TCSVConfig& c, const QStringList& names) : config(c) {
+        date = TColumn(c.DateField, names);
+        memo = TColumn(c.MemoField, names);
+        check = TColumn(c.CheckField, names);
+        amount = TColumn(c.AmountField, names);
+        amountIn = TColumn(c.AmountInField, names);
+        amountOut = TColumn(c.AmountOutField, names);
+        reference = TColumn(c.ReferenceField, names);
+        reference2 = TColumn(c.Reference2Field, names);
+        account = TColumn(c.AccountField, names);
+        accountID = TColumn(c.AccountIDField, names);
+        accountType = TColumn(c.AccountTypeField, names);
+        address = TColumn(c.AddressField, names);
+        category = TColumn(c.CategoryField, names);
+        tag = TColumn(c.TagField, names);
+        classColumn = TColumn(c.ClassField, names);
+        iifType = TColumn(c.IIFTypeField, names);
+        cleared = TColumn(c.ClearedField, names);
+        reimbursed = TColumn(c.ReimbursedField, names);
+        investmentAction = TColumn(c.InvestmentActionField, names);
+        securityName = TColumn(c.SecurityNameField, names);
+        price = TColumn(c.PriceField, names);
+        quantity = TColumn(c.QuantityField, names);
+        commission = TColumn(c.CommissionField, names);
+        transferred = TColumn(c.AmountTransferredField, names);
+        currency = TColumn(c.CurrencyField, names);
+        bankID = TColumn(c.BankIDField, names);
+        indicator = TColumn(c.ColumnTypeField, names);
+        balance = TColumn(c.BalanceField, names);
+        name = TColumn(c.NameField, names);
+        parentClass = TColumn(c.ParentClassField, names);
+        invItem = TColumn(c.InvItemFIeld, names);
+        ticker = TColumn(c.TickerField, names);
+        const std::array<const QString*, 8> splitFields = {
+            &c.Split1Field, &c.Split2Field, &c.Split3Field, &c.Split4Field,
+            &c.Split5Field, &c.Split6Field, &c.Split7Field, &c.Split8Field};
+        for (size_t n = 0; n < splitFields.size(); ++n) {
+            splits[n] = TColumn(*splitFields[n], names);
+            splitNames[n] = *splitFields[n];
+        }
+
+        // 'Memo1' continues with 'Memo2', 'Memo3', ...; 'Field1' never does.
+        const QString& memoName = c.MemoField;
+        if (memoName.endsWith(QLatin1Char('1')) && !memoName.startsWith(QLatin1String("Field"))) {
+            memoContinues = true;
+            const QString stem = memoName.left(memoName.size() - 1);
+            for (int k = 2;; ++k) {
+                const qsizetype at = columnIndex(stem + QString::number(k), names);
+                if (at < 0)
+                    break;
+                memoContinuation.append(at);
+            }
+        }
+
+        separateInOut = c.AmountField.isEmpty() &&
+                        (!c.AmountInField.isEmpty() || !c.AmountOutField.isEmpty()) &&
+                        !sameColumn(c.AmountInField, c.AmountOutField);
+        // One column named for both In and Out (or neither): a signed amount.
+        signedInOut = amountIn;
+    }
+
+    bool convert(const QStringList& row, TParsedTransaction& t, const QString& aLabel) const;
+
+private:
+    void readDate(const QStringList& row, TParsedTransaction& t) const;
+    void readIndicator(const QStringList& row, TParsedTransaction& t) const;
+    void readCheckAndReferences(const QStringList& row, TParsedTransaction& t) const;
+    void readAmount(const QStringList& row, TParsedTransaction& t) const;
+    void readNameAndMemo(const QStringList& row, TParsedTransaction& t) const;
+    void readTexts(const QStringList& row, TParsedTransaction& t) const;
+    void readNumbers(const QStringList& row, TParsedTransaction& t) const;
+    void readAccount(const QStringList& row, TParsedTransaction& t, const QString& aLabel) const;
+    void readSplits(const QStringList& row, TParsedTransaction& t) const;
+};
+
+void TRowReader::readDate(const QStringList& row, TParsedTransaction& t) const {
+    if (!date.configured) {
+        t.SetDate(ToTDate(QDate::currentDate()));
+        return;
+    }
+    t.SetRawDate(date.cell(row));
+    TDate value = 0;
+    if (TDateHelper::ConvertDate(t.RawDate(), value, config.CDateFormat, 0))
+        t.SetDate(value);
+}
+
+// 'DR', 'D', 'DEBIT' and BAI codes from 400 up are debits; any other text a credit.
+void TRowReader::readIndicator(const QStringList& row, TParsedTransaction& t) const {
+    if (!indicator.configured)
+        return;
+    const QString text = indicator.cell(row);
+    if (text.isEmpty())
+        return;
+    t.SetTransType(text);
+    const QString upper = asciiUpper(text);
+    const bool debit =
+        DebitIndicatorValues().contains(QLatin1Char(',') + upper + QLatin1Char(',')) ||
+        decimalOrZero(upper) >= 400;
+    t.SetTransactionType(debit ? 1 : 2);
+}
+
+void TRowReader::readAmount(const QStringList& row, TParsedTransaction& t) const {
+    double value = 0;
+    if (separateInOut) {
+        if (amountIn.configured && TryStrToAmount(amountIn.cell(row), value, false))
+            t.SetAmountIn(std::abs(value));
+        if (amountOut.configured && TryStrToAmount(amountOut.cell(row), value, false))
+            t.SetAmountOut(std::abs(value));
+        return;
+    }
+    const TColumn& column = config.AmountField.isEmpty() ? signedInOut : amount;
+    if (!TryStrToAmount(column.cell(row), value, false))
+        return;
+    if (t.TransactionType() == 1)
+        value = -std::abs(value);
+    else if (t.TransactionType() == 2 && !config.AmountField.isEmpty())
+        value = std::abs(value);
+    SetSignedAmount(t, value);
+}
+
+void TRowReader::readCheckAndReferences(const QStringList& row, TParsedTransaction& t) const {
+    // '0' is no check number; ''1234' (a spreadsheet's text mark) is 1234.
+    if (check.configured) {
+        QString cell = check.cell(row);
+        if (!cell.isEmpty() && cell != QLatin1String("0")) {
+            cell.remove(QLatin1Char('\''));
+            cell.remove(QLatin1Char('"'));
+            const QString found = ExtractCheckNumber(cell);
+            t.SetCheckNum(found.isEmpty() ? cell : found);
+        }
+    }
+
+    if (reference.configured) {
+        const QString cell = reference.cell(row);
+        if (!cell.isEmpty())
+            t.SetReference(cell);
+    }
+    if (reference2.configured) {
+        const QString cell = reference2.cell(row);
+        if (!cell.isEmpty())
+            t.SetReference2(cell);
+    }
+}
+
+void TRowReader::readNameAndMemo(const QStringList& row, TParsedTransaction& t) const {
+    if (name.configured) {
+        const QString cell = name.cell(row);
+        if (!cell.isEmpty())
+            t.SetRawName(cell);
+        if (t.CheckNum().isEmpty() || asciiUpper(t.CheckNum()) == QLatin1String("N/A"))
+            t.SetCheckNum(ExtractCheckNumber(cell));
+    }
+
+    if (memo.configured) {
+        const QString cell = memo.cell(row);
+        if (!cell.isEmpty()) {
+            t.SetMemo(cell);
+            t.SetRawMemo(cell);
+        }
+        if (memoContinues) {
+            QString joined = t.RawMemo();
+            for (qsizetype at : memoContinuation)
+                joined += QLatin1Char(' ') + TColumn::cellAt(row, at);
+            t.SetRawMemo(joined);
+            t.SetMemo(t.RawMemo());
+        }
+        if (t.CheckNum().isEmpty())
+            t.SetCheckNum(ExtractCheckNumber(cell));
+    }
+}
+
+void TRowReader::readTexts(const QStringList& row, TParsedTransaction& t) const {
+    const auto setWhenPresent = [&row](const TColumn& column, auto setter) {
+        if (!column.configured)
+            return;
+        const QString cell = column.cell(row);
+        if (!cell.isEmpty())
+            setter(cell);
+    };
+    setWhenPresent(category, [&t](const QString& v) { t.SetRawCategory(v); });
+    setWhenPresent(tag, [&t](const QString& v) { t.SetRawTag(v); });
+    setWhenPresent(parentClass, [&t](const QString& v) { t.SetParentClass(v); });
+    setWhenPresent(classColumn, [&t](const QString& v) { t.SetRawClass(v); });
+    setWhenPresent(iifType, [&t](const QString& v) { t.SetIIFType(v); });
+    setWhenPresent(invItem, [&t](const QString& v) { t.SetInvItem(v); });
+    setWhenPresent(address, [&t](const QString& v) { t.SetAddress(v); });
+    setWhenPresent(cleared, [&t](const QString& v) { t.SetCleared(v); });
+    setWhenPresent(reimbursed, [&t](const QString& v) { t.SetReimbursed(v); });
+    setWhenPresent(investmentAction, [&t](const QString& v) { t.SetInvestmentAction(v); });
+
+    setWhenPresent(securityName, [&t](const QString& v) {
+        t.SetSecurityName(v);
+        t.SetSecurityType(QStringLiteral("INTERNAL"));
+        t.RegisterSecurityByName();
+    });
+    setWhenPresent(ticker, [&t](const QString& v) {
+        t.SetTicker(v);
+        t.RegisterSecurityByName();
+    });
+}
+
+// Set whenever configured: an empty or unreadable cell gives 0.
+void TRowReader::readNumbers(const QStringList& row, TParsedTransaction& t) const {
+    if (price.configured)
+        t.SetPrice(StrToAmount(price.cell(row)));
+    if (quantity.configured)
+        t.SetQuantity(StrToAmount(quantity.cell(row)));
+    if (commission.configured)
+        t.SetCommission(std::abs(StrToAmount(commission.cell(row))));
+    if (transferred.configured)
+        t.SetAmountTransferred(StrToAmount(transferred.cell(row)));
+    if (balance.configured)
+        t.SetBalance(StrToAmount(balance.cell(row)));
+}
+
+void TRowReader::readAccount(const QStringList& row, TParsedTransaction& t,
+                             const QString& aLabel) const {
+    const QString bank = bankID.cell(row);
+    const QString accountName = account.cell(row);
+    const QString number = accountID.cell(row);
+    // 'EUR' names a currency; '978' and 'EURO' do not.
+    QString code = currency.cell(row);
+    if (code.size() != 3 || isDecimalInteger(code))
+        code.clear();
+    const QString typeText = accountType.cell(row);
+
+    if (bank.isEmpty() && accountName.isEmpty() && number.isEmpty() && code.isEmpty() &&
+        typeText.isEmpty()) {
+        t.AssignAccount(TParsedAccount::GetAccountLabel(QString(), QString(), QString()), aLabel);
+        return;
+    }
+    TParsedAccount* target =
+        t.AssignAccount(TParsedAccount::GetAccountLabel(accountName, number, typeText), aLabel);
+    // Every row writes these, so the last row of an account decides them.
+    target->SetAccountName(accountName);
+    target->SetAccountRawType(typeText);
+    if (!typeText.isEmpty())
+        target->SetAccountType(TParsedAccount::GetAccountType(typeText));
+    if (target->AccountType() == 0)
+        target->SetAccountType(TParsedAccount::GetAccountType(accountName));
+    target->SetBankID(bank);
+    target->SetAccountID(number);
+    target->SetCurrency(code);
+}
+
+// Gross, Fee and the like: one split part per split column, its category the
+// column's name.
+void TRowReader::readSplits(const QStringList& row, TParsedTransaction& t) const {
+    for (size_t n = 0; n < splits.size(); ++n) {
+        if (!splits[n].configured)
+            continue;
+        auto part = std::make_unique<TParsedTransaction>();
+        part->SetCategory(int(n) + 1);
+        if (n == 0)
+            part->SetDate(t.Date());
+        part->SetRawCategory(splitNames[n]);
+        part->SetRawName(t.RawName());
+        double value = 0;
+        if (TryStrToAmount(splits[n].cell(row), value, false))
+            part->SetSplitAmount(value);
+        t.AddSplitTransaction(part.release());
+    }
+}
+
+// 'ACME CORP CL A COMMON' names the security ACME CORP; 'Sold' is a SELL.
+void settleInvestment(TParsedTransaction& t) {
+    if (t.Price() == 0 && t.Quantity() == 0)
+        return;
+    if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
+        QString upper = asciiUpper(t.RawMemo());
+        for (const QString& mark : SecurityNameCutMarks()) {
+            const qsizetype at = upper.indexOf(mark);
+            if (at >= 0)
+                upper.replace(at, mark.size(), QLatin1String("@"));
+        }
+        const qsizetype at = upper.indexOf(QLatin1Char('@'));
+        if (at >= 0)
+            t.SetSecurityName(TrimText(upper.left(at)));
+    }
+    if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty() &&
+        InvestmentActionValues().contains(asciiUpper(t.TransType()) + QLatin1Char(',')))
+        t.SetInvestmentAction(t.TransType());
+
+    const QString action = asciiUpper(t.InvestmentAction());
+    if (action == QLatin1String("SALE") || action == QLatin1String("SOLD"))
+        t.SetInvestmentAction(QStringLiteral("SELL"));
+    else if (action == QLatin1String("PURCHASE") || action == QLatin1String("BOUGHT"))
+        t.SetInvestmentAction(QStringLiteral("BUY"));
+
+    if (!t.SecurityName().isEmpty() && t.InvestmentAction().isEmpty()) {
+        if (t.Amount() > 0)
+            t.SetInvestmentAction(QStringLiteral("BUY"));
+        else if (t.Amount() < 0)
+            t.SetInvestmentAction(QStringLiteral("SELL"));
+    }
+    t.SetQuantity(std::abs(t.Quantity()));
+    t.SetPrice(std::abs(t.Price()));
+}
+
+bool TRowReader::convert(const QStringList& row, TParsedTransaction& t,
+                         const QString& aLabel) const {
+    readDate(row, t);
+    readIndicator(row, t);
+    readCheckAndReferences(row, t);
+    readAmount(row, t);
+    readNameAndMemo(row, t);
+    readTexts(row, t);
+    readNumbers(row, t);
+    readAccount(row, t, aLabel);
+    readSplits(row, t);
+    settleInvestment(t);
+    return t.IsTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
+}
+
+// Opening balances, subtotals and totals: a memo that starts with one of the
+// keywords, on a row without date and amount.
+bool isBalanceOrTotalRow(const TParsedTransaction& t) {
+    return t.Date() == 0 && t.Amount() == 0 &&
+           TMatchHelper::Match(t.RawMemo(), BalanceAndTotalKeywords(), false, true);
+}
+
+bool allEmpty(const QStringList& fields) {
+    for (const QString& field : fields)
+        if (!field.isEmpty())
+            return false;
+    return true;
+}
+
+// 'Total:,,123.45' as the last line of a file with a preamble.
+bool isClosingTotal(const QStringList& fields) {
+    return fields.join(QString()).toUpper().contains(QLatin1String("TOTAL:"));
+}
+
+} // namespace
+
+void SetSignedAmount(TParsedTransaction& transaction, double value) {
+    if (value < 0) {
+        transaction.SetAmountOut(-value);
+        transaction.SetAmountIn(0);
+    } else {
+        transaction.SetAmountOut(0);
+        transaction.SetAmountIn(value);
+    }
+}
+
+bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
+                 TParsedTransaction& transaction, const QString& aLabel, const TCSVConfig& config) {
+    return TRowReader(config, columnNames).convert(row, transaction, aLabel);
+}
+
+int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
+    TDateHelper::ConsiderDotAsSeparator(true);
+    RemoveLeadingBlankLines(lines);
+    const qsizetype lineCount = lines.size();
+
+    QStringList ownNames;
+    QStringList& names = columnNames ? *columnNames : ownNames;
+    GetColumnNames(lines, names, config);
+    if (onHeader)
+        onHeader(names);
+
+    qsizetype first = config.CHasHeader ? 1 : 0;
+    if (config.StartLine > 1)
+        first = config.StartLine - 1 + (config.CHasHeader ? 1 : 0);
+
+    const TRowReader reader(config, names);
+    const qsizetype firstNew = transactions ? transactions->size() : 0;
+    // The day/month order the date column proves. Splitting and detection ask the date
+    // recogniser about every cell, and a time stamp in a memo ('2018-03-30T17:47:21')
+    // would otherwise prove year-first for a date column written '29.03.18'.
+    QString provedOrder = TDateHelper::PreferredDateFormat();
+    int count = 0;
+    bool debitTextSeen = false;
+    bool creditTextSeen = false;
+    QStringList fields;
+    for (qsizetype i = first; i < lineCount; ++i) {
+        const QString& line = lines.at(i);
+        if (!line.contains(config.CFieldSeparator))
+            continue;
+        SplitCSVLine(line, fields, config.CFieldSeparator);
+        while (fields.size() < names.size())
+            fields.append(QString());
+        if (allEmpty(fields))
+            continue;
+        if (i == lineCount - 1 && first > 1 && isClosingTotal(fields))
+            break;
+        if (onRow)
+            onRow(unsigned(i), names, fields, config, aLabel);
+        if (!transactions)
+            continue;
+
+        TDateHelper::SetConfirmedDateFormat(provedOrder);
+        auto t = std::make_unique<TParsedTransaction>();
+        const bool converted = reader.convert(fields, *t, aLabel);
+        provedOrder = TDateHelper::ConfirmedDateFormat();
+        if (!converted || isBalanceOrTotalRow(*t))
+            continue; // the account lets go of it when it is deleted
+        TParsedTransaction* kept = t.release();
+        transactions->append(kept);
+        ++count;
+        kept->SetRow(qint32(transactions->size()));
+        if (kept->Date() == 0) {
+            // Not used, but reading it may settle the day/month order.
+            TDate scratch = 0;
+            TDateHelper::ConvertDate(kept->RawDate(), scratch, 0);
+            provedOrder = TDateHelper::ConfirmedDateFormat();
+        }
+        if (!kept->TransType().isEmpty()) {
+            debitTextSeen = debitTextSeen || kept->TransactionType() == 1;
+            creditTextSeen = creditTextSeen || kept->TransactionType() == 2;
+        }
+    }
+    if (!transactions)
+        return count;
+    TDateHelper::SetConfirmedDateFormat(provedOrder);
+
+    // Only this call's rows: transactions of files loaded before keep their signs and dates.
+    const auto added = transactions->mid(firstNew);
+    if (!debitTextSeen && creditTextSeen) {
+        // An indicator column that marks only credits: the unmarked rows are debits.
+        for (TParsedTransaction* t : added)
+            if (t->TransType().isEmpty())
+                t->SetAmount(-t->Amount());
+    }
+    if (TDateHelper::RescanNeeded()) {
+        TDateHelper::SetConfirmedAsPreferredDateFormat();
+        for (TParsedTransaction* t : added) {
+            TDate value = 0;
+            if (TDateHelper::ConvertDate(t->RawDate(), value, 0))
+                t->SetDate(value);
+        }
+    }
+    return count;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "reading/csv_config.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace ledgrin {
+
+class TParsedTransaction;
+
+// Row conversion: the data rows of a statement become TParsedTransaction objects
+// under the rules of a mapping profile. Nothing here throws or reports an error:
+// rows that give no date, amount or quantity are skipped, and the number of
+// transactions made is the only report.
+
+// Called once with the column names before the first row.
+using TCSVHeaderCallback = std::function<void(const QStringList& header)>;
+// Called for every data row visited: the 0-based index of its line in the line
+// list, the column names, the row's cells (at least one per column name), the
+// profile and the source label. The result is ignored.
+using TCSVRowCallback =
+    std::function<bool(unsigned rowNumber, const QStringList& header, const QStringList& row,
+                       const TCSVConfig& config, const QString& aLabel)>;
+
+// Reads every data row of `lines` (prepared source lines; leading blank lines are
+// removed from the list) with `config`:
+// - `columnNames`, when given, receives the column names and is left to the caller;
+// - `onHeader` and `onRow`, when given, see the header and every data row;
+// - `transactions`, when given, receives one transaction per converted row, each
+//   filed under its account (the account owns it), with Row() its position in the
+//   list + 1. Transactions already in the list are left alone.
+// Returns the number of transactions appended.
+//
+// After the last row, and over the transactions of this call only: when an
+// indicator column marked credits but never a debit, the unmarked rows become
+// debits; when the rows proved another day/month order than the one assumed, the
+// preferred order becomes the proved one and the dates are read again.
+// Switches dot-as-date-separator on at the start (splitting may switch it off).
+int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
+
+// Fills `transaction` (fresh and untouched) from one row's cells and files it under
+// its account (named by the account cells, else the source's default account).
+// True when the row gave a date, an amount or a quantity.
+bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
+                 TParsedTransaction& transaction, const QString& aLabel, const TCSVConfig& config);
+
+// A negative value becomes AmountOut (AmountIn 0); any other becomes AmountIn (AmountOut 0).
+void SetSignedAmount(TParsedTransaction& transaction, double value);
+
+} // namespace ledgrin
