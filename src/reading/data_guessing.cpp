@@ -1,0 +1,232 @@
+// Roles from the look of the data cells: GuessColumnsFromData.
+#include "reading/column_recognition.h"
+
+#include "model/tdate.h"
+#include "model/text.h"
+#include "reading/amount_helper.h"
+#include "reading/column_keywords.h"
+#include "reading/column_names.h"
+#include "reading/csv_split.h"
+#include "reading/date_helper.h"
+#include "reading/match_helper.h"
+
+namespace ledgrin {
+
+namespace {
+
+QString asciiUpper(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return out;
+}
+
+// Cell values are looked up as V + "," in the stored value texts.
+bool listedValue(const QString& values, const QString& v) {
+    return values.contains(v + QLatin1Char(','));
+}
+
+bool sameColumn(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// 1-based position of the first c in s, 0 when absent.
+qsizetype position(const QString& s, QChar c) {
+    return s.indexOf(c) + 1;
+}
+
+// What is known about one column before any cell is read.
+struct TColumnTraits {
+    QString name;
+    // 'Type', 'Transaction type': a memo only once the indicator was rejected.
+    bool namedType = false;
+    // 'Flag', 'Amount', 'Date': never the memo.
+    bool namedAsNonMemo = false;
+    // 'BAI code' columns hold numeric type codes, not DR/CR.
+    bool namedAsCode = false;
+};
+
+class TDataGuesser {
+public:
+    TDataGuesser(const QStringList& names, TCSVConfig& config) : config_(config) {
+        GetMappedColumnNames(config, used_);
+        decimalSeparator_ = LocaleDecimalSeparator();
+        for (const QString& name : names) {
+            TColumnTraits traits;
+            traits.name = name;
+            traits.namedType = TMatchHelper::Match(name, QStringLiteral("\"TYPE\""), false, false);
+            traits.namedAsNonMemo = TMatchHelper::Match(
+                name, QStringLiteral(R"("FLAG","AMOUNT","DATE")"), false, false);
+            const QString upper = asciiUpper(name);
+            traits.namedAsCode =
+                upper.contains(QLatin1String("BAI")) || upper.contains(QLatin1String("CODE"));
+            columns_.append(traits);
+        }
+    }
+
+    // Looks at one row; true when every column has a role now.
+    bool readRow(const QStringList& cells) {
+        rowGaveCandidate_ = false;
+        for (qsizetype c = 0; c < columns_.size(); ++c) {
+            const QString cell = TrimText(cells.at(c));
+            if (!cell.isEmpty())
+                readCell(c, asciiUpper(cell));
+        }
+        return used_.size() >= columns_.size();
+    }
+
+    // The amount candidates and the longest text become roles.
+    void finish() {
+        if (!amount1_.isEmpty() && !amount2_.isEmpty()) {
+            // The column that had the first value is taken as money out.
+            config_.AmountOutField = amount1_;
+            config_.AmountInField = amount2_;
+        } else if (!amount1_.isEmpty()) {
+            config_.AmountField = amount1_;
+        }
+        if (config_.MemoField.isEmpty() && !bestMemo_.isEmpty())
+            config_.MemoField = bestMemo_;
+    }
+
+private:
+    bool isUsed(const QString& name) const {
+        for (const QString& u : used_)
+            if (sameColumn(u, name))
+                return true;
+        return false;
+    }
+
+    void take(QString& field, const QString& name) {
+        field = name;
+        used_.append(name);
+    }
+
+    void readCell(qsizetype c, const QString& v) {
+        const TColumnTraits& column = columns_.at(c);
+        const QString& n = column.name;
+        bool used = isUsed(n);
+        // A Type column holding 'POS' and 'ATM' is no debit/credit indicator.
+        if (used && sameColumn(n, config_.ColumnTypeField) &&
+            !listedValue(IndicatorCellValues(), v) && !column.namedAsCode) {
+            config_.ColumnTypeField.clear();
+            used_.removeAt(indexOfUsed(n));
+            indicatorRejected_ = true;
+            used = isUsed(n);
+        }
+        if (used)
+            return;
+
+        const QString normalized = NormalizeAmountText(v);
+        double value = 0;
+        const bool isAmount = TryStrToAmount(normalized, value, true);
+
+        TDate date = 0;
+        if (TDateHelper::ConvertDate(v, date, 0)) {
+            if (config_.DateField.isEmpty())
+                take(config_.DateField, n);
+            return;
+        }
+
+        if (config_.AmountField.isEmpty() && config_.AmountInField.isEmpty() &&
+            config_.AmountOutField.isEmpty() && isAmount &&
+            (amount1_.isEmpty() || amount2_.isEmpty()) && !rowGaveCandidate_) {
+            if (qualifiesAsAmount(c, v, normalized))
+                offerAmountCandidate(n);
+            return;
+        }
+
+        if (v == QLatin1String("*") && config_.ClearedField.isEmpty()) {
+            take(config_.ClearedField, n);
+        } else if (v.size() == 3 && listedValue(CurrencyCellValues(), v) &&
+                   config_.CurrencyField.isEmpty()) {
+            take(config_.CurrencyField, n);
+        } else if (listedValue(IndicatorCellValues(), v) && hasAmountColumn() &&
+                   config_.ColumnTypeField.isEmpty() && !indicatorRejected_) {
+            take(config_.ColumnTypeField, n);
+        } else if (config_.MemoField.isEmpty() && config_.NameField.isEmpty() && !isAmount &&
+                   (!column.namedType || indicatorRejected_) && !column.namedAsNonMemo &&
+                   v.size() > bestMemoLength_ && !IsExponentNumber(v)) {
+            // Not a date either: that was ruled out above.
+            bestMemo_ = n;
+            bestMemoLength_ = v.size();
+        }
+    }
+
+    // '12.50', '12,50' and two-character values such as '12' qualify; so does a
+    // value right of the first candidate ('1234' in a debit/credit pair).
+    bool qualifiesAsAmount(qsizetype c, const QString& v, const QString& t) const {
+        if (position(t, u'.') == t.size() - 2 || position(t, u',') == t.size() - 2)
+            return true;
+        if (!amount1_.isEmpty() && c > 1 && sameColumn(columns_.at(c - 1).name, amount1_))
+            return true;
+        return decimalSeparator_ != u'.' && position(t, decimalSeparator_) == v.size() - 2;
+    }
+
+    void offerAmountCandidate(const QString& n) {
+        if (n == amount1_ || n == amount2_) {
+            rowGaveCandidate_ = true;
+            return;
+        }
+        if (rowGaveCandidate_)
+            return;
+        if (amount1_.isEmpty())
+            amount1_ = n;
+        else if (amount2_.isEmpty() && n != amount1_)
+            amount2_ = n;
+        rowGaveCandidate_ = true;
+    }
+
+    bool hasAmountColumn() const {
+        return !config_.AmountInField.isEmpty() || !config_.AmountOutField.isEmpty() ||
+               !config_.AmountField.isEmpty() || !amount1_.isEmpty() || !amount2_.isEmpty();
+    }
+
+    qsizetype indexOfUsed(const QString& name) const {
+        for (qsizetype i = 0; i < used_.size(); ++i)
+            if (sameColumn(used_.at(i), name))
+                return i;
+        return -1;
+    }
+
+    TCSVConfig& config_;
+    QList<TColumnTraits> columns_;
+    QStringList used_;
+    QChar decimalSeparator_;
+    QString amount1_, amount2_;
+    QString bestMemo_;
+    qsizetype bestMemoLength_ = 0;
+    bool indicatorRejected_ = false;
+    bool rowGaveCandidate_ = false;
+};
+
+} // namespace
+
+bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
+    if (lines.isEmpty())
+        return false;
+    QStringList names;
+    GetColumnNames(lines, names, config);
+    qsizetype first = config.CHasHeader ? 1 : 0;
+    if (config.StartLine > 1)
+        first += config.StartLine - 1;
+    if (first >= lines.size())
+        return false;
+
+    TDataGuesser guesser(names, config);
+    QStringList cells;
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (TMatchHelper::Match(line, QStringLiteral("\"OPENING BALANCE\""), false, false))
+            continue;
+        SplitCSVLine(line, cells, config.CFieldSeparator);
+        while (cells.size() < names.size())
+            cells.append(QString());
+        if (guesser.readRow(cells))
+            return true;
+    }
+    guesser.finish();
+    return false;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,157 @@
+// Finding the header line: FindHeaderLine, LooksLikeHeaderLine, GetRowSignature.
+#include "reading/column_recognition.h"
+
+#include "model/tdate.h"
+#include "model/text.h"
+#include "reading/amount_helper.h"
+#include "reading/column_keywords.h"
+#include "reading/csv_split.h"
+#include "reading/date_helper.h"
+#include "reading/match_helper.h"
+
+#include <cmath>
+
+namespace ledgrin {
+
+namespace {
+
+// Lines scored after this index end the search.
+constexpr int kLastScoredLine = 1000;
+
+bool isDateCell(const QString& cell) {
+    return TDateHelper::IsDate(cell, false);
+}
+
+bool looksLikeData(const QString& cell) {
+    if (isDateCell(cell) || IsAmount(cell))
+        return true;
+    // 'Opened: 01/05/2020', 'Balance: 1,234.56'
+    const qsizetype colon = cell.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    const QString after = TrimText(cell.mid(colon + 1));
+    return isDateCell(after) || IsAmount(after);
+}
+
+// 'OPENING BALANCE ...' and 'TOTAL: ...' / 'TOTAL 123' never head a statement;
+// 'TOTALS' can.
+bool isBalanceOrTotalLine(const QString& line) {
+    if (TMatchHelper::Match(line, QStringLiteral("\"OPENING BALANCE\""), false, true))
+        return true;
+    return TMatchHelper::Match(line, QStringLiteral("\"TOTAL\""), false, true) && line.size() > 5 &&
+           (line.at(5) == u' ' || line.at(5) == u':');
+}
+
+// The number of header words in a line, or -1000 when a cell looks like data.
+int scoreLine(const QStringList& fields) {
+    const QString& vocabulary = ColumnKeywords(TColumnKeywords::HeaderLineVocabulary);
+    int score = 0;
+    for (const QString& cell : fields) {
+        if (cell.isEmpty())
+            continue;
+        if (looksLikeData(cell))
+            return -1000;
+        if (TMatchHelper::Match(cell, vocabulary, false, false))
+            ++score;
+    }
+    return score;
+}
+
+bool allEmpty(const QStringList& fields) {
+    for (const QString& field : fields)
+        if (!field.isEmpty())
+            return false;
+    return true;
+}
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+QString GetRowSignature(const QStringList& fields, QChar emptyLetter) {
+    const QChar decimalSeparator = LocaleDecimalSeparator();
+    QString signature;
+    signature.reserve(fields.size());
+    for (const QString& field : fields) {
+        const QString cell = TrimText(field);
+        double value = 0;
+        TDate date = 0;
+        if (cell.isEmpty()) {
+            signature += emptyLetter;
+        } else if (TDateHelper::ConvertDate(cell, date, 0)) {
+            signature += u'D';
+        } else if (TryStrToAmount(cell, value, true)) {
+            const bool fraction = value != std::trunc(value) || cell.contains(u'.') ||
+                                  (decimalSeparator != u'.' && cell.contains(decimalSeparator));
+            signature += fraction ? u'F' : u'N';
+        } else {
+            signature += u'S';
+        }
+    }
+    return signature;
+}
+
+int FindHeaderLine(const QStringList& lines, QChar separator) {
+    int bestIndex = 0;
+    int bestScore = 0;
+    bool preambleChecked = false;
+    QStringList fields;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (isBalanceOrTotalLine(line))
+            continue;
+        SplitCSVLine(line, fields, separator);
+
+        // 'Statement for 12345,01/06/2020' then '01/05/2020,...': the data start
+        // right after a preamble line. Looked at once, on the first line with cells.
+        if (!preambleChecked && i >= 1 && !fields.isEmpty()) {
+            preambleChecked = true;
+            const QString current = GetRowSignature(fields, u'E');
+            const QString previous =
+                GetRowSignature(SplitCSVLine(lines.at(i - 1), separator), u'E');
+            if ((previous.startsWith(QLatin1String("ND")) ||
+                 previous.startsWith(QLatin1String("SD"))) &&
+                current.startsWith(u'D')) {
+                bestIndex = int(i);
+                continue;
+            }
+        }
+        if (allEmpty(fields))
+            continue;
+
+        const int score = scoreLine(fields);
+        if (score > bestScore && score > 2) {
+            bestScore = score;
+            bestIndex = int(i);
+        }
+        if (i > kLastScoredLine)
+            break;
+    }
+    return bestIndex;
+}
+
+bool LooksLikeHeaderLine(const QStringList& lines, QChar separator, int lineNumber) {
+    if (lineNumber < 1 || lines.size() < lineNumber)
+        return false;
+    const QString& line = lines.at(lineNumber - 1);
+    QString withoutSeparators = line;
+    withoutSeparators.remove(separator);
+    if (TrimText(withoutSeparators).isEmpty())
+        return false;
+    // '12', '(5)', '-3-', '2020': a number, never a column title.
+    for (const QString& cell : SplitCSVLine(line, separator)) {
+        if (cell.isEmpty())
+            continue;
+        const QChar first = cell.front();
+        const QChar last = cell.back();
+        const bool numberStart = first == u'(' || first == u'-' || isDigit(first);
+        const bool numberEnd = last == u'(' || last == u')' || last == u'-' || isDigit(last);
+        if (numberStart && numberEnd)
+            return false;
+    }
+    return true;
+}
+
+} // namespace ledgrin

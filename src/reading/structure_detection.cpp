@@ -1,0 +1,37 @@
+// The whole of column recognition: DetectCSVStructure and the "Parse as is" switch.
+#include "reading/column_recognition.h"
+
+#include "reading/column_names.h"
+#include "reading/field_separator.h"
+
+namespace ledgrin {
+
+namespace {
+bool parseAsIs = false;
+} // namespace
+
+void SetParseAsIs(bool value) {
+    parseAsIs = value;
+}
+
+bool ParseAsIs() {
+    return parseAsIs;
+}
+
+void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config) {
+    ClearCSVConfig(config);
+    config.CDateFormat = dateFormat;
+    config.CFieldSeparator = DetectFieldSeparator(lines, kSystemListSeparator);
+    config.StartLine = parseAsIs ? 0 : FindHeaderLine(lines, config.CFieldSeparator) + 1;
+    config.CHasHeader = config.StartLine > 0 &&
+                        LooksLikeHeaderLine(lines, config.CFieldSeparator, config.StartLine);
+    if (config.CHasHeader) {
+        MatchHeaderColumns(lines, config);
+        GuessColumnsFromData(lines, config);
+        config.ReadyWithoutReview = true;
+    } else {
+        config.ReadyWithoutReview = GuessColumnsFromData(lines, config);
+    }
+}
+
+} // namespace ledgrin
