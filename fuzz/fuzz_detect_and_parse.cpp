@@ -1,0 +1,52 @@
+// Runs column recognition and row conversion on arbitrary bytes read as UTF-8 text,
+// the way a dropped file reaches them: lines split, quoted lines joined, leading
+// blank lines removed, then detection and conversion into transactions.
+#include "app/text_loading.h"
+#include "model/account_registry.h"
+#include "model/codepage.h"
+#include "model/parsed_transaction.h"
+#include "model/security_registry.h"
+#include "reading/column_recognition.h"
+#include "reading/date_helper.h"
+#include "reading/field_separator.h"
+#include "reading/line_preparation.h"
+#include "reading/row_conversion.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+// Larger inputs only repeat what smaller ones exercise, more slowly.
+constexpr size_t kMaxInput = 64 * 1024;
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace ledgrin;
+    if (size > kMaxInput)
+        return 0;
+    const QString text =
+        DecodeText(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), "UTF-8");
+    QStringList lines = SplitTextLines(text);
+    JoinQuotedLines(lines);
+    RemoveLeadingBlankLines(lines);
+
+    // The first byte chooses "Parse as is", as the check box would.
+    SetParseAsIs(size > 0 && (data[0] & 1) != 0);
+    TCSVConfig config;
+    DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+    QList<TParsedTransaction*> transactions;
+    QStringList names;
+    ParseCSVLines(lines, config, &names, QStringLiteral("fuzz.csv"), nullptr, nullptr,
+                  &transactions);
+    for (const TParsedTransaction* t : transactions)
+        if (t->Account() == nullptr)
+            __builtin_trap(); // every kept transaction is filed under an account
+
+    // Leave no state behind for the next input.
+    DestroyAllAccounts();
+    ClearSecurityRegistry();
+    ResetFieldSeparatorCandidates();
+    SetParseAsIs(false);
+    TDateHelper::ResetState();
+    return 0;
+}
