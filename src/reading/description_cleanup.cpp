@@ -10,13 +10,30 @@ namespace ledgrin {
 
 namespace {
 
+QChar asciiUpper(QChar c) {
+    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - (u'a' - u'A')) : c;
+}
+
 // Upper case of ASCII letters only: positions stay those of the input.
 QString asciiUpper(const QString& s) {
     QString out = s;
     for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
+        c = asciiUpper(c);
     return out;
+}
+
+// Every check keyword begins with CHE, CHQ or CHK, and the replacements made before
+// the keywords are looked for only put spaces in, so they never make one: a text
+// without such a beginning (most descriptions) has no check number.
+bool mayHoldCheckKeyword(const QString& text) {
+    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+        if (asciiUpper(text.at(i)) != u'C' || asciiUpper(text.at(i + 1)) != u'H')
+            continue;
+        const QChar third = asciiUpper(text.at(i + 2));
+        if (third == u'E' || third == u'Q' || third == u'K')
+            return true;
+    }
+    return false;
 }
 
 bool isAsciiDigit(QChar c) {
@@ -148,6 +165,8 @@ QString CleanCheckNumber(const QString& text) {
 }
 
 QString ExtractCheckNumber(const QString& text) {
+    if (!mayHoldCheckKeyword(text))
+        return QString();
     QString t = asciiUpper(text);
     if (t.contains(QLatin1String(" FOR CHE")))
         return QString();

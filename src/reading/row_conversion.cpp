@@ -480,7 +480,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         if (!transactions)
             continue;
 
-        TDateHelper::SetConfirmedDateFormat(provedOrder);
+        if (TDateHelper::ConfirmedDateFormat() != provedOrder)
+            TDateHelper::SetConfirmedDateFormat(provedOrder);
         auto t = std::make_unique<TParsedTransaction>();
         const bool converted = reader.convert(fields, *t, aLabel);
         provedOrder = TDateHelper::ConfirmedDateFormat();
