@@ -420,6 +420,36 @@ bool isClosingTotal(const QStringList& fields) {
     return fields.join(QString()).toUpper().contains(QLatin1String("TOTAL:"));
 }
 
+// How the date column reads its dates, kept apart from the other cells of the row.
+// Splitting asks the date recogniser about every cell, and a time stamp in a memo
+// ('2018-03-30T17:47:21') would otherwise switch dots off as date separators, losing
+// every date written '29.03.18', and prove year-first for them. Here only the date
+// column's own cells decide both.
+class TDateColumnReading {
+public:
+    // The recogniser as the date column left it, before a row's date is read.
+    void restore() const {
+        if (TDateHelper::IsDotConsideredAsSeparator() != dots_)
+            TDateHelper::ConsiderDotAsSeparator(dots_);
+        if (TDateHelper::ConfirmedDateFormat() != order_)
+            TDateHelper::SetConfirmedDateFormat(order_);
+    }
+
+    // What the row's date proved.
+    void record(const TParsedTransaction& t) {
+        order_ = TDateHelper::ConfirmedDateFormat();
+        // '01/05/2020', '2020-01-05': from now on a dot separates no date parts.
+        if (dots_ && t.Date() != 0 && (t.RawDate().contains(u'/') || t.RawDate().contains(u'-'))) {
+            dots_ = false;
+            TDateHelper::ConsiderDotAsSeparator(false);
+        }
+    }
+
+private:
+    bool dots_ = true;
+    QString order_ = TDateHelper::PreferredDateFormat();
+};
+
 } // namespace
 
 void SetSignedAmount(TParsedTransaction& transaction, double value) {
@@ -456,10 +486,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
 
     const TRowReader reader(config, names);
     const qsizetype firstNew = transactions ? transactions->size() : 0;
-    // The day/month order the date column proves. Splitting and detection ask the date
-    // recogniser about every cell, and a time stamp in a memo ('2018-03-30T17:47:21')
-    // would otherwise prove year-first for a date column written '29.03.18'.
-    QString provedOrder = TDateHelper::PreferredDateFormat();
+    TDateColumnReading dateReading;
     int count = 0;
     bool debitTextSeen = false;
     bool creditTextSeen = false;
@@ -480,11 +507,10 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         if (!transactions)
             continue;
 
-        if (TDateHelper::ConfirmedDateFormat() != provedOrder)
-            TDateHelper::SetConfirmedDateFormat(provedOrder);
+        dateReading.restore();
         auto t = std::make_unique<TParsedTransaction>();
         const bool converted = reader.convert(fields, *t, aLabel);
-        provedOrder = TDateHelper::ConfirmedDateFormat();
+        dateReading.record(*t);
         if (!converted || isBalanceOrTotalRow(*t))
             continue; // the account lets go of it when it is deleted
         TParsedTransaction* kept = t.release();
@@ -495,7 +521,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             // Not used, but reading it may settle the day/month order.
             TDate scratch = 0;
             TDateHelper::ConvertDate(kept->RawDate(), scratch, 0);
-            provedOrder = TDateHelper::ConfirmedDateFormat();
+            dateReading.record(*kept);
         }
         if (!kept->TransType().isEmpty()) {
             debitTextSeen = debitTextSeen || kept->TransactionType() == 1;
@@ -504,7 +530,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
     }
     if (!transactions)
         return count;
-    TDateHelper::SetConfirmedDateFormat(provedOrder);
+    dateReading.restore();
 
     // Only this call's rows: transactions of files loaded before keep their signs and dates.
     const auto added = transactions->mid(firstNew);

@@ -389,9 +389,10 @@ TEST_F(RowConversion, DatesAreReadAgainWhenTheDataProveTheOrder) {
     EXPECT_EQ(TDateHelper::PreferredDateFormat(), "d/m/y");
 }
 
-// Guards the date settling against proof from other columns: a time stamp in the
-// memo used to re-read every day-first date of the file as year-first.
-TEST_F(RowConversion, OnlyTheDateColumnProvesTheOrder) {
+// Guards the date column against time stamps in other columns: one used to switch
+// dots off as date separators, losing every later date written '03.04.18', and to
+// re-read the others year-first.
+TEST_F(RowConversion, OtherColumnsDoNotChangeHowDatesAreRead) {
     TDateHelper::SetPreferredDateFormat(u"D/M/Y");
     config.CDateFormat = TDateHelper::GetCurrentDateFormat();
     config.DateField = "Date";
