@@ -242,3 +242,13 @@ TEST_F(Account, DestructionOrderAndNotifiers) {
                                 "first-view2"}));
     EXPECT_TRUE(RegisteredAccounts().isEmpty());
 }
+
+// Left alive on purpose: the registry deletes it, its transactions and split
+// parts at exit (the sanitizer build reports a leak or a double delete).
+TEST(AccountRegistry, AccountsLeftAtExitAreDeletedByTheRegistry) {
+    auto* account = new TParsedAccount("left.csv");
+    auto* parent = new TParsedTransaction(account);
+    parent->AddSplitTransaction(new TParsedTransaction);
+    account->AddViewNotify([](TParsedAccount*) {});
+    EXPECT_TRUE(RegisteredAccounts().contains(account));
+}
