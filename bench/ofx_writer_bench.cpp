@@ -36,10 +36,6 @@ const char* const kMemos[] = {
     "Direct deposit - salary and bonus for the month of November 2018, thank you",
 };
 
-struct Statement {
-    QList<TOFXRow> rows;
-};
-
 // Rows of one checking account and one card, in runs of 50 rows per account.
 const QList<TOFXRow>& Rows(qsizetype count) {
     static QList<TParsedTransaction*> pool;

@@ -16,7 +16,6 @@
 #include "writing/ofx_targets.h"
 
 #include <QLatin1StringView>
-#include <QList>
 #include <QString>
 
 namespace ledgrin {

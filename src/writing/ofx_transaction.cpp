@@ -64,8 +64,10 @@ TShortText<48> ReferenceText(QLatin1StringView middle, std::uint64_t number, int
     char* out = text.Text;
     char* const end = text.Text + sizeof text.Text;
     *out++ = 'R';
-    std::memcpy(out, middle.data(), middle.size());
-    out += middle.size();
+    if (!middle.isEmpty()) {
+        std::memcpy(out, middle.data(), middle.size());
+        out += middle.size();
+    }
     out = std::to_chars(out, end, number).ptr;
     if (suffix > 1) {
         *out++ = '-';

@@ -466,3 +466,17 @@ TEST_F(Document, SaveReplacesAFileAndFailsWithTheMessage) {
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.ofx")).isDir());
     EXPECT_EQ(message, CannotSaveMessage());
 }
+
+TEST_F(Document, NothingToWriteStillMakesAValidDocument) {
+    if (!OfxToolsAvailable())
+        GTEST_SKIP() << "../shared/tools not present";
+    Add(MakeAccount(ChequingAccount, "A"), Day(2018, 11, 3), -1, "P");
+    rows_.last().Ticked = false;
+    QStringList expected = kHeaderAndSignOn;
+    expected << "</OFX>";
+    EXPECT_EQ(Write(), expected);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("empty.ofx");
+    ASSERT_TRUE(SaveOFXFile(file, rows_, "Regular OFX"));
+    EXPECT_TRUE(OfxValidates(file));
+}
