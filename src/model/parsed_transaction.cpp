@@ -76,8 +76,13 @@ QString TParsedTransaction::GetSplitCategory(qsizetype part) const {
     return part >= 0 && part < FSplit.size() ? FSplit[part]->RawCategory() : QString();
 }
 
+const TParsedTransaction::TRareFields& TParsedTransaction::NoRareFields() {
+    static const TRareFields none;
+    return none;
+}
+
 void TParsedTransaction::RegisterSecurityByName() {
-    const QString key = TrimText(FSecurityName).toUpper();
+    const QString key = TrimText(Rare().FSecurityName).toUpper();
     if (key.isEmpty())
         return;
     TSecurity* security = FindSecurity(key);
@@ -86,11 +91,11 @@ void TParsedTransaction::RegisterSecurityByName() {
         if (!security) // the registry is gone: the program is ending
             return;
         security->TypeID = QStringLiteral("INTERNAL");
-        security->Name = FSecurityName;
-        security->Ticker = FTicker;
+        security->Name = Rare().FSecurityName;
+        security->Ticker = Rare().FTicker;
         security->ID = QString::number(SecurityCount());
-    } else if (!FTicker.isEmpty()) {
-        security->Ticker = FTicker;
+    } else if (!Rare().FTicker.isEmpty()) {
+        security->Ticker = Rare().FTicker;
     } else {
         SetTicker(security->Ticker);
     }
@@ -126,12 +131,13 @@ double TParsedTransaction::SplitAmount() const {
 }
 
 double TParsedTransaction::Price() const {
-    if (FPrice != 0)
-        return FPrice;
+    if (Rare().FPrice != 0)
+        return Rare().FPrice;
     const double amount = Amount();
-    if (FQuantity == 0 || amount == 0)
+    if (Rare().FQuantity == 0 || amount == 0)
         return 0;
-    const double price = (std::fabs(amount) - std::fabs(FCommission)) / std::fabs(FQuantity);
+    const double price =
+        (std::fabs(amount) - std::fabs(Rare().FCommission)) / std::fabs(Rare().FQuantity);
     // 4 decimals, ties to even (the default rounding mode).
     return std::nearbyint(price * 10000) / 10000;
 }
@@ -161,7 +167,7 @@ QString TParsedTransaction::Currency() const {
 }
 
 QString TParsedTransaction::Notes() const {
-    return TrimText(FMemo + QLatin1Char(' ') + FReference2);
+    return TrimText(FMemo + QLatin1Char(' ') + Rare().FReference2);
 }
 
 QString TParsedTransaction::NotesWithoutCategory() const {
@@ -171,7 +177,7 @@ QString TParsedTransaction::NotesWithoutCategory() const {
 }
 
 QString TParsedTransaction::RawCategory() const {
-    const QString tag = TrimText(FRawTag);
+    const QString tag = TrimText(Rare().FRawTag);
     if (FRawJustCategory.isEmpty() && tag.isEmpty())
         return QString();
     return FRawJustCategory + QStringLiteral(" /") + tag;
@@ -183,7 +189,7 @@ void TParsedTransaction::SetRawCategory(const QString& value) {
 }
 
 void TParsedTransaction::SetRawTag(const QString& value) {
-    Touch(FRawTag, NormaliseTagText(value));
+    TouchRare(&TRareFields::FRawTag, NormaliseTagText(value));
 }
 
 double TParsedTransaction::AccountBalance() const {

@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace ledgrin {
 
 class TParsedTransaction {
@@ -82,17 +84,17 @@ public:
     // The price as read; when 0, (|Amount| − |Commission|) / |Quantity| rounded to
     // 4 decimals (half to even) when Quantity and Amount are set; else 0.
     double Price() const;
-    void SetPrice(double value) { Touch(FPrice, value); }
-    double Quantity() const { return FQuantity; }
-    void SetQuantity(double value) { Touch(FQuantity, value); }
-    double Commission() const { return FCommission; }
-    void SetCommission(double value) { Touch(FCommission, value); }
-    double AmountTransferred() const { return FAmountTransferred; }
-    void SetAmountTransferred(double value) { Touch(FAmountTransferred, value); }
-    double Fees() const { return FFees; }
-    void SetFees(double value) { Touch(FFees, value); }
-    double Markup() const { return FMarkup; }
-    void SetMarkup(double value) { Touch(FMarkup, value); }
+    void SetPrice(double value) { TouchRare(&TRareFields::FPrice, value); }
+    double Quantity() const { return Rare().FQuantity; }
+    void SetQuantity(double value) { TouchRare(&TRareFields::FQuantity, value); }
+    double Commission() const { return Rare().FCommission; }
+    void SetCommission(double value) { TouchRare(&TRareFields::FCommission, value); }
+    double AmountTransferred() const { return Rare().FAmountTransferred; }
+    void SetAmountTransferred(double value) { TouchRare(&TRareFields::FAmountTransferred, value); }
+    double Fees() const { return Rare().FFees; }
+    void SetFees(double value) { TouchRare(&TRareFields::FFees, value); }
+    double Markup() const { return Rare().FMarkup; }
+    void SetMarkup(double value) { TouchRare(&TRareFields::FMarkup, value); }
     double Rate() const { return FRate; }
     void SetRate(double value) { Touch(FRate, value); }
     // The balance after this transaction, as read from a balance column.
@@ -103,10 +105,10 @@ public:
     // account's date range.
     TDate Date() const { return FDate; }
     void SetDate(TDate value);
-    TDate SettleDate() const { return FSettleDate; }
-    void SetSettleDate(TDate value) { Touch(FSettleDate, value); }
-    TDate TradeDate() const { return FTradeDate; }
-    void SetTradeDate(TDate value) { Touch(FTradeDate, value); }
+    TDate SettleDate() const { return Rare().FSettleDate; }
+    void SetSettleDate(TDate value) { TouchRare(&TRareFields::FSettleDate, value); }
+    TDate TradeDate() const { return Rare().FTradeDate; }
+    void SetTradeDate(TDate value) { TouchRare(&TRareFields::FTradeDate, value); }
     TDate InitiatedDate() const { return FInitiatedDate; }
     void SetInitiatedDate(TDate value) { Touch(FInitiatedDate, value); }
     // The date exactly as the source wrote it (for converting again).
@@ -147,18 +149,26 @@ public:
     void SetRawMemo(const QString& value) { TouchCleaned(FRawMemo, value); }
     const QString& RawName() const { return FRawName; }
     void SetRawName(const QString& value) { TouchCleaned(FRawName, value); }
-    const QString& NameType() const { return FNameType; }
-    void SetNameType(const QString& value) { TouchCleaned(FNameType, value); }
+    const QString& NameType() const { return Rare().FNameType; }
+    void SetNameType(const QString& value) {
+        TouchRare(&TRareFields::FNameType, CleanTransactionText(value));
+    }
     const QString& Reference() const { return FReference; }
     void SetReference(const QString& value) { TouchCleaned(FReference, value); }
-    const QString& Reference2() const { return FReference2; }
-    void SetReference2(const QString& value) { TouchCleaned(FReference2, value); }
+    const QString& Reference2() const { return Rare().FReference2; }
+    void SetReference2(const QString& value) {
+        TouchRare(&TRareFields::FReference2, CleanTransactionText(value));
+    }
     const QString& CheckNum() const { return FCheckNum; }
     void SetCheckNum(const QString& value) { TouchCleaned(FCheckNum, value); }
-    const QString& Address() const { return FAddress; }
-    void SetAddress(const QString& value) { TouchCleaned(FAddress, value); }
-    const QString& Address2() const { return FAddress2; }
-    void SetAddress2(const QString& value) { TouchCleaned(FAddress2, value); }
+    const QString& Address() const { return Rare().FAddress; }
+    void SetAddress(const QString& value) {
+        TouchRare(&TRareFields::FAddress, CleanTransactionText(value));
+    }
+    const QString& Address2() const { return Rare().FAddress2; }
+    void SetAddress2(const QString& value) {
+        TouchRare(&TRareFields::FAddress2, CleanTransactionText(value));
+    }
     // The transaction's own currency, else the account's; empty without either.
     QString Currency() const;
     void SetCurrency(const QString& value) { TouchCleaned(FCurrency, value); }
@@ -177,49 +187,58 @@ public:
     void SetRawCategory(const QString& value);
     const QString& RawJustCategory() const { return FRawJustCategory; }
     // Stored with the separator " /" (see NormaliseTagText).
-    const QString& RawTag() const { return FRawTag; }
+    const QString& RawTag() const { return Rare().FRawTag; }
     void SetRawTag(const QString& value);
-    const QString& RawClass() const { return FRawClass; }
-    void SetRawClass(const QString& value) { Touch(FRawClass, value); }
-    const QString& ParentClass() const { return FParentClass; }
-    void SetParentClass(const QString& value) { Touch(FParentClass, value); }
+    const QString& RawClass() const { return Rare().FRawClass; }
+    void SetRawClass(const QString& value) { TouchRare(&TRareFields::FRawClass, value); }
+    const QString& ParentClass() const { return Rare().FParentClass; }
+    void SetParentClass(const QString& value) { TouchRare(&TRareFields::FParentClass, value); }
     // RawClass, or RawTag when the class is empty.
-    const QString& ClassTag() const { return FRawClass.isEmpty() ? FRawTag : FRawClass; }
+    const QString& ClassTag() const {
+        return Rare().FRawClass.isEmpty() ? Rare().FRawTag : Rare().FRawClass;
+    }
     const QString& MappedCategory() const { return FMappedCategory; }
     void SetMappedCategory(const QString& value) { Touch(FMappedCategory, value); }
 
     // Other texts as read, stored unchanged.
-    const QString& IIFType() const { return FIIFType; }
-    void SetIIFType(const QString& value) { Touch(FIIFType, value); }
+    const QString& IIFType() const { return Rare().FIIFType; }
+    void SetIIFType(const QString& value) { TouchRare(&TRareFields::FIIFType, value); }
     const QString& TransType() const { return FTransType; }
     void SetTransType(const QString& value) { Touch(FTransType, value); }
-    const QString& Cleared() const { return FCleared; }
-    void SetCleared(const QString& value) { Touch(FCleared, value); }
-    const QString& Reimbursed() const { return FReimbursed; }
-    void SetReimbursed(const QString& value) { Touch(FReimbursed, value); }
-    const QString& Entry() const { return FEntry; }
-    void SetEntry(const QString& value) { Touch(FEntry, value); }
-    const QString& InvItem() const { return FInvItem; }
-    void SetInvItem(const QString& value) { Touch(FInvItem, value); }
+    const QString& Cleared() const { return Rare().FCleared; }
+    void SetCleared(const QString& value) { TouchRare(&TRareFields::FCleared, value); }
+    const QString& Reimbursed() const { return Rare().FReimbursed; }
+    void SetReimbursed(const QString& value) { TouchRare(&TRareFields::FReimbursed, value); }
+    const QString& Entry() const { return Rare().FEntry; }
+    void SetEntry(const QString& value) { TouchRare(&TRareFields::FEntry, value); }
+    const QString& InvItem() const { return Rare().FInvItem; }
+    void SetInvItem(const QString& value) { TouchRare(&TRareFields::FInvItem, value); }
 
     // Investments.
-    const QString& InvestmentAction() const { return FInvestmentAction; }
-    void SetInvestmentAction(const QString& value) { Touch(FInvestmentAction, value); }
+    const QString& InvestmentAction() const { return Rare().FInvestmentAction; }
+    void SetInvestmentAction(const QString& value) {
+        TouchRare(&TRareFields::FInvestmentAction, value);
+    }
     // The only setter that does not mark the transaction touched.
-    const QString& RawInvestmentAction() const { return FRawInvestmentAction; }
-    void SetRawInvestmentAction(const QString& value) { FRawInvestmentAction = value; }
-    const QString& SecurityName() const { return FSecurityName; }
-    void SetSecurityName(const QString& value) { Touch(FSecurityName, value); }
-    const QString& SecurityID() const { return FSecurityID; }
-    void SetSecurityID(const QString& value) { Touch(FSecurityID, value); }
-    const QString& SecurityType() const { return FSecurityType; }
-    void SetSecurityType(const QString& value) { Touch(FSecurityType, value); }
-    const QString& Ticker() const { return FTicker; }
-    void SetTicker(const QString& value) { Touch(FTicker, value); }
-    const QString& OptionSellType() const { return FOptionSellType; }
-    void SetOptionSellType(const QString& value) { Touch(FOptionSellType, value); }
-    const QString& OptionBuyType() const { return FOptionBuyType; }
-    void SetOptionBuyType(const QString& value) { Touch(FOptionBuyType, value); }
+    const QString& RawInvestmentAction() const { return Rare().FRawInvestmentAction; }
+    void SetRawInvestmentAction(const QString& value) {
+        if (FRare || !value.isEmpty())
+            RareForWrite().FRawInvestmentAction = value;
+    }
+    const QString& SecurityName() const { return Rare().FSecurityName; }
+    void SetSecurityName(const QString& value) { TouchRare(&TRareFields::FSecurityName, value); }
+    const QString& SecurityID() const { return Rare().FSecurityID; }
+    void SetSecurityID(const QString& value) { TouchRare(&TRareFields::FSecurityID, value); }
+    const QString& SecurityType() const { return Rare().FSecurityType; }
+    void SetSecurityType(const QString& value) { TouchRare(&TRareFields::FSecurityType, value); }
+    const QString& Ticker() const { return Rare().FTicker; }
+    void SetTicker(const QString& value) { TouchRare(&TRareFields::FTicker, value); }
+    const QString& OptionSellType() const { return Rare().FOptionSellType; }
+    void SetOptionSellType(const QString& value) {
+        TouchRare(&TRareFields::FOptionSellType, value);
+    }
+    const QString& OptionBuyType() const { return Rare().FOptionBuyType; }
+    void SetOptionBuyType(const QString& value) { TouchRare(&TRareFields::FOptionBuyType, value); }
 
     // Read from the account; empty, 0 or none without one.
     double AccountBalance() const;
@@ -249,6 +268,53 @@ private:
     void TouchCleaned(QString& field, const QString& value) {
         Touch(field, CleanTransactionText(value));
     }
+
+    // Fields most statement rows never set (investment, option, address, class and
+    // tag details), kept aside and allocated by the first write that gives one of
+    // them a value: an ordinary bank row then takes less than half the memory.
+    struct TRareFields {
+        TDate FSettleDate = 0;
+        TDate FTradeDate = 0;
+        QString FRawClass;
+        QString FParentClass;
+        QString FIIFType;
+        QString FRawTag;
+        QString FNameType;
+        QString FReference2;
+        QString FAddress;
+        QString FAddress2;
+        QString FCleared;
+        QString FReimbursed;
+        QString FInvestmentAction;
+        QString FRawInvestmentAction;
+        QString FSecurityName;
+        QString FSecurityID;
+        QString FTicker;
+        QString FSecurityType;
+        double FPrice = 0;
+        double FQuantity = 0;
+        double FCommission = 0;
+        double FAmountTransferred = 0;
+        double FFees = 0;
+        double FMarkup = 0;
+        QString FOptionSellType;
+        QString FOptionBuyType;
+        QString FEntry;
+        QString FInvItem;
+    };
+    static const TRareFields& NoRareFields();
+    const TRareFields& Rare() const { return FRare ? *FRare : NoRareFields(); }
+    TRareFields& RareForWrite() {
+        if (!FRare)
+            FRare = std::make_unique<TRareFields>();
+        return *FRare;
+    }
+    // Writing an empty text or 0 to a field kept aside needs no room for it.
+    template <typename V> void TouchRare(V TRareFields::*field, const V& value) {
+        if (FRare || value != V())
+            RareForWrite().*field = value;
+        FTouched = true;
+    }
     // Leaves the account or split parent that holds this transaction, if any.
     void Detach();
 
@@ -256,45 +322,23 @@ private:
     qint32 FId = 0;
     QString FRawDate;
     TDate FDate = 0;
-    TDate FSettleDate = 0;
-    TDate FTradeDate = 0;
     TDate FInitiatedDate = 0;
     qint32 FTransactionType = 0;
     double FAmountIn = 0;
     double FAmountOut = 0;
     qint32 FCategory = 0;
     double FRate = 1.0;
-    QString FRawClass;
-    QString FParentClass;
-    QString FIIFType;
     QString FRawJustCategory;
-    QString FRawTag;
     QString FRawMemo;
     QString FMemo;
     QString FPayee;
     QString FRawName;
-    QString FNameType;
     QString FReference;
-    QString FReference2;
     QString FCheckNum;
     QString FTransType;
     qint32 FAlreadyAdded = 0;
     TParsedAccount* FAccount = nullptr;
     double FBalance = 0;
-    QString FAddress;
-    QString FAddress2;
-    QString FCleared;
-    QString FReimbursed;
-    QString FInvestmentAction;
-    QString FRawInvestmentAction;
-    QString FSecurityName;
-    QString FSecurityID;
-    QString FTicker;
-    QString FSecurityType;
-    double FPrice = 0;
-    double FQuantity = 0;
-    double FCommission = 0;
-    double FAmountTransferred = 0;
     bool FTouched = false;
     QList<TParsedTransaction*> FSplit;
     // The split parent holding this transaction in its Split list, if any.
@@ -302,20 +346,15 @@ private:
     bool FSplitPart = false;
     bool FSplitParent = false;
     double FSplitAmount = 0;
-    double FFees = 0;
-    double FMarkup = 0;
-    QString FOptionSellType;
-    QString FOptionBuyType;
     bool FIsAdjustment = false;
-    QString FEntry;
     bool FBillable = false;
     bool FHasCategory = false;
     bool FHasMemo = false;
     bool FHasAmount = false;
     QString FMappedPayee;
-    QString FInvItem;
     QString FCurrency;
     QString FMappedCategory;
+    std::unique_ptr<TRareFields> FRare;
 };
 
 } // namespace ledgrin
