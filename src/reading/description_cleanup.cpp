@@ -6,6 +6,10 @@
 #include "reading/description_words.h"
 #include "reading/match_helper.h"
 
+#include <QHash>
+
+#include <bitset>
+
 namespace ledgrin {
 
 namespace {
@@ -148,9 +152,70 @@ void cutNumbers(QString& p) {
     }
 }
 
+bool isAscii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() > 0x7F)
+            return false;
+    return true;
+}
+
+// Removes every occurrence of each word, letter case ignored. For an ASCII text
+// (most descriptions) an upper-cased copy answers "is it there?" without the
+// slower case-folding search, which then runs only for the words present.
+// The pairs of neighbouring ASCII characters a text holds. A word whose first
+// two characters never stand together in the text is not in it, so most of a
+// long word list is ruled out without a search.
+class TCharPairs {
+public:
+    explicit TCharPairs(const QString& text) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            const char16_t a = text.at(i).unicode(), b = text.at(i + 1).unicode();
+            if (a < 128 && b < 128)
+                FPairs.set(a * 128u + b);
+        }
+    }
+    bool MayContain(const QString& word) const {
+        if (word.size() < 2)
+            return true;
+        const char16_t a = word.at(0).unicode(), b = word.at(1).unicode();
+        return a >= 128 || b >= 128 || FPairs.test(a * 128u + b);
+    }
+
+private:
+    std::bitset<128 * 128> FPairs;
+};
+
+// The words of a static word list, upper-cased once; empty for a non-ASCII word.
+const QStringList& asciiUpperWords(const QStringList& words) {
+    static QHash<const QStringList*, QStringList> cache;
+    auto it = cache.find(&words);
+    if (it == cache.end()) {
+        QStringList upper;
+        for (const QString& word : words)
+            upper.append(isAscii(word) ? asciiUpper(word) : QString());
+        it = cache.insert(&words, upper);
+    }
+    return *it;
+}
+
 void removeAllIgnoringCase(QString& p, const QStringList& words) {
-    for (const QString& word : words)
+    const bool ascii = isAscii(p);
+    QString upper = ascii ? asciiUpper(p) : QString();
+    TCharPairs pairs(upper);
+    const QStringList& upperWords = asciiUpperWords(words);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        const QString& upperWord = upperWords.at(i);
+        if (ascii && !upperWord.isEmpty() &&
+            (!pairs.MayContain(upperWord) || !upper.contains(upperWord)))
+            continue;
+        const qsizetype before = p.size();
         p.remove(word, Qt::CaseInsensitive);
+        if (ascii && p.size() != before) {
+            upper = asciiUpper(p);
+            pairs = TCharPairs(upper);
+        }
+    }
 }
 
 } // namespace
@@ -213,8 +278,16 @@ QString ExtractPayeeFromDescription(const QString& description) {
     if (asciiUpper(description).startsWith(QLatin1String("LOAN PAYMENT NO")))
         fallback = description;
 
-    for (const QString& prefix : PayeePrefixes())
+    // The prefixes are upper case: a prefix the upper-cased text lacks cuts nothing.
+    QString upper = asciiUpper(p);
+    TCharPairs pairs(upper);
+    for (const QString& prefix : PayeePrefixes()) {
+        if (!pairs.MayContain(prefix) || !upper.contains(prefix))
+            continue;
         cutPrefix(p, prefix);
+        upper = asciiUpper(p);
+        pairs = TCharPairs(upper);
+    }
     p = TrimText(p);
     if (p.isEmpty())
         p = fallback;
