@@ -1,17 +1,14 @@
-#include "app/version.h"
+// The `ledgrin` program: the quiet command-line conversion and its helpers
+// (--help, --version, --preview, --show-mapping). Needs no display.
+#include "app/console_messages.h"
+#include "app/program.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cstdio>
-
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.contains(QStringLiteral("--version"))) {
-        std::printf("ledgrin %s\n", qPrintable(ledgrin::applicationVersion()));
-        return 0;
-    }
-    std::fprintf(stderr, "usage: ledgrin [--version]\n");
-    return 2;
+    QCoreApplication::setApplicationName(QStringLiteral("Ledgrin"));
+    ledgrin::TConsoleMessages messages(stderr);
+    return ledgrin::RunLedgrin(QCoreApplication::arguments().mid(1), messages);
 }

@@ -1,0 +1,49 @@
+#include "app/command_line_load.h"
+
+#include "app/command_line.h"
+#include "app/conversion.h"
+#include "app/profile_names.h"
+#include "app/session.h"
+
+#include <QFileInfo>
+
+namespace ledgrin {
+
+TCommandLineLoad SplitCommandLine(const QStringList& arguments, const QString& profilesFolder) {
+    TCommandLineLoad result;
+    qsizetype first = 0;
+    if (!arguments.isEmpty() && ProfileExists(profilesFolder, arguments.first())) {
+        result.Profile = arguments.first();
+        first = 1;
+    }
+    qsizetype last = arguments.size() - 1;
+    if (first < last && QFileInfo(arguments.at(last)).suffix().toLower() == QLatin1String("ofx")) {
+        result.Output = arguments.at(last);
+        result.Quiet = true;
+        --last;
+    }
+    for (qsizetype i = first; i <= last; ++i)
+        result.Inputs.append(arguments.at(i));
+    return result;
+}
+
+TCommandLineLoad LoadFromCommandLine(TSession& session, const QStringList& arguments) {
+    if (IsCommandLineConsumed() || arguments.isEmpty())
+        return {};
+    TCommandLineLoad result = SplitCommandLine(arguments, session.ProfilesFolder());
+    if (!result.Profile.isEmpty())
+        session.SelectProfile(result.Profile);
+    for (const QString& input : result.Inputs) {
+        session.FileName = input;
+        if (session.LoadSourceFile(input) <= 0)
+            ++result.FailedInputs;
+    }
+    result.Transactions = int(session.List().Transactions().size());
+    if (result.Quiet) {
+        session.ReleaseSourceText(); // no reload follows: its memory goes to the writer
+        result.Saved = SaveSessionOFX(session, result.Output);
+    }
+    return result;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,77 @@
+#include "app/conversion.h"
+
+#include "app/messages.h"
+#include "app/session.h"
+#include "writing/ofx_document.h"
+#include "writing/ofx_parser.h"
+#include "writing/ofx_targets.h"
+
+#include <QFileInfo>
+
+namespace ledgrin {
+
+namespace {
+
+QString ChangeExtension(const QString& name, const QString& extension) {
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > slash)
+        return name.left(dot) + extension;
+    return name + extension;
+}
+
+} // namespace
+
+QString ProposedOutputName(const QString& fileBoxPath) {
+    if (fileBoxPath.isEmpty())
+        return QStringLiteral("file1.ofx");
+    const QString fileName = QFileInfo(fileBoxPath).fileName();
+    // bank.march.csv: without its extension bank.march, which still has one
+    const QString proposed =
+        ChangeExtension(ChangeExtension(fileName, QString()), QStringLiteral(".ofx"));
+    if (proposed.toUpper() == fileName.toUpper())
+        return proposed.left(proposed.size() - 4) + QStringLiteral("-new.ofx");
+    return proposed;
+}
+
+QString WithOfxExtension(const QString& path) {
+    return ChangeExtension(path, QStringLiteral(".ofx"));
+}
+
+void ApplyOutputOptions(const TOutputOptions& output) {
+    TOFXParser::SetEncoding(output.Encoding);
+    TOFXParser::SetBalance(output.Balance);
+    TOFXParser::SetDefaultCurrency(output.Currency);
+    TOFXParser::SetForceCurrency(output.ForceCurrency, output.Currency);
+    TOFXParser::SetDefaultBankID(output.BankID);
+    TOFXParser::SetNonNumericChecks(true);
+    TOFXParser::SetOFXVersion(OFXTargetIndex(output.Target));
+    TOFXParser::SetCloseAllTags(false);
+    TOFXParser::SetBranchID(output.BranchID);
+    TOFXParser::SetDeterministicReference(output.DeterministicReference);
+    TOFXParser::MakeSplitTransactionsSeparate(true);
+}
+
+bool SaveSessionOFX(TSession& session, const QString& fileName) {
+    QList<TOFXRow> rows;
+    rows.reserve(qsizetype(session.List().Rows().size()));
+    for (const TListRow& row : session.List().Rows())
+        rows.append({row.Transaction, row.Checked});
+    // Statements are grouped by the target the writer writes for.
+    const QString target = OFXTargetName(TOFXParser::Options().Target);
+    if (SaveOFXFile(fileName, rows, target))
+        return true;
+    session.ShowMessage(msg::CannotSave, TMessageIcon::Error, fileName);
+    return false;
+}
+
+bool ConvertSession(TSession& session, const QString& chosenFileName) {
+    if (session.List().CheckedTransactions().isEmpty())
+        return false;
+    ApplyOutputOptions(session.Options.Output);
+    const bool saved = SaveSessionOFX(session, WithOfxExtension(chosenFileName));
+    session.Accounts.Memorize();
+    return saved;
+}
+
+} // namespace ledgrin

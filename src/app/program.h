@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/messages.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+namespace ledgrin {
+
+// Exit statuses of the program.
+enum TExitStatus : int {
+    ExitSuccess = 0, // every input was read and transactions were written
+    ExitFailure = 1, // an input could not be read or gave nothing, or the save failed
+    ExitUsage = 2,   // the command line cannot be used
+};
+
+// The program for a command line (without the program's own name): help,
+// version, the quiet conversion, --preview and --show-mapping. Messages go to
+// messages; printed results to out. Returns the exit status. Needs no display.
+int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out = stdout,
+               std::FILE* err = stderr);
+
+} // namespace ledgrin

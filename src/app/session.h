@@ -1,0 +1,128 @@
+#pragma once
+
+// The conversion session: everything the main window holds that is not a
+// widget, shared by the window and the quiet command-line run.
+//
+// A statement goes through it in this order:
+//   file bytes -> lines in the input encoding (app/text_loading.h)
+//   -> prepared lines: separator candidates, quoted line breaks joined, leading
+//      blank lines dropped, TXT columns aligned (app/line_preparation.h)
+//   -> column mapping: the selected profile, else recognised (reading/)
+//   -> transactions appended to the list (reading/row_conversion.h)
+//   -> list rows: payee and memo derived, rules applied (app/transaction_list.h)
+//   -> account panel (app/account_mapping.h)
+//   -> OFX file of the ticked rows (app/conversion.h, writing/).
+//
+// Messages go to the IMessageSink given at construction.
+
+#include "app/account_mapping.h"
+#include "app/mapping_rules.h"
+#include "app/messages.h"
+#include "app/session_options.h"
+#include "app/transaction_list.h"
+#include "reading/csv_config.h"
+#include "reading/row_conversion.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ledgrin {
+
+class TSession {
+public:
+    explicit TSession(IMessageSink& messages);
+    // Deletes the loaded transactions.
+    ~TSession();
+    TSession(const TSession&) = delete;
+    TSession& operator=(const TSession&) = delete;
+
+    // ---- what the window's controls hold
+    TSessionOptions Options;
+    TMappingRules Rules;
+    TAccountMapping Accounts;
+    // The file box: the path of the last file loaded (empty after a clipboard load).
+    QString FileName;
+    // The help panel's text after a load.
+    QString HelpText;
+    // Called with the column names and with every data row of a conversion, for
+    // a source table (the window's "Table View").
+    TCSVHeaderCallback OnHeader;
+    TCSVRowCallback OnRow;
+
+    // ---- what a load produced
+    // The source text: the one copy of the loaded statement that conversions,
+    // reloads and the mapping dialog read.
+    const QStringList& SourceLines() const { return FSourceLines; }
+    // The column mapping in force.
+    const TCSVConfig& Config() const { return FConfig; }
+    TTransactionList& List() { return FList; }
+    const TTransactionList& List() const { return FList; }
+    // One entry (the row count) per completed conversion since the last clear.
+    const QStringList& LoadList() const { return FLoadList; }
+    // The label of the last load: the file name without folder, or "Clipboard".
+    const QString& LastLabel() const { return FLastLabel; }
+
+    // ---- profiles
+    // The folder of the profile files (created when missing).
+    void SetProfilesFolder(const QString& folder);
+    const QString& ProfilesFolder() const { return FProfilesFolder; }
+    // Refills the profile list from the folder: "[auto]" and the profile names,
+    // or unchanged when the folder holds none.
+    void UpdateProfileList();
+    const QStringList& ProfileEntries() const { return FProfileEntries; }
+    // The selected profile's name; empty for "[auto]" or no selection.
+    QString CurrentProfileName() const { return FCurrentProfile; }
+    // Selects a profile by name: false (and a message for an unsafe name) when
+    // there is no such profile file.
+    bool SelectProfile(const QString& name);
+    // No profile selected: the columns are recognised.
+    void SelectAutoProfile() { FCurrentProfile.clear(); }
+
+    // ---- loading
+    // Reads one file by its extension (.csv/.txt text, .xls* workbook) and
+    // converts it, adding its transactions to the list; then refreshes the rule
+    // lists, the rows and the account panel. Returns the number of transactions
+    // the file gave; -1 when the file could not be read (a message was shown).
+    int LoadSourceFile(const QString& path);
+    // Converts lines (which become the source text) with the named profile (empty:
+    // recognition) and returns the number of transactions added. With
+    // remapOnEmpty, a result of 0 is reported to the user.
+    int LoadTransactions(const QString& label, const QStringList& lines, const QString& profileName,
+                         bool remapOnEmpty);
+    // Converts text from the clipboard (no line preparation); false when the
+    // text is empty (a message was shown).
+    bool LoadClipboardText(const QString& text);
+    // Converts the source text again with the current options.
+    void ReloadCSVFile();
+    // Lets go of the source text when nothing will read it again (a quiet run
+    // before it writes the file).
+    void ReleaseSourceText() { FSourceLines = QStringList(); }
+
+    // ---- the list
+    // Empties the list (deleting the transactions), the load list and the panel.
+    void ClearListView();
+    // Rebuilds all rows from the transactions: numbered, derived, ticked.
+    void UpdateTransactionsView();
+    // Derives every row again after a rule or option change.
+    void RepopulateItems();
+
+    IMessageSink& Messages() { return FMessages; }
+    void ShowMessage(const QString& text, TMessageIcon icon, const QString& subject = QString());
+
+private:
+    int LoadTextFile(const QString& path);
+    int LoadExcelFile(const QString& path);
+    int ConvertSourceLines(const QString& label);
+
+    IMessageSink& FMessages;
+    QStringList FSourceLines;
+    TCSVConfig FConfig;
+    TTransactionList FList;
+    QStringList FLoadList;
+    QString FLastLabel;
+    QString FProfilesFolder;
+    QStringList FProfileEntries;
+    QString FCurrentProfile;
+};
+
+} // namespace ledgrin

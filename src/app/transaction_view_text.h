@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/transaction_list.h"
+
+#include <QString>
+
+namespace ledgrin {
+
+// How a column of the list sorts, by its position among the view's columns
+// (Row #, Date, Amount, Deposit, Withdrawal by their values; the rest by text).
+TSortKey SortKeyOfColumn(int column);
+
+// Hands a "Show Dates:" entry ("MM/DD/YYYY", "DD.MM.YYYY", ...) to the views.
+void SetShowDates(const QString& entry);
+
+// The list as text: a line of column titles, then one line per row in display
+// order, cells separated by tabs (a tab or line break inside a cell becomes a
+// blank). Every line ends with "\n".
+QString TransactionListText(const TTransactionList& list);
+
+} // namespace ledgrin

@@ -1,0 +1,153 @@
+#include "app/session.h"
+
+#include "app/profile_names.h"
+#include "model/account_registry.h"
+#include "model/parsed_transaction.h"
+#include "support/qt_print.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+
+namespace {
+
+class CollectedMessages : public IMessageSink {
+public:
+    void ShowAppMessage(const TAppMessage& message) override { Messages.append(message); }
+    QStringList Texts() const {
+        QStringList out;
+        for (const TAppMessage& m : Messages)
+            out.append(m.Text);
+        return out;
+    }
+    QList<TAppMessage> Messages;
+};
+
+class Session : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        session.SetProfilesFolder(dir.filePath("profiles"));
+    }
+    void TearDown() override {
+        session.ClearListView();
+        DestroyAllAccounts();
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+    QList<double> Amounts() const {
+        QList<double> out;
+        for (const TParsedTransaction* t : session.List().Transactions())
+            out.append(t->Amount());
+        return out;
+    }
+
+    QTemporaryDir dir;
+    CollectedMessages messages;
+    TSession session{messages};
+};
+
+const QByteArray kStatement = "Date,Description,Amount\n"
+                              "03/01/2024,SHOP A,-10.00\n"
+                              "03/02/2024,SALARY,100.00\n";
+
+} // namespace
+
+TEST_F(Session, LoadingAFileFillsListRulesAndPanel) {
+    EXPECT_EQ(session.LoadSourceFile(Write("a.csv", kStatement)), 2);
+    EXPECT_TRUE(messages.Messages.isEmpty());
+    EXPECT_EQ(session.LastLabel(), "a.csv");
+    EXPECT_EQ(session.List().Rows().size(), 2u);
+    EXPECT_EQ(session.LoadList(), QStringList({"2"}));
+    EXPECT_EQ(session.Accounts.MappedAccounts().size(), 1);
+    EXPECT_EQ(session.Config().DateField, "Date");
+    EXPECT_TRUE(session.HelpText.isEmpty()); // a file load empties the help panel
+    session.ReloadCSVFile();
+    EXPECT_EQ(session.HelpText, msg::LoadedHint.arg(2));
+    // every payee got an empty rule row to fill in
+    EXPECT_TRUE(session.Rules.Payee.contains("SALARY="));
+    EXPECT_TRUE(session.Rules.PayeeCategory.contains("SHOP A="));
+}
+
+TEST_F(Session, PositiveChargesReverseEachLoadOnce) {
+    session.Options.ChargesPositive = true;
+    session.LoadSourceFile(Write("a.csv", kStatement));
+    session.LoadSourceFile(Write("b.csv", "Date,Description,Amount\n03/05/2024,FEE,2.00\n"));
+    EXPECT_EQ(Amounts(), QList<double>({10, -100, -2}));
+    EXPECT_EQ(session.LoadList(), QStringList({"2", "3"}));
+}
+
+TEST_F(Session, AProfileThatFindsNothingFallsBackToRecognition) {
+    QFile profile(ProfileFilePath(session.ProfilesFolder(), "Other"));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write(
+        "DATE=Posted\r\nAMOUNT=Sum\r\nHASHEADER=1\r\nSTARTLINE=1\r\nFIELDSEPARATOR=,\r\n");
+    profile.close();
+    session.UpdateProfileList();
+    EXPECT_EQ(session.ProfileEntries(), QStringList({"[auto]", "Other"}));
+    ASSERT_TRUE(session.SelectProfile("Other"));
+    EXPECT_EQ(session.LoadSourceFile(Write("a.csv", kStatement)), 2);
+    EXPECT_TRUE(session.CurrentProfileName().isEmpty()); // no selection afterwards
+    EXPECT_TRUE(messages.Messages.isEmpty());
+
+    // nothing at all: the message, and the source stays for the user to see
+    EXPECT_EQ(session.LoadSourceFile(Write("b.csv", "just some text\nnothing here\n")), 0);
+    EXPECT_EQ(messages.Texts(), QStringList({msg::NoTransactionsFound}));
+    EXPECT_EQ(session.SourceLines(), QStringList({"just some text", "nothing here"}));
+    session.ReloadCSVFile(); // a reload reports nothing but the help text
+    EXPECT_EQ(session.HelpText, msg::LoadedNothingHint);
+    EXPECT_EQ(messages.Messages.size(), 1);
+}
+
+TEST_F(Session, UnsafeProfileNamesAreRefused) {
+    EXPECT_FALSE(session.SelectProfile("../x"));
+    ASSERT_EQ(messages.Messages.size(), 1);
+    EXPECT_EQ(messages.Messages.first().Text, msg::BadProfileName);
+    EXPECT_EQ(messages.Messages.first().Subject, "../x");
+    EXPECT_FALSE(session.SelectProfile("Missing")); // safe but absent: no message
+    EXPECT_EQ(messages.Messages.size(), 1);
+}
+
+TEST_F(Session, TextFilesWithBlankAlignedColumns) {
+    const QString path = Write("stmt.txt", "Date  Description  Amount\n"
+                                           "03/01/2024  COFFEE SHOP  $4.50\n"
+                                           "03/02/2024  BOOK STORE  $12.00\n");
+    EXPECT_EQ(session.LoadSourceFile(path), 2);
+    EXPECT_EQ(session.SourceLines().at(1), "03/01/2024\t COFFEE SHOP\t $4.50");
+}
+
+TEST_F(Session, ReloadUsesTheSourceTextNotTheFile) {
+    const QString path = Write("a.csv", kStatement);
+    session.LoadSourceFile(path);
+    Write("a.csv", "Date,Description,Amount\n03/09/2024,OTHER,-1.00\n");
+    session.Options.ChargesPositive = true;
+    session.ReloadCSVFile();
+    EXPECT_EQ(Amounts(), QList<double>({10, -100}));
+    EXPECT_EQ(session.LoadList(), QStringList({"2"}));
+}
+
+TEST_F(Session, FilesThatCannotBeRead) {
+    EXPECT_EQ(session.LoadSourceFile(dir.filePath("missing.csv")), -1);
+    EXPECT_EQ(session.LoadSourceFile(Write("x.pdf", "%PDF")), -1);
+    EXPECT_EQ(session.LoadSourceFile(Write("x.xlsx", "not a workbook")), -1);
+    EXPECT_EQ(messages.Texts(),
+              QStringList({msg::FileNotFound, msg::UnsupportedFileType, msg::CannotOpenExcel}));
+    EXPECT_EQ(messages.Messages.at(2).Icon, TMessageIcon::Information);
+    EXPECT_TRUE(session.List().Transactions().isEmpty());
+}
+
+TEST_F(Session, ClipboardText) {
+    EXPECT_FALSE(session.LoadClipboardText(QString()));
+    EXPECT_EQ(messages.Texts(), QStringList({msg::ClipboardEmpty}));
+    EXPECT_TRUE(
+        session.LoadClipboardText("Date\tDescription\tAmount\r\n03/01/2024\tTEA\t-2.00\r\n"));
+    EXPECT_EQ(session.LastLabel(), "Clipboard");
+    EXPECT_EQ(Amounts(), QList<double>({-2}));
+}

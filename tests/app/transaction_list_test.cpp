@@ -1,0 +1,156 @@
+#include "app/transaction_list.h"
+
+#include "model/account_registry.h"
+#include "model/parsed_transaction.h"
+#include "reading/description_cleanup.h"
+#include "support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+
+namespace {
+
+class TransactionList : public testing::Test {
+protected:
+    void TearDown() override {
+        list.Clear();
+        DestroyAllAccounts();
+    }
+    TParsedTransaction* Add(double amount, const QString& name = QString(),
+                            const QString& memo = QString()) {
+        auto* t = new TParsedTransaction(QStringLiteral("Default"), QStringLiteral("f.csv"));
+        t->SetAmount(amount);
+        t->SetRawName(name);
+        t->SetRawMemo(memo);
+        list.Transactions().append(t);
+        return t;
+    }
+    std::vector<double> Amounts() const {
+        std::vector<double> out;
+        for (const TListRow& row : list.Rows())
+            out.push_back(row.Transaction->Amount());
+        return out;
+    }
+    TTransactionList list;
+    TMappingRules rules;
+};
+
+} // namespace
+
+TEST_F(TransactionList, PayeeAndMemoDerivation) {
+    const QString card = QStringLiteral("POS PURCHASE 0412 12:31 STARBUCKS STORE 123 SEATTLE WA");
+    struct Case {
+        const char* name;
+        QString rawName, rawMemo, reference, check;
+        TListOptions options;
+        QString payee, memo;
+    };
+    const TListOptions plain{false, false, false};
+    const TListOptions memoFromName{false, false, true};
+    const TListOptions allowEmpty{false, true, false};
+    const TListOptions switched{true, false, false};
+    const Case cases[] = {
+        {"payee cut out of the memo", "", card, "", "", plain, ExtractPayeeFromDescription(card),
+         card},
+        {"check number", "", "", "", "1234", plain, "CHECK 1234", ""},
+        {"reference as memo", "Shop", "", "A77", "", plain, "Shop", "Reference A77"},
+        {"memo from name wins over the reference", "Shop", "", "A77", "", memoFromName, "Shop",
+         "Shop"},
+        {"nothing at all", "", "", "", "", plain, "No payee", ""},
+        {"empty name allowed", "", "Some memo", "", "", allowEmpty, "", "Some memo"},
+        {"empty name allowed, nothing else", "", "", "", "7", allowEmpty, "", ""},
+        {"switched", "The Name", "The Memo", "", "", switched, "The Memo", "The Name"},
+        {"name and memo", "ACME", "Invoice 7", "", "", memoFromName, "ACME", "Invoice 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TParsedTransaction t;
+        t.SetRawName(c.rawName);
+        t.SetRawMemo(c.rawMemo);
+        t.SetReference(c.reference);
+        t.SetCheckNum(c.check);
+        DeriveListValues(t, c.options, rules);
+        EXPECT_EQ(t.Payee(), c.payee);
+        EXPECT_EQ(t.Memo(), c.memo);
+        EXPECT_EQ(t.MappedPayee(), c.payee);
+    }
+}
+
+TEST_F(TransactionList, RulesGiveMappedPayeeAndCategory) {
+    rules.Payee = {"AMAZON*=Amazon"};
+    rules.PayeeCategory = {"AMAZON*=Shopping"};
+    TParsedTransaction t;
+    t.SetRawName("AMAZON MKTP US*123");
+    t.SetRawCategory("Misc");
+    DeriveListValues(t, {}, rules);
+    EXPECT_EQ(t.Payee(), "AMAZON MKTP US*123");
+    EXPECT_EQ(t.MappedPayee(), "Amazon");
+    EXPECT_EQ(t.MappedCategory(), "Shopping");
+}
+
+TEST_F(TransactionList, RebuildNumbersAndTicksEveryRow) {
+    Add(5);
+    Add(-20);
+    Add(-3);
+    list.Rebuild({}, rules);
+    ASSERT_EQ(list.Rows().size(), 3u);
+    list.SetChecked({1}, false);
+    EXPECT_EQ(list.CheckedTransactions().size(), 2);
+    list.Sort(TSortKey::Amount, +1);
+    EXPECT_EQ(Amounts(), (std::vector<double>{-20, -3, 5}));
+    EXPECT_FALSE(list.Rows().front().Checked); // the tick moved with its row
+    EXPECT_EQ(list.Rows().front().Transaction->Row(), 2);
+    list.Sort(TSortKey::Amount, -1);
+    EXPECT_EQ(Amounts(), (std::vector<double>{5, -3, -20}));
+    list.Sort(TSortKey::RowNumber, +1);
+    EXPECT_EQ(Amounts(), (std::vector<double>{5, -20, -3}));
+    list.Rebuild({}, rules);
+    EXPECT_EQ(list.CheckedTransactions().size(), 3);
+}
+
+TEST_F(TransactionList, SortingByDepositsWithdrawalsDatesAndText) {
+    TParsedTransaction* a = Add(-12.5, "beta");
+    TParsedTransaction* b = Add(30, "Alpha");
+    TParsedTransaction* c = Add(-1, "gamma");
+    a->SetDate(45000);
+    b->SetDate(44000);
+    c->SetDate(46000);
+    list.Rebuild({}, rules);
+    list.Sort(TSortKey::Date, +1);
+    EXPECT_EQ(list.Rows().front().Transaction, b);
+    list.Sort(TSortKey::Withdrawal, -1);
+    EXPECT_EQ(list.Rows().front().Transaction, a);
+    list.Sort(TSortKey::Deposit, -1);
+    EXPECT_EQ(list.Rows().front().Transaction, b);
+    list.Sort(TSortKey::Text, +1, [](const TParsedTransaction& t) { return t.Payee(); });
+    EXPECT_EQ(list.Rows().front().Transaction, b); // "Alpha" before "beta", case ignored
+    EXPECT_EQ(list.Rows().back().Transaction, c);
+}
+
+TEST_F(TransactionList, SignReversal) {
+    TParsedTransaction* t = Add(-10);
+    auto* part = new TParsedTransaction();
+    part->SetSplitAmount(-4);
+    t->AddSplitTransaction(part);
+    list.Rebuild({}, rules);
+    list.ReverseSigns({0});
+    EXPECT_EQ(t->Amount(), 10);
+    EXPECT_EQ(part->SplitAmount(), 4);
+    list.ReverseSigns({0, 7});
+    EXPECT_EQ(t->Amount(), -10);
+    EXPECT_EQ(part->SplitAmount(), -4);
+    list.ReverseAmount(0); // a double-click leaves the split parts
+    EXPECT_EQ(t->Amount(), 10);
+    EXPECT_EQ(part->SplitAmount(), -4);
+}
+
+TEST_F(TransactionList, ClearDeletesTheTransactions) {
+    TParsedTransaction* t = Add(1);
+    TParsedAccount* account = t->Account();
+    list.Rebuild({}, rules);
+    list.Clear();
+    EXPECT_TRUE(list.Rows().empty());
+    EXPECT_TRUE(list.Transactions().isEmpty());
+    EXPECT_FALSE(account->HasTransactions());
+}

@@ -1,0 +1,60 @@
+#include "run_ledgrin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace ledgrin::test {
+
+TLedgrinRun RunLedgrinProcess(const QStringList& args, const QString& configHome,
+                              const QString& workDir, int timeoutMs) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(env);
+    if (!workDir.isEmpty())
+        process.setWorkingDirectory(workDir);
+    process.start(QStringLiteral(LEDGRIN_EXE), args);
+    TLedgrinRun run;
+    run.Finished = process.waitForFinished(timeoutMs);
+    if (!run.Finished)
+        process.kill();
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.Err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString SettingsFolder(const QString& configHome) {
+    return configHome + QStringLiteral("/Vellumcore");
+}
+
+void WriteSettings(const QString& configHome, const QStringList& mainLines,
+                   const QString& extraSections) {
+    QDir().mkpath(SettingsFolder(configHome));
+    const QString text = QStringLiteral("[main]\n") + mainLines.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n\n") + extraSections;
+    WriteFile(SettingsFolder(configHome), QStringLiteral("Ledgrin.ini"), text.toUtf8());
+}
+
+void WriteProfile(const QString& configHome, const QString& name, const QStringList& lines) {
+    const QString folder = SettingsFolder(configHome) + QStringLiteral("/CSV Mappings");
+    QDir().mkpath(folder);
+    WriteFile(folder, name + QStringLiteral(".csvmap"),
+              (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+}
+
+QString WriteFile(const QString& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(dir).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+} // namespace ledgrin::test
