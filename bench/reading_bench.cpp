@@ -47,7 +47,8 @@ size_t heapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-void DetectAndConvert(benchmark::State& state, const char* layout) {
+// `dateOrder` is the input date format the user of such a file chooses.
+void DetectAndConvert(benchmark::State& state, const char* layout, const char16_t* dateOrder) {
     const int rows = int(state.range(0));
     const QString path =
         statementsDir() + QStringLiteral("/%1-%2.csv").arg(QLatin1String(layout)).arg(rows);
@@ -63,6 +64,7 @@ void DetectAndConvert(benchmark::State& state, const char* layout) {
         state.PauseTiming();
         QStringList lines = source;
         TDateHelper::ResetState();
+        TDateHelper::SetPreferredDateFormat(dateOrder);
         QList<TParsedTransaction*> transactions;
         transactions.reserve(source.size());
         const size_t before = heapInUse();
@@ -89,9 +91,9 @@ void Rows(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-BENCHMARK_CAPTURE(DetectAndConvert, comma, "comma")->Apply(Rows);
-BENCHMARK_CAPTURE(DetectAndConvert, semicolon, "semicolon")->Apply(Rows);
-BENCHMARK_CAPTURE(DetectAndConvert, debitcredit, "debitcredit")->Apply(Rows);
-BENCHMARK_CAPTURE(DetectAndConvert, preamble, "preamble")->Apply(Rows);
+BENCHMARK_CAPTURE(DetectAndConvert, comma, "comma", u"M/D/Y")->Apply(Rows);
+BENCHMARK_CAPTURE(DetectAndConvert, semicolon, "semicolon", u"D/M/Y")->Apply(Rows);
+BENCHMARK_CAPTURE(DetectAndConvert, debitcredit, "debitcredit", u"M/D/Y")->Apply(Rows);
+BENCHMARK_CAPTURE(DetectAndConvert, preamble, "preamble", u"D/M/Y")->Apply(Rows);
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "reading/date_helper.h"
 #include "reading/match_helper.h"
 
+#include <optional>
+
 namespace ledgrin {
 
 namespace {
@@ -36,15 +38,36 @@ qsizetype position(const QString& s, QChar c) {
     return s.indexOf(c) + 1;
 }
 
-// What is known about one column before any cell is read.
-struct TColumnTraits {
-    QString name;
+// What a column's name says about it, worked out when first asked (a wide file has
+// many columns that are never asked about).
+class TColumnTraits {
+public:
+    explicit TColumnTraits(const QString& name) : name_(name) {}
+    const QString& name() const { return name_; }
+
     // 'Type', 'Transaction type': a memo only once the indicator was rejected.
-    bool namedType = false;
+    bool namedType() {
+        if (!namedType_)
+            namedType_ = TMatchHelper::Match(name_, QStringLiteral("\"TYPE\""), false, false);
+        return *namedType_;
+    }
     // 'Flag', 'Amount', 'Date': never the memo.
-    bool namedAsNonMemo = false;
+    bool namedAsNonMemo() {
+        if (!namedAsNonMemo_)
+            namedAsNonMemo_ = TMatchHelper::Match(
+                name_, QStringLiteral(R"("FLAG","AMOUNT","DATE")"), false, false);
+        return *namedAsNonMemo_;
+    }
     // 'BAI code' columns hold numeric type codes, not DR/CR.
-    bool namedAsCode = false;
+    bool namedAsCode() const {
+        const QString upper = asciiUpper(name_);
+        return upper.contains(QLatin1String("BAI")) || upper.contains(QLatin1String("CODE"));
+    }
+
+private:
+    QString name_;
+    std::optional<bool> namedType_;
+    std::optional<bool> namedAsNonMemo_;
 };
 
 class TDataGuesser {
@@ -52,17 +75,9 @@ public:
     TDataGuesser(const QStringList& names, TCSVConfig& config) : config_(config) {
         GetMappedColumnNames(config, used_);
         decimalSeparator_ = LocaleDecimalSeparator();
-        for (const QString& name : names) {
-            TColumnTraits traits;
-            traits.name = name;
-            traits.namedType = TMatchHelper::Match(name, QStringLiteral("\"TYPE\""), false, false);
-            traits.namedAsNonMemo = TMatchHelper::Match(
-                name, QStringLiteral(R"("FLAG","AMOUNT","DATE")"), false, false);
-            const QString upper = asciiUpper(name);
-            traits.namedAsCode =
-                upper.contains(QLatin1String("BAI")) || upper.contains(QLatin1String("CODE"));
-            columns_.append(traits);
-        }
+        columns_.reserve(names.size());
+        for (const QString& name : names)
+            columns_.append(TColumnTraits(name));
     }
 
     // Looks at one row; true when every column has a role now.
@@ -103,12 +118,12 @@ private:
     }
 
     void readCell(qsizetype c, const QString& v) {
-        const TColumnTraits& column = columns_.at(c);
-        const QString& n = column.name;
+        TColumnTraits& column = columns_[c];
+        const QString& n = column.name();
         bool used = isUsed(n);
         // A Type column holding 'POS' and 'ATM' is no debit/credit indicator.
         if (used && sameColumn(n, config_.ColumnTypeField) &&
-            !listedValue(IndicatorCellValues(), v) && !column.namedAsCode) {
+            !listedValue(IndicatorCellValues(), v) && !column.namedAsCode()) {
             config_.ColumnTypeField.clear();
             used_.removeAt(indexOfUsed(n));
             indicatorRejected_ = true;
@@ -145,7 +160,7 @@ private:
                    config_.ColumnTypeField.isEmpty() && !indicatorRejected_) {
             take(config_.ColumnTypeField, n);
         } else if (config_.MemoField.isEmpty() && config_.NameField.isEmpty() && !isAmount &&
-                   (!column.namedType || indicatorRejected_) && !column.namedAsNonMemo &&
+                   (indicatorRejected_ || !column.namedType()) && !column.namedAsNonMemo() &&
                    v.size() > bestMemoLength_ && !IsExponentNumber(v)) {
             // Not a date either: that was ruled out above.
             bestMemo_ = n;
@@ -158,7 +173,7 @@ private:
     bool qualifiesAsAmount(qsizetype c, const QString& v, const QString& t) const {
         if (position(t, u'.') == t.size() - 2 || position(t, u',') == t.size() - 2)
             return true;
-        if (!amount1_.isEmpty() && c > 1 && sameColumn(columns_.at(c - 1).name, amount1_))
+        if (!amount1_.isEmpty() && c > 1 && sameColumn(columns_.at(c - 1).name(), amount1_))
             return true;
         return decimalSeparator_ != u'.' && position(t, decimalSeparator_) == v.size() - 2;
     }
