@@ -45,7 +45,7 @@ for rows in "${sizes[@]}"; do
         opts=${layout#*|}
         in=$tmp/$name-$rows.csv
         # shellcheck disable=SC2086
-        /usr/bin/python3 "$gen" "$rows" "$in" $opts
+        /usr/bin/python3 "$gen" "$rows" "$in" $opts >/dev/null
         /usr/bin/time -v "$exe" "$in" "$tmp/out.ofx" 2>"$tmp/time.txt" >/dev/null ||
             { echo "conversion failed:"; cat "$tmp/time.txt"; exit 1; }
         wall=$(grep 'Elapsed (wall clock)' "$tmp/time.txt" | awk '{print $NF}')
@@ -60,7 +60,7 @@ for rows in "${sizes[@]}"; do
 done
 
 # Start-up plus a 100-row statement.
-/usr/bin/python3 "$gen" 100 "$tmp/small.csv" --variant us
+/usr/bin/python3 "$gen" 100 "$tmp/small.csv" --variant us >/dev/null
 times=()
 for _ in $(seq 21); do
     start=$(date +%s%N)

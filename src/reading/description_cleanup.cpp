@@ -152,16 +152,17 @@ void cutNumbers(QString& p) {
     }
 }
 
-bool isAscii(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() > 0x7F)
-            return false;
-    return true;
+// Case folding one UTF-16 unit at a time, as a case-insensitive search compares:
+// a word is in a text, letter case ignored, exactly when its folded form is in
+// the folded text.
+QString foldedText(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        if (!c.isSurrogate())
+            c = c.toCaseFolded();
+    return out;
 }
 
-// Removes every occurrence of each word, letter case ignored. For an ASCII text
-// (most descriptions) an upper-cased copy answers "is it there?" without the
-// slower case-folding search, which then runs only for the words present.
 // The pairs of neighbouring ASCII characters a text holds. A word whose first
 // two characters never stand together in the text is not in it, so most of a
 // long word list is ruled out without a search.
@@ -185,36 +186,33 @@ private:
     std::bitset<128 * 128> FPairs;
 };
 
-// The words of a static word list, upper-cased once; empty for a non-ASCII word.
-const QStringList& asciiUpperWords(const QStringList& words) {
+// The words of a static word list, case-folded once.
+const QStringList& foldedWords(const QStringList& words) {
     static QHash<const QStringList*, QStringList> cache;
     auto it = cache.find(&words);
     if (it == cache.end()) {
-        QStringList upper;
+        QStringList folded;
         for (const QString& word : words)
-            upper.append(isAscii(word) ? asciiUpper(word) : QString());
-        it = cache.insert(&words, upper);
+            folded.append(foldedText(word));
+        it = cache.insert(&words, folded);
     }
     return *it;
 }
 
+// Removes every occurrence of each word, letter case ignored. The folded text
+// answers "is it there?" cheaply; the case-ignoring removal runs only for the
+// few words that are.
 void removeAllIgnoringCase(QString& p, const QStringList& words) {
-    const bool ascii = isAscii(p);
-    QString upper = ascii ? asciiUpper(p) : QString();
-    TCharPairs pairs(upper);
-    const QStringList& upperWords = asciiUpperWords(words);
+    QString folded = foldedText(p);
+    TCharPairs pairs(folded);
+    const QStringList& folds = foldedWords(words);
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& word = words.at(i);
-        const QString& upperWord = upperWords.at(i);
-        if (ascii && !upperWord.isEmpty() &&
-            (!pairs.MayContain(upperWord) || !upper.contains(upperWord)))
+        const QString& fold = folds.at(i);
+        if (!pairs.MayContain(fold) || !folded.contains(fold))
             continue;
-        const qsizetype before = p.size();
-        p.remove(word, Qt::CaseInsensitive);
-        if (ascii && p.size() != before) {
-            upper = asciiUpper(p);
-            pairs = TCharPairs(upper);
-        }
+        p.remove(words.at(i), Qt::CaseInsensitive);
+        folded = foldedText(p);
+        pairs = TCharPairs(folded);
     }
 }
 
