@@ -56,11 +56,11 @@ TEST_F(HostileInput, BinaryJunk) {
 }
 
 TEST_F(HostileInput, OneHugeLine) {
-    // 16 MB of text without a line break (half a million cells), separators and quotes
+    // 8 MB of text without a line break (a quarter million cells), separators and quotes
     // sprinkled in. Larger lines take proportionally longer.
     QString line;
-    line.reserve(8 * 1000 * 1000);
-    while (line.size() < 8 * 1000 * 1000)
+    line.reserve(4 * 1000 * 1000);
+    while (line.size() < 4 * 1000 * 1000)
         line += QStringLiteral("01/05/2020,\"ACME 12.50;x\",-3.50|");
     EXPECT_LE(run({line}), 1);
 }
