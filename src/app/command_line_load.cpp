@@ -33,13 +33,19 @@ TCommandLineLoad LoadFromCommandLine(TSession& session, const QStringList& argum
     TCommandLineLoad result = SplitCommandLine(arguments, session.ProfilesFolder());
     if (!result.Profile.isEmpty())
         session.SelectProfile(result.Profile);
+    int readInputs = 0;
     for (const QString& input : result.Inputs) {
         session.FileName = input;
-        if (session.LoadSourceFile(input) <= 0)
+        const int loaded = session.LoadSourceFile(input);
+        if (loaded >= 0)
+            ++readInputs;
+        if (loaded <= 0)
             ++result.FailedInputs;
     }
     result.Transactions = int(session.List().Transactions().size());
-    if (result.Quiet) {
+    // When not one input could be read, an empty document would only replace
+    // what the output file holds: it is left as it is.
+    if (result.Quiet && readInputs > 0) {
         session.ReleaseSourceText(); // no reload follows: its memory goes to the writer
         result.Saved = SaveSessionOFX(session, result.Output);
     }

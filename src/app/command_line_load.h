@@ -27,7 +27,9 @@ TCommandLineLoad SplitCommandLine(const QStringList& arguments, const QString& p
 // Loads the command line's inputs into the session, in order, each with the
 // profile selected at that moment (the named profile, else the stored current
 // one); a missing input is reported. With an output file, writes the ticked
-// rows there (also when there are none: an OFX file without statements).
+// rows there (also when there are none: an OFX file without statements) once
+// at least one input could be read; when none could (missing, unreadable, a
+// damaged workbook), nothing is written and an existing file stays as it was.
 // Nothing happens while the command line is marked consumed.
 TCommandLineLoad LoadFromCommandLine(TSession& session, const QStringList& arguments);
 
