@@ -1,11 +1,13 @@
 #include "app/session.h"
 
 #include "app/profile_names.h"
+#include "app/profile_saving.h"
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
 #include "support/qt_print.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -150,4 +152,27 @@ TEST_F(Session, ClipboardText) {
         session.LoadClipboardText("Date\tDescription\tAmount\r\n03/01/2024\tTEA\t-2.00\r\n"));
     EXPECT_EQ(session.LastLabel(), "Clipboard");
     EXPECT_EQ(Amounts(), QList<double>({-2}));
+}
+
+TEST_F(Session, SavingAProfileUsesItAndStaysInTheProfilesFolder) {
+    EXPECT_EQ(ProposedProfileName(session), "Mapping1");
+    session.LoadSourceFile(Write("a.csv", kStatement));
+    TCSVConfig edited = session.Config();
+    edited.NameField = "Description";
+    edited.MemoField.clear();
+    for (const QString& bad : {QString(), QString("../outside"), QString("sub/name")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_FALSE(SaveProfile(session, bad, edited));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("outside.csvmap")));
+    EXPECT_EQ(messages.Messages.size(), 3);
+    ASSERT_TRUE(SaveProfile(session, "Bank A", edited));
+    EXPECT_TRUE(QFileInfo::exists(session.ProfilesFolder() + "Bank A.csvmap"));
+    EXPECT_EQ(session.CurrentProfileName(), "Bank A");
+    EXPECT_EQ(session.ProfileEntries(), QStringList({"[auto]", "Bank A"}));
+    EXPECT_EQ(ProposedProfileName(session), "Bank A");
+    // the source text was converted again with the saved mapping
+    EXPECT_EQ(session.Config().NameField, "Description");
+    EXPECT_EQ(session.List().Transactions().size(), 2);
+    EXPECT_EQ(session.List().Transactions().first()->RawName(), "SHOP A");
 }
