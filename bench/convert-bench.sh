@@ -38,29 +38,31 @@ layouts=(
     "us-crlf-bom-thousands|--variant us --crlf --bom --thousands"
 )
 
-printf '%-24s %9s %9s %12s %12s %10s\n' layout rows seconds rows/s peak_MB bytes/row
+printf '%-24s %9s %9s %9s %12s %12s %10s\n' layout rows wall_s cpu_s rows/s peak_MB bytes/row
 for rows in "${sizes[@]}"; do
     for layout in "${layouts[@]}"; do
         name=${layout%%|*}
         opts=${layout#*|}
         in=$tmp/$name-$rows.csv
         # shellcheck disable=SC2086
-        /usr/bin/python3 "$gen" "$rows" "$in" $opts >/dev/null
+        /usr/bin/python3 "$gen" "$rows" "$in" $opts >/dev/null 2>&1
         /usr/bin/time -v "$exe" "$in" "$tmp/out.ofx" 2>"$tmp/time.txt" >/dev/null ||
             { echo "conversion failed:"; cat "$tmp/time.txt"; exit 1; }
         wall=$(grep 'Elapsed (wall clock)' "$tmp/time.txt" | awk '{print $NF}')
         secs=$(awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }' <<<"$wall")
         rss=$(grep 'Maximum resident set size' "$tmp/time.txt" | awk '{print $NF}')
+        cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$tmp/time.txt")
         written=$(grep -c '<STMTTRN>' "$tmp/out.ofx" || true)
         [[ $written -eq $rows ]] || echo "warning: $written of $rows rows written" >&2
-        awk -v n="$name" -v r="$rows" -v s="$secs" -v k="$rss" -v f="$(stat -c %s "$in")" \
-            'BEGIN { printf "%-24s %9d %9.2f %12.0f %12.1f %10.0f\n", n, r, s, (s > 0 ? r / s : 0), k / 1024, k * 1024 / r }'
+        # rows/s from the CPU time: the figure a busy machine disturbs least
+        awk -v n="$name" -v r="$rows" -v s="$secs" -v c="$cpu" -v k="$rss" \
+            'BEGIN { printf "%-24s %9d %9.2f %9.2f %12.0f %12.1f %10.0f\n", n, r, s, c, (c > 0 ? r / c : 0), k / 1024, k * 1024 / r }'
         rm -f "$in" "$tmp/out.ofx"
     done
 done
 
 # Start-up plus a 100-row statement.
-/usr/bin/python3 "$gen" 100 "$tmp/small.csv" --variant us >/dev/null
+/usr/bin/python3 "$gen" 100 "$tmp/small.csv" --variant us >/dev/null 2>&1
 times=()
 for _ in $(seq 21); do
     start=$(date +%s%N)

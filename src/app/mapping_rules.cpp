@@ -79,6 +79,8 @@ QString RuleValue(const QString& rule) {
 
 QString ApplyMappingRules(const QString& text, const QStringList& rules,
                           const QString& defaultText) {
+    if (rules.isEmpty())
+        return defaultText;
     QString result = defaultText;
     const QString upper = UpperSameLength(text);
     for (const QString& rule : rules) {

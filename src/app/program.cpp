@@ -32,6 +32,9 @@ int Outcome(const TCommandLineLoad& load) {
 int RunSession(const TCommandLine& command, IMessageSink& messages, std::FILE* out,
                std::FILE* err) {
     TSession session(messages);
+    // Rule rows without a value change nothing and a run without a window never
+    // stores them.
+    session.AddRuleRowsAfterLoad = false;
     StartSession(session);
     QString error;
     if (!ApplyCommandLineOptions(command.Options, session.Options, error))

@@ -44,6 +44,9 @@ public:
     QString FileName;
     // The help panel's text after a load.
     QString HelpText;
+    // After a file load, every new payee and category gets an empty rule row for
+    // the user to fill in. A run without rule editors leaves this off.
+    bool AddRuleRowsAfterLoad = true;
     // Called with the column names and with every data row of a conversion, for
     // a source table (the window's "Table View").
     TCSVHeaderCallback OnHeader;

@@ -74,8 +74,9 @@ int TSession::LoadSourceFile(const QString& path) {
         }
     }
     HelpText.clear();
-    FillPayeeCategoryMapping(Rules, CollectPayees(FList.Transactions()),
-                             CollectCategories(FList.Transactions()));
+    if (AddRuleRowsAfterLoad)
+        FillPayeeCategoryMapping(Rules, CollectPayees(FList.Transactions()),
+                                 CollectCategories(FList.Transactions()));
     // The rows were built by the conversion; the rules only gained empty rows,
     // which change no payee or category, so the rows need no second pass.
     if (qsizetype(FList.Rows().size()) != FList.Transactions().size())
