@@ -148,6 +148,20 @@ TEST_F(WorkbookConversion, DateAndNumberCellsArriveAsTheBankMeantThem) {
     EXPECT_TRUE(mac.Accounts.first().Transactions.at(2).Date.startsWith("2024-02-29"));
 }
 
+TEST_F(WorkbookConversion, DateCellsDoNotDependOnTheInputDateFormat) {
+    // date cells are written year first, which every input date format reads alike
+    for (const char* format : {"M/D/Y", "D/M/Y", "Y/M/D"}) {
+        SCOPED_TRACE(format);
+        const TLedgrinRun run =
+            Run({"--date-format", format, "--preview", Fixture("bank_export.xlsx")});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        const QStringList rows = run.Out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), 6) << run.Out.toStdString();
+        EXPECT_TRUE(rows.at(4).startsWith("4\t02/01/2024\t")) << rows.at(4).toStdString();
+        EXPECT_TRUE(rows.at(5).startsWith("5\t02/02/2024\t")) << rows.at(5).toStdString();
+    }
+}
+
 TEST_F(WorkbookConversion, ExtensionsThatMakeAWorkbook) {
     const QByteArray book = FileBytes(Fixture("bank_export.xlsx"));
     ASSERT_FALSE(book.isEmpty());
