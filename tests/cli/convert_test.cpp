@@ -362,3 +362,26 @@ TEST_F(Convert, PreviewAndShowMapping) {
     EXPECT_TRUE(keys.contains("HASHEADER=1")) << mapping.Out.toStdString();
     EXPECT_TRUE(keys.contains("FIELDSEPARATOR=,")) << mapping.Out.toStdString();
 }
+
+TEST_F(Convert, ParsingOptionsOnTheCommandLine) {
+    Write("noyear.csv", "Date,Description,Amount\n03/15,COFFEE,-1.00\n03/16,TEA,-2.00\n");
+    const TLedgrinRun year = Run({"--year", "2019", "--preview", "noyear.csv"});
+    ASSERT_EQ(year.ExitCode, 0) << year.Err.toStdString();
+    EXPECT_TRUE(year.Out.contains("\n1\t03/15/2019\t-1.00\t")) << year.Out.toStdString();
+
+    // read as is, the header line is data: columns are Field1, Field2, ...
+    const TLedgrinRun asIs = Run({"--parse-as-is", "--show-mapping", "noyear.csv"});
+    ASSERT_EQ(asIs.ExitCode, 0) << asIs.Err.toStdString();
+    EXPECT_TRUE(asIs.Out.contains("DATE=Field1\n")) << asIs.Out.toStdString();
+    EXPECT_TRUE(asIs.Out.contains("HASHEADER=0\n")) << asIs.Out.toStdString();
+
+    // Windows-1250 text chosen by its entry
+    Write("pl.csv", "Date,Description,Amount\n03/01/2024,Sklep \xB3\xF3\x9C,-5.00\n");
+    const TLedgrinRun polish =
+        Run({"--input-encoding", "Polish", "--encoding", "Unicode", "pl.csv", "pl.ofx"});
+    ASSERT_EQ(polish.ExitCode, 0) << polish.Err.toStdString();
+    const OfxReadBack read = Check(Path("pl.ofx"));
+    if (CountTransactions(read) == 1) {
+        EXPECT_EQ(read.Accounts.first().Transactions.first().Memo, QStringLiteral("Sklep łóś"));
+    }
+}
