@@ -34,12 +34,14 @@ protected:
     QString Write(const QString& name, const QByteArray& bytes) {
         return WriteFile(work.path(), name, bytes);
     }
-    // Runs ofx-validate and reads the file back with ofxparse.
+    // Runs ofx-validate (or, without ../shared, ofxdump) and reads the file back
+    // with ofxparse.
     OfxReadBack Check(const QString& ofx) {
         EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
-        if (!OfxToolsAvailable())
-            return {};
-        EXPECT_TRUE(OfxValidates(ofx));
+        if (OfxToolsAvailable())
+            EXPECT_TRUE(OfxValidates(ofx));
+        else
+            EXPECT_TRUE(OfxdumpAccepts(ofx));
         OfxReadBack read = ReadOfx(ofx);
         EXPECT_TRUE(read.Ok()) << read.Error.toStdString();
         return read;
@@ -71,8 +73,6 @@ TEST_F(Convert, TheShippedExample) {
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
     const OfxReadBack read = Check(Path("out.ofx"));
-    if (!OfxToolsAvailable())
-        GTEST_SKIP() << "no OFX tools";
     ASSERT_EQ(read.Accounts.size(), 1);
     const OfxAccount& account = read.Accounts.first();
     EXPECT_EQ(account.Type, "bank");
@@ -97,7 +97,7 @@ TEST_F(Convert, UpperCaseOfxMakesAQuietRun) {
     Write("A.CSV", kSmallStatement);
     const TLedgrinRun run = Run({"A.CSV", "OUT.OFX"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_EQ(CountTransactions(Check(Path("OUT.OFX"))), OfxToolsAvailable() ? 3 : 0);
+    EXPECT_EQ(CountTransactions(Check(Path("OUT.OFX"))), 3);
 }
 
 TEST_F(Convert, SeveralInputsIntoOneFile) {
@@ -107,8 +107,6 @@ TEST_F(Convert, SeveralInputsIntoOneFile) {
     const TLedgrinRun run = Run({"jan.csv", "feb.csv", "both.ofx"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const OfxReadBack read = Check(Path("both.ofx"));
-    if (!OfxToolsAvailable())
-        return;
     // the same bank's files without account numbers stay one account
     ASSERT_EQ(read.Accounts.size(), 1);
     EXPECT_EQ(read.Accounts.first().Transactions.size(), 3);
@@ -125,8 +123,6 @@ TEST_F(Convert, ProfileNamedFirst) {
     const TLedgrinRun run = Run({"MyBank", "plain.csv", "out.ofx"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const OfxReadBack read = Check(Path("out.ofx"));
-    if (!OfxToolsAvailable())
-        return;
     ASSERT_EQ(CountTransactions(read), 2);
     EXPECT_EQ(read.Accounts.first().Transactions.first().Payee, "ACME STORES");
     EXPECT_EQ(read.Accounts.first().Transactions.first().Memo, "Groceries week 9");
@@ -146,7 +142,7 @@ TEST_F(Convert, ProfileNamesNeverLeaveTheProfilesFolder) {
     const TLedgrinRun run = Run({"../evil", "a.csv", "out.ofx"});
     EXPECT_EQ(run.ExitCode, 1); // "../evil" is an input that does not exist
     EXPECT_TRUE(run.Err.contains("../evil: The file does not exist.")) << run.Err.toStdString();
-    EXPECT_EQ(CountTransactions(Check(Path("out.ofx"))), OfxToolsAvailable() ? 3 : 0);
+    EXPECT_EQ(CountTransactions(Check(Path("out.ofx"))), 3);
 
     // a stored current profile of that kind is refused with a message
     WriteSettings(config.path(), {"CurrentProfile=../evil", "installed=45000"});
@@ -163,8 +159,6 @@ TEST_F(Convert, ParsingOptionsAndRulesComeFromTheSettings) {
     const TLedgrinRun run = Run({"eu.csv", "out.ofx"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const OfxReadBack read = Check(Path("out.ofx"));
-    if (!OfxToolsAvailable())
-        return;
     ASSERT_EQ(CountTransactions(read), 1);
     const OfxTransaction& t = read.Accounts.first().Transactions.first();
     EXPECT_TRUE(t.Date.startsWith("2024-03-05")) << t.Date.toStdString();
@@ -175,22 +169,21 @@ TEST_F(Convert, ParsingOptionsAndRulesComeFromTheSettings) {
     const TLedgrinRun us = Run({"--date-format", "M/D/Y", "eu.csv", "us.ofx"});
     ASSERT_EQ(us.ExitCode, 0) << us.Err.toStdString();
     const OfxReadBack usRead = Check(Path("us.ofx"));
-    if (CountTransactions(usRead) == 1) {
-        EXPECT_TRUE(usRead.Accounts.first().Transactions.first().Date.startsWith("2024-05-03"));
-    }
+    ASSERT_EQ(CountTransactions(usRead), 1);
+    EXPECT_TRUE(usRead.Accounts.first().Transactions.first().Date.startsWith("2024-05-03"));
 }
 
 TEST_F(Convert, TheStoredTargetGroupsAndWritesAlike) {
     Write("a.csv", kSmallStatement);
     const TLedgrinRun regular = Run({"a.csv", "regular.ofx"});
     ASSERT_EQ(regular.ExitCode, 0) << regular.Err.toStdString();
-    EXPECT_EQ(Check(Path("regular.ofx")).Accounts.size(), OfxToolsAvailable() ? 1 : 0);
+    EXPECT_EQ(Check(Path("regular.ofx")).Accounts.size(), 1);
 
     WriteSettings(config.path(), {"ofxversion=Ariett"});
     const TLedgrinRun ariett = Run({"a.csv", "ariett.ofx"});
     ASSERT_EQ(ariett.ExitCode, 0) << ariett.Err.toStdString();
     // every transaction gets its own statement
-    EXPECT_EQ(Check(Path("ariett.ofx")).Accounts.size(), OfxToolsAvailable() ? 3 : 0);
+    EXPECT_EQ(Check(Path("ariett.ofx")).Accounts.size(), 3);
 
     // and the writer writes for the same target: PeachTree's dates have no time
     WriteSettings(config.path(), {"ofxversion=PeachTree"});
@@ -207,8 +200,6 @@ TEST_F(Convert, OutputOptionsOnTheCommandLine) {
                                  "1000.50", "--deterministic-reference", "a.csv", "out.ofx"});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     const OfxReadBack read = Check(Path("out.ofx"));
-    if (!OfxToolsAvailable())
-        return;
     ASSERT_EQ(read.Accounts.size(), 1);
     EXPECT_EQ(read.Accounts.first().Currency.toUpper(), "EUR");
     EXPECT_EQ(read.Accounts.first().RoutingNumber, "021000021");
@@ -218,10 +209,9 @@ TEST_F(Convert, OutputOptionsOnTheCommandLine) {
     // without options the writer keeps its start values, whatever the settings say
     ASSERT_EQ(Run({"a.csv", "plain.ofx"}).ExitCode, 0);
     const OfxReadBack plain = Check(Path("plain.ofx"));
-    if (!plain.Accounts.isEmpty()) {
-        EXPECT_EQ(plain.Accounts.first().Currency.toUpper(), "USD");
-        EXPECT_EQ(plain.Accounts.first().RoutingNumber, "122000661");
-    }
+    ASSERT_EQ(plain.Accounts.size(), 1);
+    EXPECT_EQ(plain.Accounts.first().Currency.toUpper(), "USD");
+    EXPECT_EQ(plain.Accounts.first().RoutingNumber, "122000661");
 }
 
 TEST_F(Convert, EncodingsOfTheSameStatement) {
@@ -254,8 +244,7 @@ TEST_F(Convert, EncodingsOfTheSameStatement) {
             Run(c.options + QStringList{"--encoding", "Unicode", QString::fromUtf8(c.file), out});
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         const OfxReadBack read = Check(Path(out));
-        if (CountTransactions(read) != 2)
-            continue;
+        ASSERT_EQ(CountTransactions(read), 2);
         EXPECT_EQ(read.Accounts.first().Transactions.at(0).Memo, QStringLiteral("Müller Bäckerei"));
         EXPECT_EQ(read.Accounts.first().Transactions.at(1).Memo, QStringLiteral("Café Olé"));
     }
@@ -263,7 +252,7 @@ TEST_F(Convert, EncodingsOfTheSameStatement) {
 
 TEST_F(Convert, CorpusTwinsInTwoEncodingsGiveTheSamePayees) {
     const QString shared = sharedDir();
-    if (shared.isEmpty() || !OfxToolsAvailable())
+    if (shared.isEmpty())
         GTEST_SKIP() << "../shared is absent";
     const QString dir = shared + "/corpus/hledger/";
     ASSERT_EQ(Run({"--encoding", "Unicode", dir + "sample.fr.cp1252.csv", Path("a.ofx")}).ExitCode,
@@ -328,7 +317,7 @@ TEST_F(Convert, BadInputGivesAMessageAndAFailureStatus) {
     }
     // what could not be read still gives a complete OFX file, without statements
     EXPECT_EQ(CountTransactions(Check(Path("o2.ofx"))), 0);
-    EXPECT_EQ(CountTransactions(Check(Path("o7.ofx"))), OfxToolsAvailable() ? 3 : 0);
+    EXPECT_EQ(CountTransactions(Check(Path("o7.ofx"))), 3);
 }
 
 TEST_F(Convert, AnExistingOutputIsReplacedWhole) {
@@ -381,7 +370,6 @@ TEST_F(Convert, ParsingOptionsOnTheCommandLine) {
         Run({"--input-encoding", "Polish", "--encoding", "Unicode", "pl.csv", "pl.ofx"});
     ASSERT_EQ(polish.ExitCode, 0) << polish.Err.toStdString();
     const OfxReadBack read = Check(Path("pl.ofx"));
-    if (CountTransactions(read) == 1) {
-        EXPECT_EQ(read.Accounts.first().Transactions.first().Memo, QStringLiteral("Sklep łóś"));
-    }
+    ASSERT_EQ(CountTransactions(read), 1);
+    EXPECT_EQ(read.Accounts.first().Transactions.first().Memo, QStringLiteral("Sklep łóś"));
 }

@@ -49,6 +49,20 @@ void WriteProfile(const QString& configHome, const QString& name, const QStringL
               (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
+testing::AssertionResult OfxdumpAccepts(const QString& file) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("ofxdump"), {file});
+    if (!process.waitForFinished(120000))
+        return testing::AssertionFailure() << "ofxdump did not finish on " << file.toStdString();
+    const QString report = QString::fromUtf8(process.readAll());
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+        !report.contains(QStringLiteral("LibOFX ERROR")))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "ofxdump rejects " << file.toStdString() << ":\n"
+                                       << report.toStdString();
+}
+
 QString WriteFile(const QString& dir, const QString& name, const QByteArray& bytes) {
     const QString path = QDir(dir).filePath(name);
     QFile file(path);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 namespace ledgrin::test {
 
 struct TLedgrinRun {
@@ -28,6 +30,10 @@ void WriteSettings(const QString& configHome, const QStringList& mainLines,
                    const QString& extraSections = QString());
 // Writes the profile file name.csvmap into the profiles folder below configHome.
 void WriteProfile(const QString& configHome, const QString& name, const QStringList& lines);
+
+// libofx's ofxdump reads the file without an error (for when ofx-validate,
+// which runs it too, is not there).
+testing::AssertionResult OfxdumpAccepts(const QString& file);
 
 // Writes bytes to dir/name and returns the path.
 QString WriteFile(const QString& dir, const QString& name, const QByteArray& bytes);
