@@ -37,7 +37,7 @@ struct TCommandLineOptions {
     bool PositiveCharges = false;         // --positive-charges
 };
 
-// A parsed command line. Arguments are the spec'd positional arguments: an
+// A parsed command line. Arguments are the program's positional arguments: an
 // optional profile name, input files and, for a conversion, the output file
 // last. Options may stand anywhere before "--"; everything after "--" is an
 // argument.

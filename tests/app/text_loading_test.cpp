@@ -65,7 +65,7 @@ TEST(TextLines, AutoEncodingReadsEachKindOfFileIntact) {
         {"UTF-8 mark", "\xEF\xBB\xBF" + accented.toUtf8(), accented},
         {"UTF-16 LE mark", Bytes({0xFF, 0xFE}) + EncodeText(accented, "UTF-16LE"), accented},
         {"UTF-16 BE mark", Bytes({0xFE, 0xFF}) + EncodeText(accented, "UTF-16BE"), accented},
-        // the spec'd case: an e-acute's second byte reads as "©" in Windows-1252
+        // the classic case: an e-acute's second byte reads as "©" in Windows-1252
         {"UTF-8, e acute", QStringLiteral("Café,1").toUtf8(), QStringLiteral("Café,1")},
         // no "©" shows for these: valid UTF-8 with multi-byte letters decides
         {"UTF-8, u umlaut", QStringLiteral("Müller,Año").toUtf8(), QStringLiteral("Müller,Año")},
