@@ -31,6 +31,33 @@ std::optional<int> ReadAsNumber(QStringView s) {
     return static_cast<int>(value);
 }
 
+qsizetype IndexOfText(QStringView text, QStringView needle, qsizetype from) {
+    constexpr qsizetype kShortText = 256;
+    if (from < 0)
+        from = 0;
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return from <= text.size() ? from : -1;
+    if (m > text.size() - from)
+        return -1;
+    if (text.size() > kShortText)
+        return text.indexOf(needle, from);
+    const char16_t* t = text.utf16();
+    const char16_t* n = needle.utf16();
+    const char16_t first = n[0];
+    const qsizetype last = text.size() - m;
+    for (qsizetype i = from; i <= last; ++i) {
+        if (t[i] != first)
+            continue;
+        qsizetype j = 1;
+        while (j < m && t[i + j] == n[j])
+            ++j;
+        if (j == m)
+            return i;
+    }
+    return -1;
+}
+
 QStringView TrimmedView(QStringView s) {
     qsizetype first = 0;
     qsizetype last = s.size();

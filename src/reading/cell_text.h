@@ -16,6 +16,14 @@ namespace ledgrin {
 // '12 ', '1.5', '+' and '99999999999' do not.
 std::optional<int> ReadAsNumber(QStringView s);
 
+// The first position at or after `from` where `needle` occurs in `text`, or -1;
+// compares units exactly. Quicker than the library search on texts of cell size,
+// where most needles are absent; long texts go to the library search.
+qsizetype IndexOfText(QStringView text, QStringView needle, qsizetype from = 0);
+inline bool ContainsText(QStringView text, QStringView needle) {
+    return IndexOfText(text, needle) >= 0;
+}
+
 // `s` without leading and trailing characters whose code is 32 or below.
 QStringView TrimmedView(QStringView s);
 

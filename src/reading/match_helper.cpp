@@ -4,6 +4,10 @@
 #include "reading/cell_text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace ledgrin {
 
@@ -64,7 +68,7 @@ bool keywordMatches(QStringView value, QStringView keyword, bool hasToBeExact,
         return value == keyword;
     if (hasToStartWith)
         return value.startsWith(keyword);
-    return value.contains(keyword);
+    return ContainsText(value, keyword);
 }
 
 // Walks the entries of a comma text the way string lists read one: blanks around
@@ -118,6 +122,69 @@ bool readsAsInteger(QStringView s) {
     return ReadAsNumber(s).has_value();
 }
 
+// A keyword list as Match compares it: without spaces and dots, upper-cased, split
+// into its entries.
+class TKeywordList {
+public:
+    void Parse(QStringView text) {
+        FParsed = true;
+        FSource = text.toString();
+        FEntries.clear();
+        FBounds.clear();
+        EditBuffer keywords(text);
+        keywords.removeAll(u' ');
+        keywords.removeAll(u'.');
+        UpperCaseLetters(keywords);
+        forEachCommaTextEntry(keywords.view(), [this](QStringView keyword) {
+            FBounds.emplace_back(FEntries.size(), keyword.size());
+            FEntries.append(keyword);
+            return false;
+        });
+    }
+    // Whether this list was parsed from that very text (where it lives and what it says).
+    bool IsFrom(QStringView text) const {
+        return FParsed && FSourceAt == text.data() && FSource == text;
+    }
+    void SetSourceAddress(const QChar* at) { FSourceAt = at; }
+
+    template <typename Visit> bool AnyEntry(Visit visit) const {
+        const QStringView all(FEntries);
+        for (const auto& [at, length] : FBounds)
+            if (visit(all.mid(at, length)))
+                return true;
+        return false;
+    }
+
+private:
+    bool FParsed = false;
+    QString FSource;
+    const QChar* FSourceAt = nullptr;
+    QString FEntries;
+    std::vector<std::pair<qsizetype, qsizetype>> FBounds;
+};
+
+// The keyword lists are constant tables, asked about for every header cell and every
+// row: each is parsed once and kept, found again by where its text lives. The copy
+// kept beside it catches a text that was changed or freed and replaced in between.
+// Very long lists are parsed on every call rather than kept.
+const TKeywordList& ParsedKeywords(QStringView text, TKeywordList& scratch) {
+    constexpr qsizetype kLongestKept = 1 << 14;
+    if (text.size() > kLongestKept) {
+        scratch.Parse(text);
+        return scratch;
+    }
+    thread_local std::array<TKeywordList, 128> kept;
+    const auto address = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uint64_t hash =
+        ((address >> 3) ^ std::uint64_t(text.size())) * 0x9E3779B97F4A7C15ull;
+    TKeywordList& list = kept[hash >> 57]; // the top 7 bits: one of 128 slots
+    if (!list.IsFrom(text)) {
+        list.Parse(text);
+        list.SetSourceAddress(text.data());
+    }
+    return list;
+}
+
 } // namespace
 
 void TMatchHelper::NormalizeValue(QStringView value, EditBuffer& out) {
@@ -141,13 +208,11 @@ bool TMatchHelper::Match(QStringView value, QStringView matchesAsString, bool ha
     NormalizeValue(value, normalized);
     const QStringView tested = normalized.view();
 
-    EditBuffer keywords(matchesAsString);
-    keywords.removeAll(u' ');
-    keywords.removeAll(u'.');
-    UpperCaseLetters(keywords);
-    const bool matched = forEachCommaTextEntry(keywords.view(), [&](QStringView keyword) {
-        return keywordMatches(tested, keyword, hasToBeExact, hasToStartWith);
-    });
+    TKeywordList scratch;
+    const bool matched =
+        ParsedKeywords(matchesAsString, scratch).AnyEntry([&](QStringView keyword) {
+            return keywordMatches(tested, keyword, hasToBeExact, hasToStartWith);
+        });
     if (matched)
         return true;
     if (extraValue.isEmpty())

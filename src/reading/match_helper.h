@@ -14,7 +14,8 @@ namespace ledgrin {
 // Values and keywords are compared after a normalisation that ignores letter case,
 // spaces, dots and most punctuation: 'Transaction Date' is tested as TRANSACTIONDATE.
 // Keyword lists are comma texts, usually one double-quoted keyword per entry:
-// "DATE","POST". Holds no state; never throws; texts of cell size need no heap.
+// "DATE","POST". Each keyword list is parsed once per thread and kept (the lists
+// are constant tables); never throws; values of cell size need no heap.
 class TMatchHelper {
 public:
     TMatchHelper() = delete;

@@ -81,3 +81,20 @@ TEST(EditBuffer, EditsAgreeWithQString) {
         }
     }
 }
+
+// The short-text search must answer as the library search does, from every start.
+TEST(CellText, IndexOfTextAgreesWithQString) {
+    const QString longText = QString(300, QChar('a')) + "ab";
+    const QString texts[] = {"", "a", "abcabc", "xxABxAB", "\u00C4b\u00C4", longText};
+    const QString needles[] = {"", "a", "ab", "abc", "AB", "\u00C4", "bca", "zz", "ab" + longText};
+    for (const QString& text : texts) {
+        for (const QString& needle : needles) {
+            for (qsizetype from = -1; from <= text.size() + 1; ++from) {
+                SCOPED_TRACE((text.left(20) + " / " + needle.left(20)).toStdString() + " from " +
+                             std::to_string(from));
+                ASSERT_EQ(ledgrin::IndexOfText(text, needle, from),
+                          QStringView(text).indexOf(needle, std::max<qsizetype>(from, 0)));
+            }
+        }
+    }
+}

@@ -128,3 +128,24 @@ TEST(MatchHelper, SurvivesHostileText) {
     EXPECT_TRUE(match(big + "DATE", R"("DATE")", Mode::Contains));
     EXPECT_FALSE(match(big, big + "\"", Mode::Exact));
 }
+
+// Keyword lists are kept once parsed; a list rewritten in place, or another list
+// at the same place, must be read afresh.
+TEST(MatchHelper, KeptKeywordListsFollowTheirText) {
+    QString keywords = R"("DATE","POST")";
+    EXPECT_TRUE(match("Posting date", keywords, Mode::StartsWith));
+    keywords[2] = QChar('X'); // same buffer, now "DXTE","POST"
+    EXPECT_FALSE(match("Date", keywords, Mode::Exact));
+    EXPECT_TRUE(match("Dxte", keywords, Mode::Exact));
+    for (int i = 0; i < 300; ++i) {
+        const QString list = QStringLiteral("\"K%1\"").arg(i);
+        SCOPED_TRACE(list.toStdString());
+        EXPECT_TRUE(match(QStringLiteral("k%1").arg(i), list, Mode::Exact));
+        EXPECT_FALSE(match(QStringLiteral("k%1").arg(i + 1), list, Mode::Exact));
+    }
+    // A view into the middle of a longer text is its own list.
+    const QString both = R"("AMOUNT","BALANCE")";
+    EXPECT_TRUE(TMatchHelper::Match(u"Balance", QStringView(both).mid(9), true, false));
+    EXPECT_FALSE(TMatchHelper::Match(u"Amount", QStringView(both).mid(9), true, false));
+    EXPECT_TRUE(TMatchHelper::Match(u"Amount", QStringView(both), true, false));
+}
