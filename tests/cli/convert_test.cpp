@@ -2,15 +2,14 @@
 // folder, statements of several layouts and encodings, and every OFX file it
 // writes checked by real OFX clients.
 
-#include "run_ledgrin.h"
 #include "support/ofx_check.h"
 #include "support/qt_print.h"
+#include "support/run_ledgrin.h"
 #include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,22 +17,8 @@ using namespace ledgrin::test;
 
 namespace {
 
-class Convert : public testing::Test {
+class Convert : public LedgrinProcessTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        ASSERT_TRUE(work.isValid());
-    }
-
-    TLedgrinRun Run(const QStringList& args) {
-        TLedgrinRun run = RunLedgrinProcess(args, config.path(), work.path());
-        EXPECT_TRUE(run.Finished) << "ledgrin did not finish";
-        return run;
-    }
-    QString Path(const QString& name) const { return work.filePath(name); }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        return WriteFile(work.path(), name, bytes);
-    }
     // Runs ofx-validate (or, without ../shared, ofxdump) and reads the file back
     // with ofxparse.
     OfxReadBack Check(const QString& ofx) {
@@ -46,15 +31,6 @@ protected:
         EXPECT_TRUE(read.Ok()) << read.Error.toStdString();
         return read;
     }
-    static int CountTransactions(const OfxReadBack& read) {
-        int n = 0;
-        for (const OfxAccount& a : read.Accounts)
-            n += int(a.Transactions.size());
-        return n;
-    }
-
-    QTemporaryDir config;
-    QTemporaryDir work;
 };
 
 const QByteArray kSmallStatement = "Date,Description,Amount\r\n"

@@ -1,9 +1,9 @@
 // Real bank exports of many layouts and encodings, converted from the command
 // line one by one; every OFX file must satisfy the real OFX clients.
 
-#include "run_ledgrin.h"
 #include "support/ofx_check.h"
 #include "support/qt_print.h"
+#include "support/run_ledgrin.h"
 #include "support/test_env.h"
 
 #include <QFileInfo>
@@ -117,10 +117,7 @@ TEST_P(CorpusConvert, ConvertsToAFileRealClientsRead) {
     EXPECT_TRUE(OfxValidates(output));
     const OfxReadBack read = ReadOfx(output);
     ASSERT_TRUE(read.Ok()) << read.Error.toStdString();
-    int transactions = 0;
-    for (const OfxAccount& account : read.Accounts)
-        transactions += int(account.Transactions.size());
-    EXPECT_GT(transactions, 0);
+    EXPECT_GT(CountTransactions(read), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CorpusConvert, testing::ValuesIn(kCorpus),

@@ -1,14 +1,14 @@
 #include "app/version.h"
-
-#include <QProcess>
+#include "support/run_ledgrin.h"
+#include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 TEST(CommandLine, VersionPrintsTheVersion) {
-    QProcess process;
-    process.start(QStringLiteral(LEDGRIN_EXE), {QStringLiteral("--version")});
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-              QStringLiteral("ledgrin ") + ledgrin::applicationVersion());
+    using namespace ledgrin::test;
+    const TLedgrinRun run =
+        RunLedgrinProcess({QStringLiteral("--version")}, configDir(), QString(), 10000);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out.trimmed(), QStringLiteral("ledgrin ") + ledgrin::applicationVersion());
 }

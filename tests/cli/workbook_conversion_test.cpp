@@ -3,16 +3,15 @@
 // workbooks of the shared corpus, and damaged workbooks that must leave an
 // existing output file alone.
 
-#include "run_ledgrin.h"
 #include "support/ofx_check.h"
 #include "support/qt_print.h"
+#include "support/run_ledgrin.h"
 #include "support/test_env.h"
 #include "support/xlsx_builder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -38,13 +37,6 @@ QByteArray WithoutServerTime(QByteArray ofx) {
     return ofx;
 }
 
-int CountTransactions(const OfxReadBack& read) {
-    int n = 0;
-    for (const OfxAccount& a : read.Accounts)
-        n += int(a.Transactions.size());
-    return n;
-}
-
 QStringList Amounts(const OfxReadBack& read) {
     QStringList out;
     for (const OfxAccount& a : read.Accounts)
@@ -53,22 +45,8 @@ QStringList Amounts(const OfxReadBack& read) {
     return out;
 }
 
-class WorkbookConversion : public testing::Test {
+class WorkbookConversion : public LedgrinProcessTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(config.isValid());
-        ASSERT_TRUE(work.isValid());
-    }
-
-    TLedgrinRun Run(const QStringList& args) {
-        TLedgrinRun run = RunLedgrinProcess(args, config.path(), work.path());
-        EXPECT_TRUE(run.Finished) << "ledgrin did not finish";
-        return run;
-    }
-    QString Path(const QString& name) const { return work.filePath(name); }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        return WriteFile(work.path(), name, bytes);
-    }
     // Runs ofx-validate and reads the file back with ofxparse; empty without the tools.
     OfxReadBack Check(const QString& ofx) {
         EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
@@ -79,9 +57,6 @@ protected:
         EXPECT_TRUE(read.Ok()) << read.Error.toStdString();
         return read;
     }
-
-    QTemporaryDir config;
-    QTemporaryDir work;
 };
 
 } // namespace

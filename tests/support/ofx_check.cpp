@@ -121,4 +121,11 @@ OfxReadBack ReadOfx(const QString& file) {
     return result;
 }
 
+int CountTransactions(const OfxReadBack& read) {
+    int n = 0;
+    for (const OfxAccount& a : read.Accounts)
+        n += int(a.Transactions.size());
+    return n;
+}
+
 } // namespace ledgrin::test

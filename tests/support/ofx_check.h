@@ -63,4 +63,7 @@ struct OfxReadBack {
 // Parses the file with ofxparse (fail_fast) and returns its accounts in order.
 OfxReadBack ReadOfx(const QString& file);
 
+// The transactions of all accounts read back.
+int CountTransactions(const OfxReadBack& read);
+
 } // namespace ledgrin::test

@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs the built `ledgrin` as a user would: a fresh settings folder
-// (XDG_CONFIG_HOME) per run unless one is given, and files in a temporary
-// folder.
+// Runs the built `ledgrin` as a user would: its own settings folder
+// (XDG_CONFIG_HOME) and files in a temporary folder. Command-line tests link
+// ledgrin_run_support, which knows where the program was built.
 
 #include <QString>
 #include <QStringList>
@@ -37,5 +37,28 @@ testing::AssertionResult OfxdumpAccepts(const QString& file);
 
 // Writes bytes to dir/name and returns the path.
 QString WriteFile(const QString& dir, const QString& name, const QByteArray& bytes);
+
+// A fixture with a fresh settings folder and a fresh working folder per test.
+class LedgrinProcessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        ASSERT_TRUE(work.isValid());
+    }
+
+    // Runs ledgrin in the working folder; a run that does not finish fails the test.
+    TLedgrinRun Run(const QStringList& args) {
+        TLedgrinRun run = RunLedgrinProcess(args, config.path(), work.path());
+        EXPECT_TRUE(run.Finished) << "ledgrin did not finish";
+        return run;
+    }
+    QString Path(const QString& name) const { return work.filePath(name); }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        return WriteFile(work.path(), name, bytes);
+    }
+
+    QTemporaryDir config;
+    QTemporaryDir work;
+};
 
 } // namespace ledgrin::test
