@@ -11,70 +11,25 @@ namespace ledgrin {
 
 namespace {
 
-// The roles header texts can give, in the order each pass looks for them.
-enum class TRole {
-    Date,
-    Credit,
-    Debit,
-    Amount,
-    Check,
-    Payee,
-    Memo,
-    Balance,
-    Currency,
-    AccountType,
-    Address,
-    BankID,
-    Gross,
-    Fee,
-    Indicator,
-    Cleared,
-    Reference,
-    Reimbursed,
-    InvestmentAction,
-    Price,
-    SecurityName,
-    Quantity,
-    Commission,
-    Transferred,
-    InventoryItem,
-    Ticker,
-    Count
-};
+// A role's column is kept under the role's keyword table; the date column, whose
+// table changes with the pass, under DateExact.
+constexpr TColumnKeywords kDate = TColumnKeywords::DateExact;
 
-struct TRoleKeywords {
-    TRole role;
-    TColumnKeywords keywords;
-};
-
-// Roles matched with one table in every pass, after date (whose table changes
-// with the pass), in this order; amount and check have extra conditions.
-constexpr TRoleKeywords kCreditDebit[] = {
-    {TRole::Credit, TColumnKeywords::Credit},
-    {TRole::Debit, TColumnKeywords::Debit},
-};
-constexpr TRoleKeywords kAfterCheck[] = {
-    {TRole::Payee, TColumnKeywords::Payee},
-    {TRole::Memo, TColumnKeywords::Memo},
-    {TRole::Balance, TColumnKeywords::Balance},
-    {TRole::Currency, TColumnKeywords::Currency},
-    {TRole::AccountType, TColumnKeywords::AccountType},
-    {TRole::Address, TColumnKeywords::Address},
-    {TRole::BankID, TColumnKeywords::BankID},
-    {TRole::Gross, TColumnKeywords::Gross},
-    {TRole::Fee, TColumnKeywords::Fee},
-    {TRole::Indicator, TColumnKeywords::Indicator},
-    {TRole::Cleared, TColumnKeywords::Cleared},
-    {TRole::Reference, TColumnKeywords::Reference},
-    {TRole::Reimbursed, TColumnKeywords::Reimbursed},
-    {TRole::InvestmentAction, TColumnKeywords::InvestmentAction},
-    {TRole::Price, TColumnKeywords::Price},
-    {TRole::SecurityName, TColumnKeywords::SecurityName},
-    {TRole::Quantity, TColumnKeywords::Quantity},
-    {TRole::Commission, TColumnKeywords::Commission},
-    {TRole::Transferred, TColumnKeywords::Transferred},
-    {TRole::InventoryItem, TColumnKeywords::InventoryItem},
-    {TRole::Ticker, TColumnKeywords::Ticker},
+// Roles matched with one table in every pass, after date, in this order; amount
+// and check have extra conditions.
+constexpr TColumnKeywords kCreditDebit[] = {TColumnKeywords::Credit, TColumnKeywords::Debit};
+constexpr TColumnKeywords kAfterCheck[] = {
+    TColumnKeywords::Payee,       TColumnKeywords::Memo,
+    TColumnKeywords::Balance,     TColumnKeywords::Currency,
+    TColumnKeywords::AccountType, TColumnKeywords::Address,
+    TColumnKeywords::BankID,      TColumnKeywords::Gross,
+    TColumnKeywords::Fee,         TColumnKeywords::Indicator,
+    TColumnKeywords::Cleared,     TColumnKeywords::Reference,
+    TColumnKeywords::Reimbursed,  TColumnKeywords::InvestmentAction,
+    TColumnKeywords::Price,       TColumnKeywords::SecurityName,
+    TColumnKeywords::Quantity,    TColumnKeywords::Commission,
+    TColumnKeywords::Transferred, TColumnKeywords::InventoryItem,
+    TColumnKeywords::Ticker,
 };
 
 enum class TPass { Exact, StartsWith, Contains };
@@ -96,26 +51,26 @@ public:
                                               ? TColumnKeywords::DateStartsWith
                                               : TColumnKeywords::DateContains;
         // 'Transaction Date Amount' is no date column.
-        find(TRole::Date, dateTable, ColumnKeywords(TColumnKeywords::DateExclusions));
-        for (const TRoleKeywords& entry : kCreditDebit)
-            find(entry.role, entry.keywords);
-        if (found(TRole::Credit).isEmpty() && found(TRole::Debit).isEmpty())
-            find(TRole::Amount, TColumnKeywords::Amount);
+        find(kDate, dateTable, ColumnKeywords(TColumnKeywords::DateExclusions));
+        for (TColumnKeywords role : kCreditDebit)
+            find(role, role);
+        if (found(TColumnKeywords::Credit).isEmpty() && found(TColumnKeywords::Debit).isEmpty())
+            find(TColumnKeywords::Amount, TColumnKeywords::Amount);
         // 'Account Number' is never the check column.
-        find(TRole::Check, TColumnKeywords::Check,
+        find(TColumnKeywords::Check, TColumnKeywords::Check,
              ColumnKeywords(TColumnKeywords::CheckExclusions));
-        for (const TRoleKeywords& entry : kAfterCheck)
-            find(entry.role, entry.keywords);
+        for (TColumnKeywords role : kAfterCheck)
+            find(role, role);
     }
 
-    const QString& found(TRole role) const { return found_[size_t(role)]; }
-    QString& found(TRole role) { return found_[size_t(role)]; }
+    const QString& found(TColumnKeywords role) const { return found_[size_t(role)]; }
+    QString& found(TColumnKeywords role) { return found_[size_t(role)]; }
 
 private:
     bool exact() const { return pass_ == TPass::Exact; }
     bool startsWith() const { return pass_ == TPass::StartsWith; }
 
-    void find(TRole role, TColumnKeywords keywords, const QString& negative = QString()) {
+    void find(TColumnKeywords role, TColumnKeywords keywords, const QString& negative = QString()) {
         QString& slot = found(role);
         if (!slot.isEmpty())
             return;
@@ -128,7 +83,7 @@ private:
     const QStringList& names_;
     QStringList taken_;
     TPass pass_ = TPass::Exact;
-    std::array<QString, size_t(TRole::Count)> found_;
+    std::array<QString, size_t(TColumnKeywords::HeaderLineVocabulary) + 1> found_;
 };
 
 } // namespace
@@ -145,44 +100,45 @@ void MatchHeaderColumns(const QStringList& lines, TCSVConfig& config) {
         matcher.runPass(pass);
 
     // A lone 'Withdrawals' column holds signed amounts.
-    QString& credit = matcher.found(TRole::Credit);
-    QString& debit = matcher.found(TRole::Debit);
-    QString& amount = matcher.found(TRole::Amount);
+    QString& credit = matcher.found(TColumnKeywords::Credit);
+    QString& debit = matcher.found(TColumnKeywords::Debit);
+    QString& amount = matcher.found(TColumnKeywords::Amount);
     if (amount.isEmpty() && (credit.isEmpty() != debit.isEmpty())) {
         amount = credit.isEmpty() ? debit : credit;
         credit.clear();
         debit.clear();
     }
 
-    config.DateField = matcher.found(TRole::Date);
-    config.MemoField = matcher.found(TRole::Memo);
-    config.CheckField = matcher.found(TRole::Check);
+    config.DateField = matcher.found(kDate);
+    config.MemoField = matcher.found(TColumnKeywords::Memo);
+    config.CheckField = matcher.found(TColumnKeywords::Check);
     config.AmountField = amount;
     config.AmountInField = credit;
     config.AmountOutField = debit;
-    config.ReferenceField = matcher.found(TRole::Reference);
-    config.AccountTypeField = matcher.found(TRole::AccountType);
-    config.AddressField = matcher.found(TRole::Address);
-    config.ClearedField = matcher.found(TRole::Cleared);
-    config.ReimbursedField = matcher.found(TRole::Reimbursed);
-    config.InvestmentActionField = matcher.found(TRole::InvestmentAction);
-    config.SecurityNameField = matcher.found(TRole::SecurityName);
-    config.PriceField = matcher.found(TRole::Price);
-    config.QuantityField = matcher.found(TRole::Quantity);
-    config.CommissionField = matcher.found(TRole::Commission);
-    config.AmountTransferredField = matcher.found(TRole::Transferred);
-    config.CurrencyField = matcher.found(TRole::Currency);
-    config.BankIDField = matcher.found(TRole::BankID);
-    config.ColumnTypeField = matcher.found(TRole::Indicator);
+    config.ReferenceField = matcher.found(TColumnKeywords::Reference);
+    config.AccountTypeField = matcher.found(TColumnKeywords::AccountType);
+    config.AddressField = matcher.found(TColumnKeywords::Address);
+    config.ClearedField = matcher.found(TColumnKeywords::Cleared);
+    config.ReimbursedField = matcher.found(TColumnKeywords::Reimbursed);
+    config.InvestmentActionField = matcher.found(TColumnKeywords::InvestmentAction);
+    config.SecurityNameField = matcher.found(TColumnKeywords::SecurityName);
+    config.PriceField = matcher.found(TColumnKeywords::Price);
+    config.QuantityField = matcher.found(TColumnKeywords::Quantity);
+    config.CommissionField = matcher.found(TColumnKeywords::Commission);
+    config.AmountTransferredField = matcher.found(TColumnKeywords::Transferred);
+    config.CurrencyField = matcher.found(TColumnKeywords::Currency);
+    config.BankIDField = matcher.found(TColumnKeywords::BankID);
+    config.ColumnTypeField = matcher.found(TColumnKeywords::Indicator);
     // 'Gross' and 'Fee' together split a payment into its two parts.
-    if (!matcher.found(TRole::Gross).isEmpty() && !matcher.found(TRole::Fee).isEmpty()) {
-        config.Split1Field = matcher.found(TRole::Gross);
-        config.Split2Field = matcher.found(TRole::Fee);
+    if (!matcher.found(TColumnKeywords::Gross).isEmpty() &&
+        !matcher.found(TColumnKeywords::Fee).isEmpty()) {
+        config.Split1Field = matcher.found(TColumnKeywords::Gross);
+        config.Split2Field = matcher.found(TColumnKeywords::Fee);
     }
-    config.BalanceField = matcher.found(TRole::Balance);
-    config.NameField = matcher.found(TRole::Payee);
-    config.InvItemFIeld = matcher.found(TRole::InventoryItem);
-    config.TickerField = matcher.found(TRole::Ticker);
+    config.BalanceField = matcher.found(TColumnKeywords::Balance);
+    config.NameField = matcher.found(TColumnKeywords::Payee);
+    config.InvItemFIeld = matcher.found(TColumnKeywords::InventoryItem);
+    config.TickerField = matcher.found(TColumnKeywords::Ticker);
 }
 
 } // namespace ledgrin
