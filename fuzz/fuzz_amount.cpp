@@ -1,6 +1,7 @@
 // Amount recognition on any text: it must not crash or hang, a failure leaves 0,
 // an amount is finite and within range, and what the strict reading accepts the
 // lenient one reads the same.
+#include "fuzz_support.h"
 #include "reading/amount_helper.h"
 
 #include <QString>
@@ -11,18 +12,10 @@
 
 using namespace ledgrin;
 
+using ledgrin::fuzz::cellText;
+using ledgrin::fuzz::check;
+
 namespace {
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-QString cellText(const uint8_t* data, size_t size, bool rawUtf16) {
-    if (rawUtf16)
-        return QString(reinterpret_cast<const QChar*>(data), qsizetype(size / 2));
-    return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-}
 
 void checkReading(const QString& text, QChar separator) {
     double strictValue = -1, lenientValue = -1;

@@ -1,5 +1,6 @@
 // Date recognition on any text: it must not crash or hang, a failure leaves 0, and
 // a date found is a real day at 13:00 (or 0 for February 29 of a common year).
+#include "fuzz_support.h"
 #include "reading/date_helper.h"
 #include "reading/match_helper.h"
 
@@ -11,26 +12,13 @@
 
 using namespace ledgrin;
 
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-// The first byte chooses the options, the rest is the cell: raw UTF-16 units (lone
-// surrogates included) or UTF-8.
-QString cellText(const uint8_t* data, size_t size, bool rawUtf16) {
-    if (rawUtf16)
-        return QString(reinterpret_cast<const QChar*>(data), qsizetype(size / 2));
-    return QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-}
-
-} // namespace
+using ledgrin::fuzz::cellText;
+using ledgrin::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
+    // The first byte chooses the options, the rest is the cell.
     const uint8_t options = data[0];
     const QString text = cellText(data + 1, size - 1, options & 1);
     const QString formats[] = {"m/d/y", "d/m/y", "y/m/d", ""};

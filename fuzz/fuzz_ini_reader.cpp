@@ -2,6 +2,7 @@
 // back as itself. Outside text stored as a value must stay one value.
 #include "app/ini_document.h"
 #include "app/storage.h"
+#include "fuzz_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,12 +12,9 @@
 
 using ledgrin::TIniDocument;
 
-namespace {
+using ledgrin::fuzz::check;
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 qsizetype countValues(const TIniDocument& ini) {
     qsizetype n = 0;

@@ -3,6 +3,7 @@
 // checks what must hold for any OFX client: element values are character data
 // (no "<", ">", control characters or bare "&"), and NAME, MEMO, CHECKNUM,
 // REFNUM and FITID keep to their lengths.
+#include "fuzz_support.h"
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
@@ -17,14 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 
+using ledgrin::fuzz::check;
+
 namespace {
 
 using namespace ledgrin;
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // The fields, as raw UTF-16 split at U+FFFF.
 QStringList FieldsOf(const uint8_t* data, size_t size) {

@@ -1,5 +1,6 @@
 // Prepares and splits arbitrary statement text: quoted-line joining, blank-line removal,
 // separator detection, splitting and column naming, checking what must always hold.
+#include "fuzz_support.h"
 #include "reading/column_names.h"
 #include "reading/csv_config.h"
 #include "reading/csv_split.h"
@@ -13,12 +14,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+using ledgrin::fuzz::check;
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+namespace {
 
 // The first byte picks the separator; the rest is raw UTF-16, so lone surrogates,
 // control characters and no-break spaces all turn up.
