@@ -12,6 +12,11 @@ QString Padded(int value, int width) {
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// A one-letter field as the bare number, a longer one padded to two digits.
+QString NumberField(int value, qsizetype letters) {
+    return letters == 1 ? QString::number(value) : Padded(value, 2);
+}
+
 // The first character of the locale's short date format that is not part of
 // a field ("dd.MM.yyyy" gives "."); "/" when there is none.
 QChar DateSeparatorOf(const QLocale& locale) {
@@ -57,45 +62,57 @@ struct NumberShape {
     bool hasDigits = false;
 };
 
-NumberShape ShapeOf(const QString& section) {
-    NumberShape shape;
-    bool afterPoint = false;
+// Calls onCode for each format character of a section and onLiteral for each
+// character quoted in it; the quotes themselves are dropped.
+template <typename OnCode, typename OnLiteral>
+void ForEachFormatChar(const QString& section, OnCode onCode, OnLiteral onLiteral) {
     QChar quote;
     for (QChar c : section) {
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
-            continue;
-        }
-        switch (c.unicode()) {
-        case u'"':
-        case u'\'':
+            else
+                onLiteral(c);
+        } else if (c == u'"' || c == u'\'') {
             quote = c;
-            break;
-        case u'0':
-            shape.hasDigits = true;
-            if (afterPoint) {
-                ++shape.minDecimals;
-                ++shape.maxDecimals;
-            } else {
-                ++shape.minIntegerDigits;
-            }
-            break;
-        case u'#':
-            shape.hasDigits = true;
-            if (afterPoint)
-                ++shape.maxDecimals;
-            break;
-        case u'.':
-            afterPoint = true;
-            break;
-        case u',':
-            shape.grouping = true;
-            break;
-        default:
-            break;
+        } else {
+            onCode(c);
         }
     }
+}
+
+NumberShape ShapeOf(const QString& section) {
+    NumberShape shape;
+    bool afterPoint = false;
+    ForEachFormatChar(
+        section,
+        [&](QChar c) {
+            switch (c.unicode()) {
+            case u'0':
+                shape.hasDigits = true;
+                if (afterPoint) {
+                    ++shape.minDecimals;
+                    ++shape.maxDecimals;
+                } else {
+                    ++shape.minIntegerDigits;
+                }
+                break;
+            case u'#':
+                shape.hasDigits = true;
+                if (afterPoint)
+                    ++shape.maxDecimals;
+                break;
+            case u'.':
+                afterPoint = true;
+                break;
+            case u',':
+                shape.grouping = true;
+                break;
+            default:
+                break;
+            }
+        },
+        [](QChar) {});
     return shape;
 }
 
@@ -134,33 +151,24 @@ QString FormatMagnitude(double magnitude, const NumberShape& shape, const QLocal
 QString ApplySection(const QString& section, const QString& number) {
     QString out;
     bool numberWritten = false;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
+    ForEachFormatChar(
+        section,
+        [&](QChar c) {
+            switch (c.unicode()) {
+            case u'0':
+            case u'#':
+            case u'.':
+            case u',':
+                if (!numberWritten) {
+                    out.append(number);
+                    numberWritten = true;
+                }
+                break;
+            default:
                 out.append(c);
-            continue;
-        }
-        switch (c.unicode()) {
-        case u'"':
-        case u'\'':
-            quote = c;
-            break;
-        case u'0':
-        case u'#':
-        case u'.':
-        case u',':
-            if (!numberWritten) {
-                out.append(number);
-                numberWritten = true;
             }
-            break;
-        default:
-            out.append(c);
-        }
-    }
+        },
+        [&](QChar c) { out.append(c); });
     if (!numberWritten)
         out.append(number);
     return out;
@@ -206,21 +214,17 @@ QString FormatViewDate(const QString& pattern, TDate d, const QLocale& locale) {
             continue;
         }
         if (lower == u'd') {
-            if (n == 1)
-                out.append(QString::number(date.day()));
-            else if (n == 2)
-                out.append(Padded(date.day(), 2));
+            if (n <= 2)
+                out.append(NumberField(date.day(), n));
             else if (n == 3)
                 out.append(locale.dayName(date.dayOfWeek(), QLocale::ShortFormat));
             else
                 out.append(locale.dayName(date.dayOfWeek(), QLocale::LongFormat));
         } else if (lower == u'm' && afterHour && n <= 2) {
-            out.append(n == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2));
+            out.append(NumberField(time.minute(), n));
         } else if (lower == u'm') {
-            if (n == 1)
-                out.append(QString::number(date.month()));
-            else if (n == 2)
-                out.append(Padded(date.month(), 2));
+            if (n <= 2)
+                out.append(NumberField(date.month(), n));
             else if (n == 3)
                 out.append(locale.monthName(date.month(), QLocale::ShortFormat));
             else
@@ -228,11 +232,11 @@ QString FormatViewDate(const QString& pattern, TDate d, const QLocale& locale) {
         } else if (lower == u'y') {
             out.append(n <= 2 ? Padded(date.year() % 100, 2) : Padded(date.year(), 4));
         } else if (lower == u'h') {
-            out.append(n == 1 ? QString::number(time.hour()) : Padded(time.hour(), 2));
+            out.append(NumberField(time.hour(), n));
         } else if (lower == u'n') {
-            out.append(n == 1 ? QString::number(time.minute()) : Padded(time.minute(), 2));
+            out.append(NumberField(time.minute(), n));
         } else {
-            out.append(n == 1 ? QString::number(time.second()) : Padded(time.second(), 2));
+            out.append(NumberField(time.second(), n));
         }
         afterHour = lower == u'h';
         i += n;
