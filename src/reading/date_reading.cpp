@@ -340,10 +340,131 @@ int startingFormatIndex(QStringView format) {
     return 0;
 }
 
+// The three parts read with the default formats, starting with the rules' first.
+// `finalText` is the text as split.
+DateReading readParts(const std::array<QStringView, 3>& parts, QStringView s, QStringView finalText,
+                      const DateReadingRules& rules) {
+    const int first = startingFormatIndex(rules.firstFormat);
+    for (int k = 0; k < 3; ++k) {
+        const int index = (first + k) % 3;
+        const std::optional<FormatReading> reading =
+            readWithFormat(kDefaultDateFormats[index], parts, rules);
+        if (!reading)
+            continue;
+        DateReading result;
+        result.isDate = true;
+        result.date = reading->date;
+        result.formatIndex = index;
+        result.provesFormat = provesFormat(*reading, s, finalText, rules.currentYear);
+        return result;
+    }
+    return DateReading();
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// No step of the general reading before its money screen brings in a digit, and
+// the screen wants one of 1 to 9: a text without one is no date ('SEATTLE WA').
+bool hasDigitOneToNine(QStringView s) {
+    for (QChar c : s)
+        if (c >= u'1' && c <= u'9')
+            return true;
+    return false;
+}
+
+// '-4,85', '-1.234,56': the general reading turns the leading hyphen into a '/' that
+// nothing later removes, so the first part is empty or starts with '/', and no
+// format reads it. Asked about every negative amount while dots may separate dates.
+bool isNegativeNumber(QStringView s) {
+    if (s.isEmpty() || s.front() != u'-')
+        return false;
+    for (QChar c : s)
+        if (!isAsciiDigit(c) && c != u'-' && c != u',' && c != u'.' && c != u'/')
+            return false;
+    return true;
+}
+
+// Whether every separator of the rules is one character (or none) and not a digit,
+// so that replacing it in a text of digits and one separator kind can only turn that
+// separator into '/'. `wanted` must be among them unless it is '/'.
+bool plainSeparators(const DateReadingRules& rules, char16_t wanted) {
+    if (!rules.separators)
+        return wanted == u'/';
+    bool found = wanted == u'/';
+    for (const QString& separator : *rules.separators) {
+        if (separator.size() > 1 || (separator.size() == 1 && isAsciiDigit(separator.front())))
+            return false;
+        found = found || separator == QChar(wanted);
+    }
+    return found;
+}
+
+// '02/27/2016', '2016-02-27', '27.02.2016': three runs of digits joined by one kind of
+// separator, the shape of nearly every date column. The general reading below leaves
+// such a text as it is apart from turning those separators into '/' (or refusing
+// dots when they do not count), and this reads it directly. Every step was checked
+// for these texts: no letters for names, months or zones to match, no blanks,
+// colons, commas or quotes, a digit run is never a month name, and the slashes then
+// split it into the same three parts. A text it is unsure of is left to the
+// general reading (no answer).
+std::optional<DateReading> readNumericDate(QStringView s, const DateReadingRules& rules) {
+    constexpr qsizetype kLongestRun = 9; // reads as a number, so never as a month name
+    std::array<QStringView, 3> parts;
+    qsizetype at = 0;
+    char16_t separator = 0;
+    for (int part = 0; part < 3; ++part) {
+        const qsizetype start = at;
+        while (at < s.size() && isAsciiDigit(s[at]))
+            ++at;
+        if (at == start || at - start > kLongestRun)
+            return std::nullopt;
+        parts[part] = s.mid(start, at - start);
+        if (part == 2)
+            break;
+        if (at == s.size())
+            return std::nullopt;
+        const char16_t c = s[at].unicode();
+        if (part == 0 && (c == u'/' || c == u'-' || c == u'.'))
+            separator = c;
+        else if (c != separator)
+            return std::nullopt;
+        ++at;
+    }
+    if (at != s.size() || !hasDigitOneToNine(s) || !plainSeparators(rules, separator))
+        return std::nullopt;
+    if (separator == u'.') {
+        if (!rules.dotAsSeparator)
+            return DateReading(); // a dot that does not count: no date
+        // The dots become slashes after a first part below 13 or of two digits, else
+        // as a date separator, unless the first part starts a month name.
+        const QStringView first = parts[0];
+        if (*ReadAsNumber(first) >= 13 && first.size() != 2 &&
+            (!rules.months || LocateMonth(first, *rules.months) > 0))
+            return std::nullopt;
+    }
+    std::array<char16_t, 3 * kLongestRun + 2> finalText{};
+    qsizetype length = 0;
+    for (int part = 0; part < 3; ++part) {
+        if (part > 0)
+            finalText[length++] = u'/';
+        std::copy(parts[part].utf16(), parts[part].utf16() + parts[part].size(),
+                  finalText.begin() + length);
+        length += parts[part].size();
+    }
+    return readParts(parts, s, QStringView(finalText.data(), length), rules);
+}
+
 } // namespace
 
 DateReading ReadDateText(QStringView s, const DateReadingRules& rules) {
     DateReading none;
+    if (!hasDigitOneToNine(s) || isNegativeNumber(s))
+        return none;
+    if (const std::optional<DateReading> numeric = readNumericDate(s, rules))
+        return *numeric;
+
     EditBuffer t;
     upperCaseFull(s, t);
     if (t.contains(u"BALANCE"))
@@ -429,21 +550,7 @@ DateReading ReadDateText(QStringView s, const DateReadingRules& rules) {
     if (!splitParts(t.view(), rules.yearToUse, yearText, parts))
         return none;
 
-    const int first = startingFormatIndex(rules.firstFormat);
-    for (int k = 0; k < 3; ++k) {
-        const int index = (first + k) % 3;
-        const std::optional<FormatReading> reading =
-            readWithFormat(kDefaultDateFormats[index], parts, rules);
-        if (!reading)
-            continue;
-        DateReading result;
-        result.isDate = true;
-        result.date = reading->date;
-        result.formatIndex = index;
-        result.provesFormat = provesFormat(*reading, s, t.view(), rules.currentYear);
-        return result;
-    }
-    return none;
+    return readParts(parts, s, t.view(), rules);
 }
 
 } // namespace ledgrin

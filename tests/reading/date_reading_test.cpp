@@ -1,0 +1,80 @@
+#include "reading/date_locale.h"
+#include "reading/date_months.h"
+#include "reading/date_reading.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace ledgrin;
+
+namespace {
+
+bool sameReading(const DateReading& a, const DateReading& b) {
+    return a.isDate == b.isDate && a.date == b.date && a.formatIndex == b.formatIndex &&
+           a.provesFormat == b.provesFormat;
+}
+
+} // namespace
+
+// Digits joined by '/', '-' or '.' and negative amounts are read without the
+// general text clean-up. A leading blank takes a text the general way (the clean-up
+// trims it), so both ways must agree on every such text under every rule set.
+TEST(DateReading, NumericShortcutsAgreeWithTheGeneralReading) {
+    const LocaleMonthNames english = LocaleMonthNames::From(TDateLocale::Fallback());
+    const LocaleMonthNames japanese =
+        LocaleMonthNames::From(TDateLocale::FromQLocale(QLocale(QLocale::Japanese)));
+    const QStringList separatorSets[] = {{"/", "-", ".", "'"}, {"/", "-", "'"},
+                                         {".", "/", "-", "'"}, {"/"},
+                                         {"/", "1"},           {"-", "/."}};
+    const QString formats[] = {"m/d/y", "d/m/y", "y/m/d", ""};
+
+    std::mt19937 random(7);
+    const auto number = [&random](int digits) {
+        QString s;
+        for (int i = 0; i < digits; ++i)
+            s += QChar(char16_t(u'0' + random() % (i == 0 && random() % 2 ? 4 : 10)));
+        return s;
+    };
+    QStringList texts = {"02/27/2016", "27.02.2016", "2016-02-27",  "5.1.20",   "29.02.2021",
+                         "00/00/0000", "1-2-3",      "13.05.2020",  "12.5.345", "2016.02.27",
+                         "-4,85",      "-1.234,56",  "-12/05/2020", "-",        "--1",
+                         "-0,00",      "1/2/3/4",    "1//2",        "1.2-3",    "0001/01/01"};
+    for (int i = 0; i < 3000; ++i) {
+        const char16_t separator = u"/-.,"[random() % 4];
+        QString text = number(1 + random() % 4) + QChar(separator) + number(1 + random() % 3);
+        if (random() % 5 != 0)
+            text += QChar(random() % 7 == 0 ? u"/-."[random() % 3] : separator) +
+                    number(1 + random() % 5);
+        if (random() % 6 == 0)
+            text.prepend(u'-');
+        texts.append(text);
+    }
+
+    for (const QStringList& separators : separatorSets) {
+        for (const QString& format : formats) {
+            for (const bool dots : {true, false}) {
+                for (const int yearToUse : {2026, 0}) {
+                    for (const LocaleMonthNames* months : {&english, &japanese}) {
+                        DateReadingRules rules;
+                        rules.firstFormat = format;
+                        rules.yearToUse = yearToUse;
+                        rules.currentYear = 2026;
+                        rules.dotAsSeparator = dots;
+                        rules.separators = &separators;
+                        rules.months = months;
+                        for (const QString& text : texts) {
+                            SCOPED_TRACE((text + " / " + separators.join(' ') + " / " + format)
+                                             .toStdString() +
+                                         (dots ? " dots" : "") + " " + std::to_string(yearToUse));
+                            ASSERT_TRUE(sameReading(ReadDateText(text, rules),
+                                                    ReadDateText(QLatin1Char(' ') + text, rules)));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
