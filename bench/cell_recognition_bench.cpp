@@ -2,6 +2,7 @@
 // through these functions, and column recognition runs them over whole columns.
 #include "reading/amount_helper.h"
 #include "reading/date_helper.h"
+#include "reading/description_cleanup.h"
 #include "reading/match_helper.h"
 
 #include <benchmark/benchmark.h>
@@ -80,5 +81,22 @@ void BM_MatchList(benchmark::State& state) {
         benchmark::DoNotOptimize(TMatchHelper::MatchList(header, kAmountWords, true, false));
 }
 BENCHMARK(BM_MatchList);
+
+// The payee of every row without a name column is cut out of its description.
+void BM_ExtractPayee(benchmark::State& state, const QString& description) {
+    TDateHelper::ResetState();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExtractPayeeFromDescription(description));
+}
+BENCHMARK_CAPTURE(BM_ExtractPayee, pos_purchase,
+                  QString("POS PURCHASE 0226 12:31 STARBUCKS STORE 123 SEATTLE WA"));
+BENCHMARK_CAPTURE(BM_ExtractPayee, pos_purchase_accents,
+                  QString("POS PURCHASE 2602 12:31 BÄCKEREI MÜLLER 12 MÜNCHEN BY"));
+BENCHMARK_CAPTURE(BM_ExtractPayee, ach_debit, QString("ACH DEBIT PUGET SOUND ENERGY 88213"));
+BENCHMARK_CAPTURE(BM_ExtractPayee, transfer, QString("ONLINE TRANSFER TO SAVINGS 4411"));
+BENCHMARK_CAPTURE(BM_ExtractPayee, check, QString("CHECK #1042"));
+BENCHMARK_CAPTURE(BM_ExtractPayee, plain, QString("MONTHLY SERVICE FEE"));
+BENCHMARK_CAPTURE(BM_ExtractPayee, mixed_case,
+                  QString("Card Purchase 12/03 Amazon Mktp US*2K4 Amzn.com/bill WA 01/05/2020"));
 
 } // namespace

@@ -2,13 +2,11 @@
 
 #include "model/parsed_transaction.h"
 #include "model/text.h"
+#include "reading/cell_text.h"
 #include "reading/date_helper.h"
 #include "reading/description_words.h"
 #include "reading/match_helper.h"
-
-#include <QHash>
-
-#include <bitset>
+#include "reading/word_index.h"
 
 namespace ledgrin {
 
@@ -82,8 +80,8 @@ QChar charAt(const QString& s, qsizetype i) {
 // Cuts one bank phrase and what follows it ("POS PURCHASE 0412 12:31 " becomes a
 // space). Only the phrase's first occurrence is looked at; without anything behind
 // it to consume, the text stays as it is.
-void cutPrefix(QString& p, const QString& prefix) {
-    const qsizetype at = asciiUpper(p).indexOf(prefix);
+// `at` is where the prefix stands in p, upper-cased.
+void cutPrefix(QString& p, qsizetype at, const QString& prefix) {
     if (at < 0)
         return;
     const qsizetype start = at + prefix.size();
@@ -152,68 +150,67 @@ void cutNumbers(QString& p) {
     }
 }
 
-// Case folding one UTF-16 unit at a time, as a case-insensitive search compares:
-// a word is in a text, letter case ignored, exactly when its folded form is in
-// the folded text.
-QString foldedText(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (!c.isSurrogate())
-            c = c.toCaseFolded();
-    return out;
+// The word lists as searched: letter case ignored (case-folded, as a
+// case-insensitive search compares), or, for the prefixes, in upper case.
+const TWordIndex& descriptionNoise() {
+    static const TWordIndex words(DescriptionNoisePhrases(), TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& payeeNoise() {
+    static const TWordIndex words(PayeeNoiseWords(), TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& payeeNoiseAfterPurchase() {
+    static const TWordIndex words(PayeeNoiseWordsAfterPurchase(), TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& purchaseWord() {
+    static const TWordIndex words({QStringLiteral("PURCHASE")}, TLetterCase::Folded);
+    return words;
+}
+// The three above together: a text without any of them comes through those
+// steps unchanged.
+const TWordIndex& payeeWords() {
+    static const TWordIndex words(PayeeNoiseWords() + QStringList{QStringLiteral("PURCHASE")} +
+                                      PayeeNoiseWordsAfterPurchase(),
+                                  TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& payeePrefixes() {
+    static const TWordIndex prefixes(PayeePrefixes(), TLetterCase::AsciiUpper);
+    return prefixes;
 }
 
-// The pairs of neighbouring ASCII characters a text holds. A word whose first
-// two characters never stand together in the text is not in it, so most of a
-// long word list is ruled out without a search.
-class TCharPairs {
-public:
-    explicit TCharPairs(const QString& text) {
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            const char16_t a = text.at(i).unicode(), b = text.at(i + 1).unicode();
-            if (a < 128 && b < 128)
-                FPairs.set(a * 128u + b);
-        }
-    }
-    bool MayContain(const QString& word) const {
-        if (word.size() < 2)
-            return true;
-        const char16_t a = word.at(0).unicode(), b = word.at(1).unicode();
-        return a >= 128 || b >= 128 || FPairs.test(a * 128u + b);
-    }
-
-private:
-    std::bitset<128 * 128> FPairs;
-};
-
-// The words of a static word list, case-folded once.
-const QStringList& foldedWords(const QStringList& words) {
-    static QHash<const QStringList*, QStringList> cache;
-    auto it = cache.find(&words);
-    if (it == cache.end()) {
-        QStringList folded;
-        for (const QString& word : words)
-            folded.append(foldedText(word));
-        it = cache.insert(&words, folded);
-    }
-    return *it;
+// Removes every occurrence of each word in turn, letter case ignored. The index
+// answers "is it there?" cheaply; the removal runs only for the few words that are.
+void removeAllIgnoringCase(QString& p, const TWordIndex& words) {
+    for (qsizetype i = words.FirstIn(p); i >= 0; i = words.FirstIn(p, i + 1))
+        p.remove(words.Word(i), Qt::CaseInsensitive);
 }
 
-// Removes every occurrence of each word, letter case ignored. The folded text
-// answers "is it there?" cheaply; the case-ignoring removal runs only for the
-// few words that are.
-void removeAllIgnoringCase(QString& p, const QStringList& words) {
-    QString folded = foldedText(p);
-    TCharPairs pairs(folded);
-    const QStringList& folds = foldedWords(words);
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const QString& fold = folds.at(i);
-        if (!pairs.MayContain(fold) || !folded.contains(fold))
+// Whether `text` starts with `upper` (upper-case ASCII), ASCII letter case ignored.
+bool startsWithIgnoringAsciiCase(const QString& text, QStringView upper) {
+    if (text.size() < upper.size())
+        return false;
+    for (qsizetype i = 0; i < upper.size(); ++i)
+        if (asciiUpper(text.at(i)) != upper.at(i))
+            return false;
+    return true;
+}
+
+// Every run of spaces becomes one space (what replacing "  " by " " until none
+// is left comes to).
+void collapseSpaces(QString& p) {
+    if (!ContainsText(p, u"  "))
+        return;
+    QChar* out = p.data();
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        if (p.at(i) == u' ' && length > 0 && out[length - 1] == u' ')
             continue;
-        p.remove(words.at(i), Qt::CaseInsensitive);
-        folded = foldedText(p);
-        pairs = TCharPairs(folded);
+        out[length++] = p.at(i);
     }
+    p.truncate(length);
 }
 
 } // namespace
@@ -252,18 +249,18 @@ QString ExtractCheckNumber(const QString& text) {
 
 QString StripDescriptionNoise(const QString& text) {
     QString s = text;
-    removeAllIgnoringCase(s, DescriptionNoisePhrases());
+    removeAllIgnoringCase(s, descriptionNoise());
     s.replace(QLatin1Char('#'), QLatin1Char(' '));
     s = TrimText(s);
 
     // '01/05/2020 ACME': a leading date
     const qsizetype space = s.indexOf(QLatin1Char(' '));
-    if (space + 1 > 8 && TDateHelper::IsDate(s.left(space), false))
+    if (space + 1 > 8 && TDateHelper::IsDate(QStringView(s).left(space), false))
         s = s.mid(space + 1);
 
     // 'ACME 01/05/2020': a trailing date of ten characters
     if (text.size() >= 12 && s.size() >= 11 && s.at(s.size() - 11) == u' ' &&
-        TDateHelper::IsDate(s.right(10), false))
+        TDateHelper::IsDate(QStringView(s).right(10), false))
         s.chop(11);
     return TrimText(s);
 }
@@ -273,28 +270,27 @@ QString ExtractPayeeFromDescription(const QString& description) {
     if (p.isEmpty())
         return description;
     QString fallback = p;
-    if (asciiUpper(description).startsWith(QLatin1String("LOAN PAYMENT NO")))
+    if (startsWithIgnoringAsciiCase(description, u"LOAN PAYMENT NO"))
         fallback = description;
 
     // The prefixes are upper case: a prefix the upper-cased text lacks cuts nothing.
-    QString upper = asciiUpper(p);
-    TCharPairs pairs(upper);
-    for (const QString& prefix : PayeePrefixes()) {
-        if (!pairs.MayContain(prefix) || !upper.contains(prefix))
-            continue;
-        cutPrefix(p, prefix);
-        upper = asciiUpper(p);
-        pairs = TCharPairs(upper);
-    }
+    const TWordIndex& prefixes = payeePrefixes();
+    for (qsizetype i = prefixes.FirstIn(p); i >= 0; i = prefixes.FirstIn(p, i + 1))
+        cutPrefix(p, prefixes.PositionIn(p, i), prefixes.Word(i));
     p = TrimText(p);
     if (p.isEmpty())
         p = fallback;
     fallback = p;
 
-    removeAllIgnoringCase(p, PayeeNoiseWords());
-    if (!TMatchHelper::Match(p, QStringLiteral("\"PURCHASES\""), false, false, QString()))
-        p.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
-    removeAllIgnoringCase(p, PayeeNoiseWordsAfterPurchase());
+    // Most payees hold none of these words: one look for all of them settles it.
+    if (payeeWords().FirstIn(p) >= 0) {
+        removeAllIgnoringCase(p, payeeNoise());
+        // Without "purchase" in any letter case there is nothing to remove.
+        if (purchaseWord().FirstIn(p) >= 0 &&
+            !TMatchHelper::Match(p, QStringLiteral("\"PURCHASES\""), false, false, QString()))
+            p.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
+        removeAllIgnoringCase(p, payeeNoiseAfterPurchase());
+    }
     p = TrimText(p);
     if (p.isEmpty())
         p = fallback;
@@ -313,8 +309,7 @@ QString ExtractPayeeFromDescription(const QString& description) {
     while (hyphens < p.size() && p.at(hyphens) == u'-')
         ++hyphens;
     p.remove(0, hyphens);
-    while (p.contains(QLatin1String("  ")))
-        p.replace(QLatin1String("  "), QLatin1String(" "));
+    collapseSpaces(p);
     p = TrimText(p);
     if (p.endsWith(QLatin1Char('-')))
         p.chop(1);

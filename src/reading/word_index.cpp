@@ -1,0 +1,169 @@
+#include "reading/word_index.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <bit>
+
+namespace ledgrin {
+
+namespace {
+
+bool filed(const QString& word) {
+    return word.size() >= 2 && word.at(0).unicode() < 128 && word.at(1).unicode() < 128;
+}
+
+QString compared(const QString& word, TLetterCase rule) {
+    QString out = word;
+    for (QChar& c : out)
+        c = QChar(CompareUnit(c.unicode(), rule));
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+template <TLetterCase Rule> char16_t unitAs(char16_t c) {
+    if constexpr (Rule == TLetterCase::AsciiUpper)
+        return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+    if constexpr (Rule == TLetterCase::Folded) {
+        if (c < 0x80)
+            return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+        return QChar::isSurrogate(c) ? c : QChar::toCaseFolded(c);
+    }
+    return c;
+}
+
+} // namespace
+
+char16_t CompareUnit(char16_t c, TLetterCase rule) {
+    switch (rule) {
+    case TLetterCase::Exact:
+        return unitAs<TLetterCase::Exact>(c);
+    case TLetterCase::AsciiUpper:
+        return unitAs<TLetterCase::AsciiUpper>(c);
+    case TLetterCase::Folded:
+        return unitAs<TLetterCase::Folded>(c);
+    }
+    return c;
+}
+
+TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule)
+    : FRule(rule), FGiven(words), FBucketStart((std::size_t(1) << kBucketBits) + 1) {
+    for (const QString& word : words)
+        FWords.append(rule == TLetterCase::Folded ? compared(word, rule) : word);
+    for (qsizetype i = 0; i < FWords.size(); ++i) {
+        const QString& word = FWords.at(i);
+        if (filed(word)) {
+            const std::uint32_t pair = PairOf(word.at(0).unicode(), word.at(1).unicode());
+            FStartPairs.set(pair);
+            ++FBucketStart[BucketOf(pair) + 1];
+        } else if (word.size() == 1 && word.at(0).unicode() < 128) {
+            FSingleChars.set(word.at(0).unicode());
+            FSingles.push_back(std::uint32_t(i));
+        } else {
+            FUnfiled.push_back(std::uint32_t(i));
+        }
+    }
+    for (std::size_t k = 1; k < FBucketStart.size(); ++k)
+        FBucketStart[k] += FBucketStart[k - 1];
+    FFiled.resize(FBucketStart.back());
+    std::vector<std::uint32_t> next(FBucketStart.begin(), FBucketStart.end() - 1);
+    for (qsizetype i = 0; i < FWords.size(); ++i) {
+        const QString& word = FWords.at(i);
+        if (filed(word))
+            FFiled[next[BucketOf(PairOf(word.at(0).unicode(), word.at(1).unicode()))]++] =
+                std::uint32_t(i);
+    }
+}
+
+template <TLetterCase Rule>
+bool TWordIndex::MatchesAt(QStringView text, qsizetype at, const QString& word) const {
+    const qsizetype m = word.size();
+    if (m > text.size() - at)
+        return false;
+    const char16_t* t = text.utf16() + at;
+    const char16_t* w = reinterpret_cast<const char16_t*>(word.constData());
+    for (qsizetype j = 0; j < m; ++j)
+        if (unitAs<Rule>(t[j]) != w[j])
+            return false;
+    return true;
+}
+
+template <TLetterCase Rule> qsizetype TWordIndex::PositionOf(QStringView text, qsizetype i) const {
+    const QString& word = FWords.at(i);
+    for (qsizetype at = 0; at + word.size() <= text.size(); ++at)
+        if (MatchesAt<Rule>(text, at, word))
+            return at;
+    return -1;
+}
+
+template <TLetterCase Rule> qsizetype TWordIndex::Scan(QStringView text, qsizetype from) const {
+    // The words found, as bits by list position.
+    QVarLengthArray<std::uint64_t, 4> found((FWords.size() + 63) / 64, 0);
+    const auto note = [&found](std::uint32_t i) { found[i / 64] |= std::uint64_t(1) << (i % 64); };
+
+    const auto noteSingles = [&](char16_t c) {
+        if (c < 128 && FSingleChars[c])
+            for (const std::uint32_t i : FSingles)
+                if (i >= from && FWords.at(i).front() == QChar(c))
+                    note(i);
+    };
+
+    const char16_t* chars = text.utf16();
+    const qsizetype n = text.size();
+    char16_t b = n > 0 ? unitAs<Rule>(chars[0]) : 0;
+    if (n > 0)
+        noteSingles(b);
+    for (qsizetype at = 0; at + 1 < n; ++at) {
+        const char16_t a = b;
+        b = unitAs<Rule>(chars[at + 1]);
+        noteSingles(b);
+        if ((a | b) >= 128 || !FStartPairs[PairOf(a, b)])
+            continue;
+        const unsigned bucket = BucketOf(PairOf(a, b));
+        for (std::uint32_t k = FBucketStart[bucket]; k < FBucketStart[bucket + 1]; ++k) {
+            const std::uint32_t i = FFiled[k];
+            if (i >= from && MatchesAt<Rule>(text, at, FWords.at(i)))
+                note(i);
+        }
+    }
+    for (const std::uint32_t i : FUnfiled)
+        if (i >= from && PositionOf<Rule>(text, i) >= 0)
+            note(i);
+
+    for (qsizetype lane = 0; lane < found.size(); ++lane)
+        if (found[lane] != 0)
+            return lane * 64 + std::countr_zero(found[lane]);
+    return -1;
+}
+
+qsizetype TWordIndex::PositionIn(QStringView text, qsizetype i) const {
+    switch (FRule) {
+    case TLetterCase::Exact:
+        return PositionOf<TLetterCase::Exact>(text, i);
+    case TLetterCase::AsciiUpper:
+        return PositionOf<TLetterCase::AsciiUpper>(text, i);
+    case TLetterCase::Folded:
+        break;
+    }
+    return PositionOf<TLetterCase::Folded>(text, i);
+}
+
+qsizetype TWordIndex::FirstIn(QStringView text, qsizetype from) const {
+    from = std::max<qsizetype>(from, 0);
+    if (from >= FWords.size())
+        return -1;
+    switch (FRule) {
+    case TLetterCase::Exact:
+        return Scan<TLetterCase::Exact>(text, from);
+    case TLetterCase::AsciiUpper:
+        return Scan<TLetterCase::AsciiUpper>(text, from);
+    case TLetterCase::Folded:
+        break;
+    }
+    return Scan<TLetterCase::Folded>(text, from);
+}
+
+} // namespace ledgrin
