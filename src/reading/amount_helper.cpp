@@ -5,7 +5,9 @@
 
 #include <QLocale>
 
+#include <array>
 #include <charconv>
+#include <optional>
 #include <system_error>
 
 namespace ledgrin {
@@ -138,6 +140,72 @@ bool isNumberStart(char16_t c) {
     return c == u'+' || c == u',' || c == u'-' || c == u'.' || isDigit(c);
 }
 
+// '-4.85', '2741,07', '1,234.56', '1.234,56', '100': an optional minus, then runs of
+// digits joined by single dots or commas, the spelling of nearly every amount
+// column. The general reading below has no currency, debit or blank to remove in
+// such a text and comes down to the same digits with at most one decimal point;
+// this builds that number text directly and reads it the same way. Answers nothing
+// (the general reading decides) for any other spelling: repeated separators of one
+// kind, mixed ones in another order, a separator other than '.' or ','.
+std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalSeparator) {
+    constexpr qsizetype kLongest = 40;
+    if (s.isEmpty() || s.size() > kLongest ||
+        (decimalSeparator != u'.' && decimalSeparator != u','))
+        return std::nullopt;
+    std::array<QStringView, 3> runs;      // at most three runs of digits...
+    std::array<char16_t, 2> separators{}; // ...and the separators between them
+    qsizetype runCount = 0;
+    qsizetype i = s.front() == u'-' ? 1 : 0;
+    const bool negative = i == 1;
+    for (;;) {
+        const qsizetype start = i;
+        while (i < s.size() && isDigit(s[i].unicode()))
+            ++i;
+        if (i == start || runCount == 3)
+            return std::nullopt;
+        runs[runCount++] = s.mid(start, i - start);
+        if (i == s.size())
+            break;
+        const char16_t c = s[i].unicode();
+        if ((c != u'.' && c != u',') || runCount == 3)
+            return std::nullopt;
+        separators[runCount - 1] = c;
+        ++i;
+    }
+
+    // Which separator, if any, is the decimal point: the last one.
+    bool decimal = false;
+    if (runCount == 2) {
+        // '12.5' and '12,50' are decimal; '1,234' has a thousands comma unless commas
+        // are the decimal separator.
+        const qsizetype after = runs[1].size();
+        decimal = separators[0] == u'.' || after == 1 || after == 2 || after == 4 ||
+                  decimalSeparator == u',';
+    } else if (runCount == 3) {
+        // '1,234.56' and '1.234,56': thousands then decimal.
+        if (separators[0] == separators[1])
+            return std::nullopt;
+        decimal = true;
+    }
+
+    std::array<char, kLongest + 1> number{};
+    qsizetype length = 0;
+    if (negative)
+        number[length++] = '-';
+    for (qsizetype r = 0; r < runCount; ++r) {
+        if (decimal && r == runCount - 1)
+            number[length++] = '.';
+        for (const QChar c : runs[r])
+            number[length++] = char(c.unicode());
+    }
+    double read = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + length, read);
+    if (error != std::errc() || end != number.data() + length || read > kMaxAmount)
+        return false;
+    value = read;
+    return true;
+}
+
 } // namespace
 
 QChar LocaleDecimalSeparator() {
@@ -162,6 +230,8 @@ bool TryStrToAmount(QStringView s, double& value, bool strict, QChar decimalSepa
     value = 0;
     if (s.size() > kMaxAmountTextLength)
         return false;
+    if (const std::optional<bool> plain = readPlainAmount(s, value, decimalSeparator))
+        return *plain;
     EditBuffer t;
     normalizeAmount(s, t);
 

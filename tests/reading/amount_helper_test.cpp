@@ -1,8 +1,12 @@
 #include "reading/amount_helper.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <random>
 
 using namespace ledgrin;
 
@@ -207,5 +211,61 @@ TEST(AmountHelper, SurvivesHostileText) {
         TryStrToAmount(text, value, true);
         NormalizeAmountText(text.left(4096));
         IsExponentNumber(text);
+    }
+}
+
+// Plain amounts (a minus, digits, dots and commas) are read without the general
+// clean-up. A leading blank takes a text the general way (the clean-up trims it),
+// so both ways must agree on every such text, strict or not, for either decimal
+// separator.
+TEST(AmountHelper, PlainAmountShortcutAgreesWithTheGeneralReading) {
+    QStringList texts = {"-4.85",
+                         "2741,07",
+                         "1,234.56",
+                         "1.234,56",
+                         "100",
+                         "-0",
+                         "1,234",
+                         "12,5",
+                         "0,1234",
+                         "1,23456",
+                         "1.234",
+                         "1.234.567",
+                         "1,234,56",
+                         "1.2,3",
+                         "1,2.3",
+                         "-",
+                         "1.",
+                         ",5",
+                         "99999999999999",
+                         "999999999999.99",
+                         "1000000000000.00",
+                         "007,50"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 5000; ++i) {
+        QString text = random() % 3 == 0 ? QStringLiteral("-") : QString();
+        const int runs = 1 + int(random() % 4);
+        for (int r = 0; r < runs; ++r) {
+            if (r > 0)
+                text += QChar(random() % 2 ? u'.' : u',');
+            const int digits = int(random() % 6);
+            for (int d = 0; d < digits; ++d)
+                text += QChar(char16_t(u'0' + random() % 10));
+        }
+        texts.append(text);
+    }
+    for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
+        for (const bool strict : {false, true}) {
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toStdString() + (strict ? " strict " : " ") +
+                             QString(decimal).toStdString());
+                double plain = -1, general = -1;
+                const bool isPlain = TryStrToAmount(text, plain, strict, decimal);
+                ASSERT_EQ(isPlain,
+                          TryStrToAmount(QLatin1Char(' ') + text, general, strict, decimal));
+                ASSERT_EQ(plain, general);
+                ASSERT_EQ(std::signbit(plain), std::signbit(general));
+            }
+        }
     }
 }
