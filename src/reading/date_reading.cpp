@@ -5,8 +5,7 @@
 #include "reading/date_tables.h"
 #include "reading/edit_buffer.h"
 
-#include <QDate>
-
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -231,10 +230,47 @@ std::optional<int> acceptedYear(int y, int currentYear) {
     return y;
 }
 
-std::optional<FormatReading> readWithFormat(QStringView format,
+// The part orders of the default formats, worked out once.
+const PartOrder& defaultPartOrder(int index) {
+    static const std::array<PartOrder, 3> orders = {partOrderOf(kDefaultDateFormats[0]),
+                                                    partOrderOf(kDefaultDateFormats[1]),
+                                                    partOrderOf(kDefaultDateFormats[2])};
+    return orders[index];
+}
+
+bool isLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// Whether the day exists in the proleptic Gregorian calendar (years from 1).
+bool isValidDay(int y, int m, int d) {
+    static constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    return d <= kDaysInMonth[m - 1] + (m == 2 && isLeapYear(y));
+}
+
+// Days from 1970-01-01 to a valid day (civil-from-days arithmetic, exact for the
+// proleptic Gregorian calendar).
+long long daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yearOfEra = y - era * 400;
+    const long long dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// The day as a TDate (days since 1899-12-30), as ToTDate gives it for that QDate.
+TDate dayAsTDate(int y, int m, int d) {
+    static const long long epoch = daysFromCivil(1899, 12, 30);
+    return static_cast<double>(daysFromCivil(y, m, d) - epoch);
+}
+
+std::optional<FormatReading> readWithFormat(int formatIndex,
                                             const std::array<QStringView, 3>& parts,
                                             const DateReadingRules& rules) {
-    const PartOrder order = partOrderOf(format);
+    const PartOrder& order = defaultPartOrder(formatIndex);
     if (order.day < 0 || order.month < 0 || order.year < 0)
         return std::nullopt;
     FormatReading reading;
@@ -272,8 +308,8 @@ std::optional<FormatReading> readWithFormat(QStringView format,
     if (month < 1)
         return std::nullopt;
 
-    if (QDate::isValid(*year, month, reading.day)) {
-        reading.date = ToTDate(QDate(*year, month, reading.day));
+    if (isValidDay(*year, month, reading.day)) {
+        reading.date = dayAsTDate(*year, month, reading.day);
         if (reading.date > 0)
             reading.date += kOneOClockPm;
     } else if (reading.day == 29 && month == 2) {
@@ -292,7 +328,8 @@ bool provesFormat(const FormatReading& reading, QStringView input, QStringView f
     if (wholeNumber && *wholeNumber != 0)
         return false;
     const int year = reading.writtenYear;
-    const bool hasSeparator = input.contains(u'/') || input.contains(u'.') || input.contains(u'-');
+    const bool hasSeparator = std::any_of(
+        input.begin(), input.end(), [](QChar c) { return c == u'/' || c == u'.' || c == u'-'; });
     if (!hasSeparator && !(year > 2000 && year < clockYear + 100))
         return false;
     const int clockTwoDigits = clockYear % 100;
@@ -333,10 +370,22 @@ bool splitParts(QStringView t, int yearToUse, std::array<char16_t, 12>& yearText
     return false;
 }
 
+// The default format equal to `format`, letter case ignored ("D/M/Y" is 1), else 0.
+// Only 'M', 'D' and 'Y' fold to the letters of the formats, so comparing ASCII
+// lower case answers as a case-insensitive comparison would.
 int startingFormatIndex(QStringView format) {
-    for (int i = 0; i < 3; ++i)
-        if (kDefaultDateFormats[i].compare(format, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < 3; ++i) {
+        const QStringView candidate = kDefaultDateFormats[i];
+        if (candidate.size() != format.size())
+            continue;
+        bool same = true;
+        for (qsizetype k = 0; k < format.size() && same; ++k) {
+            const char16_t c = format[k].unicode();
+            same = (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) == candidate[k].unicode();
+        }
+        if (same)
             return i;
+    }
     return 0;
 }
 
@@ -347,8 +396,7 @@ DateReading readParts(const std::array<QStringView, 3>& parts, QStringView s, QS
     const int first = startingFormatIndex(rules.firstFormat);
     for (int k = 0; k < 3; ++k) {
         const int index = (first + k) % 3;
-        const std::optional<FormatReading> reading =
-            readWithFormat(kDefaultDateFormats[index], parts, rules);
+        const std::optional<FormatReading> reading = readWithFormat(index, parts, rules);
         if (!reading)
             continue;
         DateReading result;

@@ -80,10 +80,11 @@ QChar charAt(const QString& s, qsizetype i) {
 // Cuts one bank phrase and what follows it ("POS PURCHASE 0412 12:31 " becomes a
 // space). Only the phrase's first occurrence is looked at; without anything behind
 // it to consume, the text stays as it is.
-// `at` is where the prefix stands in p, upper-cased.
-void cutPrefix(QString& p, qsizetype at, const QString& prefix) {
+// `at` is where the prefix stands in p, upper-cased. Answers whether p changed:
+// then the cut left one space at `at`.
+bool cutPrefix(QString& p, qsizetype at, const QString& prefix) {
     if (at < 0)
-        return;
+        return false;
     const qsizetype start = at + prefix.size();
     qsizetype i = start;
     while (i < p.size()) {
@@ -103,10 +104,12 @@ void cutPrefix(QString& p, qsizetype at, const QString& prefix) {
         ++i;
     }
     if (i == start)
-        return;
-    if (p.mid(i, 3) == QLatin1String("AT "))
+        return false;
+    if (QStringView(p).mid(i, 3) == u"AT ")
         i += 3;
-    p.replace(at, i - at, QLatin1Char(' '));
+    p[at] = u' ';
+    p.remove(at + 1, i - at - 1);
+    return true;
 }
 
 bool isNumberRunChar(QChar c) {
@@ -275,8 +278,19 @@ QString ExtractPayeeFromDescription(const QString& description) {
 
     // The prefixes are upper case: a prefix the upper-cased text lacks cuts nothing.
     const TWordIndex& prefixes = payeePrefixes();
-    for (qsizetype i = prefixes.FirstIn(p); i >= 0; i = prefixes.FirstIn(p, i + 1))
-        cutPrefix(p, prefixes.PositionIn(p, i), prefixes.Word(i));
+    TFoundWords found(prefixes.Size());
+    prefixes.FindAll(p, found);
+    for (qsizetype i = found.First(); i >= 0; i = found.First(i + 1)) {
+        const qsizetype at = prefixes.PositionIn(p, i);
+        if (!cutPrefix(p, at, prefixes.Word(i)))
+            continue;
+        // Prefixes seen before still stand unless the cut took them; one that was
+        // not there can only stand over the space the cut left.
+        for (qsizetype j = found.First(i + 1); j >= 0; j = found.First(j + 1))
+            if (prefixes.PositionIn(p, j) < 0)
+                found.Remove(j);
+        prefixes.FindStartingIn(p, at - prefixes.LongestWord() + 1, at, found, i + 1);
+    }
     p = TrimText(p);
     if (p.isEmpty())
         p = fallback;

@@ -55,12 +55,14 @@ TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule)
         FWords.append(rule == TLetterCase::Folded ? compared(word, rule) : word);
     for (qsizetype i = 0; i < FWords.size(); ++i) {
         const QString& word = FWords.at(i);
+        FLongest = std::max(FLongest, word.size());
         if (filed(word)) {
             const std::uint32_t pair = PairOf(word.at(0).unicode(), word.at(1).unicode());
             FStartPairs.set(pair);
+            FFirstChars[word.at(0).unicode()] |= kStartsWords;
             ++FBucketStart[BucketOf(pair) + 1];
         } else if (word.size() == 1 && word.at(0).unicode() < 128) {
-            FSingleChars.set(word.at(0).unicode());
+            FFirstChars[word.at(0).unicode()] |= kSingleWord;
             FSingles.push_back(std::uint32_t(i));
         } else {
             FUnfiled.push_back(std::uint32_t(i));
@@ -99,44 +101,79 @@ template <TLetterCase Rule> qsizetype TWordIndex::PositionOf(QStringView text, q
     return -1;
 }
 
-template <TLetterCase Rule> qsizetype TWordIndex::Scan(QStringView text, qsizetype from) const {
-    // The words found, as bits by list position.
-    QVarLengthArray<std::uint64_t, 4> found((FWords.size() + 63) / 64, 0);
-    const auto note = [&found](std::uint32_t i) { found[i / 64] |= std::uint64_t(1) << (i % 64); };
-
-    const auto noteSingles = [&](char16_t c) {
-        if (c < 128 && FSingleChars[c])
-            for (const std::uint32_t i : FSingles)
-                if (i >= from && FWords.at(i).front() == QChar(c))
-                    note(i);
-    };
-
+template <TLetterCase Rule>
+void TWordIndex::Scan(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
+                      qsizetype from) const {
     const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
-    char16_t b = n > 0 ? unitAs<Rule>(chars[0]) : 0;
-    if (n > 0)
-        noteSingles(b);
-    for (qsizetype at = 0; at + 1 < n; ++at) {
-        const char16_t a = b;
-        b = unitAs<Rule>(chars[at + 1]);
-        noteSingles(b);
-        if ((a | b) >= 128 || !FStartPairs[PairOf(a, b)])
+    first = std::max<qsizetype>(first, 0);
+    // An empty word stands even at the very end.
+    const qsizetype lastStart = std::min(last, n);
+    last = std::min(last, n - 1);
+    for (qsizetype at = first; at <= last; ++at) {
+        // Most characters begin no word: one look at a table settles them.
+        const char16_t a = unitAs<Rule>(chars[at]);
+        if (a >= 128 || FFirstChars[a] == 0)
+            continue;
+        if (FFirstChars[a] & kSingleWord) {
+            for (const std::uint32_t i : FSingles)
+                if (i >= from && FWords.at(i).front() == QChar(a))
+                    found.Add(i);
+        }
+        if (!(FFirstChars[a] & kStartsWords) || at + 1 == n)
+            continue;
+        const char16_t b = unitAs<Rule>(chars[at + 1]);
+        if (b >= 128 || !FStartPairs[PairOf(a, b)])
             continue;
         const unsigned bucket = BucketOf(PairOf(a, b));
         for (std::uint32_t k = FBucketStart[bucket]; k < FBucketStart[bucket + 1]; ++k) {
             const std::uint32_t i = FFiled[k];
             if (i >= from && MatchesAt<Rule>(text, at, FWords.at(i)))
-                note(i);
+                found.Add(i);
         }
     }
-    for (const std::uint32_t i : FUnfiled)
-        if (i >= from && PositionOf<Rule>(text, i) >= 0)
-            note(i);
+    for (const std::uint32_t i : FUnfiled) {
+        if (i < from)
+            continue;
+        for (qsizetype at = first; at <= lastStart; ++at) {
+            if (MatchesAt<Rule>(text, at, FWords.at(i))) {
+                found.Add(i);
+                break;
+            }
+        }
+    }
+}
 
-    for (qsizetype lane = 0; lane < found.size(); ++lane)
-        if (found[lane] != 0)
-            return lane * 64 + std::countr_zero(found[lane]);
+qsizetype TFoundWords::First(qsizetype from) const {
+    from = std::max<qsizetype>(from, 0);
+    for (qsizetype lane = from / 64; lane < FBits.size(); ++lane) {
+        std::uint64_t bits = FBits[lane];
+        if (lane == from / 64)
+            bits &= ~std::uint64_t(0) << (from % 64);
+        if (bits != 0)
+            return lane * 64 + std::countr_zero(bits);
+    }
     return -1;
+}
+
+void TWordIndex::FindAll(QStringView text, TFoundWords& found, qsizetype from) const {
+    FindStartingIn(text, 0, text.size(), found, from);
+}
+
+void TWordIndex::FindStartingIn(QStringView text, qsizetype first, qsizetype last,
+                                TFoundWords& found, qsizetype from) const {
+    from = std::max<qsizetype>(from, 0);
+    if (from >= FWords.size())
+        return;
+    switch (FRule) {
+    case TLetterCase::Exact:
+        return Scan<TLetterCase::Exact>(text, first, last, found, from);
+    case TLetterCase::AsciiUpper:
+        return Scan<TLetterCase::AsciiUpper>(text, first, last, found, from);
+    case TLetterCase::Folded:
+        break;
+    }
+    Scan<TLetterCase::Folded>(text, first, last, found, from);
 }
 
 qsizetype TWordIndex::PositionIn(QStringView text, qsizetype i) const {
@@ -152,18 +189,9 @@ qsizetype TWordIndex::PositionIn(QStringView text, qsizetype i) const {
 }
 
 qsizetype TWordIndex::FirstIn(QStringView text, qsizetype from) const {
-    from = std::max<qsizetype>(from, 0);
-    if (from >= FWords.size())
-        return -1;
-    switch (FRule) {
-    case TLetterCase::Exact:
-        return Scan<TLetterCase::Exact>(text, from);
-    case TLetterCase::AsciiUpper:
-        return Scan<TLetterCase::AsciiUpper>(text, from);
-    case TLetterCase::Folded:
-        break;
-    }
-    return Scan<TLetterCase::Folded>(text, from);
+    TFoundWords found(FWords.size());
+    FindAll(text, found, from);
+    return found.First(from);
 }
 
 } // namespace ledgrin

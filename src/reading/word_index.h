@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVarLengthArray>
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <vector>
@@ -20,6 +22,19 @@ enum class TLetterCase {
 
 // A text unit as the letter case rule compares it.
 char16_t CompareUnit(char16_t c, TLetterCase rule);
+
+// A set of list positions: the words of a TWordIndex found in a text.
+class TFoundWords {
+public:
+    explicit TFoundWords(qsizetype words) : FBits((words + 63) / 64, 0) {}
+    void Add(qsizetype i) { FBits[i / 64] |= std::uint64_t(1) << (i % 64); }
+    void Remove(qsizetype i) { FBits[i / 64] &= ~(std::uint64_t(1) << (i % 64)); }
+    // The first position at `from` or later in the set, or -1.
+    qsizetype First(qsizetype from = 0) const;
+
+private:
+    QVarLengthArray<std::uint64_t, 4> FBits;
+};
 
 // A fixed list of words searched for in many texts, in list order: which words
 // of the list does this text hold? The words are filed by their first two
@@ -42,6 +57,17 @@ public:
     // Where word `i` first occurs in `text`, or -1.
     qsizetype PositionIn(QStringView text, qsizetype i) const;
 
+    // Adds to `found` every word at position `from` or later in the list that
+    // occurs in `text`.
+    void FindAll(QStringView text, TFoundWords& found, qsizetype from = 0) const;
+    // Adds to `found` the words at position `from` or later in the list that occur
+    // in `text` starting at a position from `first` to `last`: after an edit, the
+    // words that may stand over the edited place.
+    void FindStartingIn(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
+                        qsizetype from) const;
+    // The length of the longest word (as compared).
+    qsizetype LongestWord() const { return FLongest; }
+
 private:
     static constexpr int kBucketBits = 10;
     // A pair of ASCII characters as one number below 2^14.
@@ -52,19 +78,25 @@ private:
     template <TLetterCase Rule>
     bool MatchesAt(QStringView text, qsizetype at, const QString& word) const;
     template <TLetterCase Rule> qsizetype PositionOf(QStringView text, qsizetype i) const;
-    template <TLetterCase Rule> qsizetype Scan(QStringView text, qsizetype from) const;
+    template <TLetterCase Rule>
+    void Scan(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
+              qsizetype from) const;
 
     TLetterCase FRule;
     QStringList FGiven;
     QStringList FWords; // as compared
+    qsizetype FLongest = 0;
     // The pairs some word begins with: most pairs of a text begin none.
     std::bitset<1 << 14> FStartPairs;
     // The words (list positions) of each bucket of character pairs, bucket after
     // bucket: bucket k holds FFiled[FBucketStart[k] .. FBucketStart[k + 1]).
     std::vector<std::uint32_t> FBucketStart;
     std::vector<std::uint32_t> FFiled;
-    // Words of one ASCII character: the characters, and the words by list position.
-    std::bitset<128> FSingleChars;
+    // Per ASCII character: whether it begins words of two characters or more, and
+    // whether it is a word of its own.
+    static constexpr std::uint8_t kStartsWords = 1, kSingleWord = 2;
+    std::array<std::uint8_t, 128> FFirstChars{};
+    // Words of one ASCII character, by list position.
     std::vector<std::uint32_t> FSingles;
     // Empty words and words beginning outside ASCII, searched for one by one.
     std::vector<std::uint32_t> FUnfiled;

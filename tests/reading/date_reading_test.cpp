@@ -78,3 +78,33 @@ TEST(DateReading, NumericShortcutsAgreeWithTheGeneralReading) {
         }
     }
 }
+
+// Every day the readings accept lands on the TDate the model gives that QDate, at
+// 13:00; the days that do not exist are refused.
+TEST(DateReading, DaysMatchTheCalendar) {
+    const LocaleMonthNames english = LocaleMonthNames::From(TDateLocale::Fallback());
+    const QStringList separators = {"/", "-"};
+    DateReadingRules rules;
+    rules.firstFormat = u"y/m/d";
+    rules.yearToUse = 2026;
+    rules.currentYear = 2026;
+    rules.separators = &separators;
+    rules.months = &english;
+    for (const int year : {1902, 1904, 1999, 2000, 2024, 2100, 2400, 4321, 9998}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {
+                const QString text = QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day);
+                SCOPED_TRACE(text.toStdString());
+                const DateReading reading = ReadDateText(text, rules);
+                const QDate expected(year, month, day);
+                if (expected.isValid()) {
+                    ASSERT_TRUE(reading.isDate);
+                    ASSERT_EQ(reading.date, ToTDate(expected) + 13.0 / 24.0);
+                } else {
+                    ASSERT_EQ(reading.isDate, month == 2 && day == 29);
+                    ASSERT_EQ(reading.date, 0.0);
+                }
+            }
+        }
+    }
+}

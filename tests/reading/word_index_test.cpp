@@ -77,6 +77,22 @@ TEST(WordIndex, AgreesWithAPlainSearch) {
                 SCOPED_TRACE(s.toStdString() + " from " + std::to_string(from));
                 const qsizetype expected = expectedFirst(words, s, rule, from);
                 ASSERT_EQ(index.FirstIn(s, from), expected);
+                // The words starting in a stretch of the text, as after an edit there.
+                const qsizetype first = qsizetype(random() % (s.size() + 2)) - 1;
+                const qsizetype last = first + qsizetype(random() % 4);
+                TFoundWords found(index.Size());
+                index.FindStartingIn(s, first, last, found, from);
+                const QString seen = asRule(s, rule);
+                for (qsizetype i = 0; i < words.size(); ++i) {
+                    const QString word =
+                        rule == TLetterCase::AsciiUpper ? words[i] : asRule(words[i], rule);
+                    bool starts = false;
+                    for (qsizetype at = std::max<qsizetype>(first, 0);
+                         at <= std::min(last, seen.size()) && !starts; ++at)
+                        starts = QStringView(seen).mid(at).startsWith(word);
+                    ASSERT_EQ(found.First(i) == i, i >= std::max<qsizetype>(from, 0) && starts)
+                        << "word " << i << " in " << first << ".." << last;
+                }
                 if (expected >= 0) {
                     ASSERT_EQ(index.PositionIn(s, expected),
                               asRule(s, rule).indexOf(rule == TLetterCase::AsciiUpper
