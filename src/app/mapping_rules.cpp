@@ -82,7 +82,8 @@ QString ApplyMappingRules(const QString& text, const QStringList& rules,
     if (rules.isEmpty())
         return defaultText;
     QString result = defaultText;
-    const QString upper = UpperSameLength(text);
+    QString upper; // made when a rule is first compared: most lists are empty
+    bool upperMade = false;
     for (const QString& rule : rules) {
         QString key = UpperSameLength(TrimText(RuleKey(rule)));
         const QString value = RuleValue(rule);
@@ -96,6 +97,10 @@ QString ApplyMappingRules(const QString& text, const QStringList& rules,
             key.chop(1);
         if (key.isEmpty())
             return value; // "*" or "**": matches everything, also an empty text
+        if (!upperMade) {
+            upper = UpperSameLength(text);
+            upperMade = true;
+        }
         const qsizetype pos = upper.indexOf(key);
         if (pos < 0)
             continue;

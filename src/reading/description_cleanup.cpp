@@ -8,6 +8,8 @@
 #include "reading/match_helper.h"
 #include "reading/word_index.h"
 
+#include <algorithm>
+
 namespace ledgrin {
 
 namespace {
@@ -28,8 +30,10 @@ QString asciiUpper(const QString& s) {
 // the keywords are looked for only put spaces in, so they never make one: a text
 // without such a beginning (most descriptions) has no check number.
 bool mayHoldCheckKeyword(const QString& text) {
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
     for (qsizetype i = 0; i + 2 < text.size(); ++i) {
-        if (asciiUpper(text.at(i)) != u'C' || asciiUpper(text.at(i + 1)) != u'H')
+        // c | 0x20 is 'c' for 'C' and 'c' only
+        if ((chars[i] | 0x20) != u'c' || (chars[i + 1] | 0x20) != u'h')
             continue;
         const QChar third = asciiUpper(text.at(i + 2));
         if (third == u'E' || third == u'Q' || third == u'K')
@@ -253,7 +257,8 @@ QString ExtractCheckNumber(const QString& text) {
 QString StripDescriptionNoise(const QString& text) {
     QString s = text;
     removeAllIgnoringCase(s, descriptionNoise());
-    s.replace(QLatin1Char('#'), QLatin1Char(' '));
+    if (std::find(s.cbegin(), s.cend(), QChar(u'#')) != s.cend())
+        s.replace(QLatin1Char('#'), QLatin1Char(' '));
     s = TrimText(s);
 
     // '01/05/2020 ACME': a leading date

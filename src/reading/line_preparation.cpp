@@ -39,7 +39,10 @@ QString UnwrapQuotedLine(const QString& line) {
 }
 
 bool HasOddQuoteCount(QStringView line) {
-    return (line.count(QChar(kQuote)) & 1) != 0;
+    qsizetype quotes = 0;
+    for (const QChar c : line)
+        quotes += c == QChar(kQuote);
+    return (quotes & 1) != 0;
 }
 
 void JoinQuotedLines(QStringList& lines) {

@@ -68,6 +68,8 @@ TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule)
             FUnfiled.push_back(std::uint32_t(i));
         }
     }
+    for (char16_t c = 0; c < 128; ++c)
+        FRawFirstChars[c] = FFirstChars[CompareUnit(c, rule)];
     for (std::size_t k = 1; k < FBucketStart.size(); ++k)
         FBucketStart[k] += FBucketStart[k - 1];
     FFiled.resize(FBucketStart.back());
@@ -112,7 +114,10 @@ void TWordIndex::Scan(QStringView text, qsizetype first, qsizetype last, TFoundW
     last = std::min(last, n - 1);
     for (qsizetype at = first; at <= last; ++at) {
         // Most characters begin no word: one look at a table settles them.
-        const char16_t a = unitAs<Rule>(chars[at]);
+        const char16_t raw = chars[at];
+        if (raw < 128 && FRawFirstChars[raw] == 0)
+            continue;
+        const char16_t a = unitAs<Rule>(raw);
         if (a >= 128 || FFirstChars[a] == 0)
             continue;
         if (FFirstChars[a] & kSingleWord) {

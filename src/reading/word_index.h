@@ -96,6 +96,8 @@ private:
     // whether it is a word of its own.
     static constexpr std::uint8_t kStartsWords = 1, kSingleWord = 2;
     std::array<std::uint8_t, 128> FFirstChars{};
+    // The same for ASCII text characters before the letter case rule.
+    std::array<std::uint8_t, 128> FRawFirstChars{};
     // Words of one ASCII character, by list position.
     std::vector<std::uint32_t> FSingles;
     // Empty words and words beginning outside ASCII, searched for one by one.
