@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+
 namespace ledgrin {
 
 namespace {
@@ -36,10 +39,14 @@ const char* CodePageOf(TInputEncoding encoding) {
 // sequence (C2..DF): "é" is C3 A9 and reads as "Ã©" in Windows-1252. A "©" of
 // a genuine Windows-1252 text stands behind other bytes.
 bool ShowsMisreadUtf8(const QByteArray& bytes) {
-    for (qsizetype i = 1; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        const auto lead = static_cast<unsigned char>(bytes.at(i - 1));
-        if (b == 0xA9 && lead >= 0xC2 && lead <= 0xDF)
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin + 1; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, 0xA9, std::size_t(end - p)));
+        if (p == nullptr)
+            return false;
+        const auto lead = static_cast<unsigned char>(p[-1]);
+        if (lead >= 0xC2 && lead <= 0xDF)
             return true;
     }
     return false;
@@ -83,10 +90,18 @@ bool LooksLikeBinary(const QStringList& lines) {
     qsizetype controls = 0, total = 0;
     for (const QString& line : lines) {
         total += line.size();
+        // Most lines hold no control character at all.
+        char16_t lowest = 0xFFFF;
+        for (QChar c : line)
+            lowest = std::min(lowest, c.unicode());
+        if (lowest >= 32)
+            continue;
         for (QChar c : line) {
+            if (c.unicode() >= 32)
+                continue;
             if (c.unicode() == 0)
                 return true;
-            if (c.unicode() < 32 && !IsTextControl(c))
+            if (!IsTextControl(c))
                 ++controls;
         }
     }
@@ -97,15 +112,17 @@ QStringList SplitTextLines(const QString& text, TLineBreaks breaks) {
     QStringList lines;
     const qsizetype n = text.size();
     const QChar* data = text.constData();
+    const QStringView view(text);
     qsizetype start = 0;
     while (start < n) {
-        qsizetype end = start;
+        // The library's search for a line feed is quick; a CR before it ends the line.
+        qsizetype end = view.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = n;
         if (breaks == TLineBreaks::Any) {
-            while (end < n && data[end] != QLatin1Char('\r') && data[end] != QLatin1Char('\n'))
-                ++end;
-        } else {
-            while (end < n && data[end] != QLatin1Char('\n'))
-                ++end;
+            const qsizetype cr = view.sliced(start, end - start).indexOf(QLatin1Char('\r'));
+            if (cr >= 0)
+                end = start + cr;
         }
         lines.append(text.mid(start, end - start));
         if (end < n && data[end] == QLatin1Char('\r'))

@@ -62,6 +62,46 @@ bool isUnicodeConverter(UConverter* cnv) {
     }
 }
 
+// Charsets that read the bytes 00 to 7F as U+0000 to U+007F (Shift-JIS does not).
+bool readsAsciiAsItself(const char* charset) {
+    for (const char* name : {"UTF-8", "windows-1250", "windows-1252", "windows-1255"})
+        if (std::strcmp(charset, name) == 0)
+            return true;
+    return false;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::uint64_t any = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, p, sizeof block);
+        any |= block;
+    }
+    for (; p < end; ++p)
+        any |= static_cast<unsigned char>(*p);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+// Statement files are mostly plain ASCII or valid UTF-8, which read the same in
+// every such charset and need no converter. A leading byte-order mark stays a
+// character here, as the converter keeps it.
+bool decodesWithoutConverter(QByteArrayView bytes, const char* charset, QString& text) {
+    if (!readsAsciiAsItself(charset))
+        return false;
+    if (isAscii(bytes)) {
+        text = QString::fromLatin1(bytes.data(), bytes.size());
+        return true;
+    }
+    if (std::strcmp(charset, "UTF-8") == 0 && DetectByteOrderMark(bytes) != ByteOrderMark::Utf8 &&
+        IsValidUtf8(bytes)) {
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsKnownCharset(const char* charset) {
@@ -73,6 +113,8 @@ QString DecodeText(QByteArrayView bytes, const char* charset, bool* ok) {
     setOk(ok, cnv != nullptr);
     if (!cnv || bytes.isEmpty())
         return QString();
+    if (QString text; decodesWithoutConverter(bytes, charset, text))
+        return text;
 
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(cnv.get(), writeReplacementCharacter, nullptr, nullptr, nullptr, &status);

@@ -41,6 +41,20 @@ TEST(CodePage, DecodesEachCharset) {
          QString::fromUtf8("A€😀")},
         {"UTF-16BE", bytesOf({0, 'A', 0x20, 0xAC}), QString::fromUtf8("A€")},
         {"UTF-8", QByteArray(), QString()},
+        // Plain ASCII and valid UTF-8 take a shortcut past the converter, which must
+        // read them as the converter does: a leading byte-order mark stays a
+        // character, and Shift-JIS keeps its own control characters.
+        {"UTF-8",
+         QByteArray("\xEF\xBB\xBF"
+                    "abc"),
+         QChar(0xFEFF) + QStringLiteral("abc")},
+        {"UTF-8",
+         QByteArray("a\xEF\xBB\xBF"
+                    "b\xEF\xBF\xBE"),
+         QString::fromUtf16(u"a\uFEFFb\uFFFE")},
+        {"windows-1252", QByteArray("a\x1A\x1C\x7F\\~", 6),
+         QString::fromLatin1("a\x1A\x1C\x7F\\~")},
+        {"windows-932", QByteArray("\x1A\x1C\x7F", 3), QString::fromUtf16(u"\u001C\u007F\u001A")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.charset) + ": " + hex(c.bytes));
