@@ -47,16 +47,40 @@ bool isBlank(char16_t c) {
     return c <= u' ';
 }
 
+// Where `lowerAscii` (lower-case ASCII) first stands in `text` at or after `from`,
+// letter case ignored as the library's case-insensitive search ignores it: a unit
+// matches when it folds to the letter. No surrogate folds to ASCII; the few other
+// characters that do (the Kelvin sign, the long s) are folded by the library.
+qsizetype indexOfIgnoringCase(QStringView text, QStringView lowerAscii, qsizetype from) {
+    const qsizetype m = lowerAscii.size();
+    const char16_t first = lowerAscii.front().unicode();
+    const auto folded = [](char16_t c) -> char16_t {
+        if (c < 0x80)
+            return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+        return QChar::isSurrogate(c) ? c : QChar::toCaseFolded(c);
+    };
+    for (qsizetype i = from; i + m <= text.size(); ++i) {
+        if (folded(text[i].unicode()) != first)
+            continue;
+        qsizetype j = 1;
+        while (j < m && folded(text[i + j].unicode()) == lowerAscii[j].unicode())
+            ++j;
+        if (j == m)
+            return i;
+    }
+    return -1;
+}
+
 // 'Payment status' must not read as PAYMENTSTATUS, which would contain PAYMENTS.
 void protectPaymentStatus(EditBuffer& text) {
     static constexpr QStringView kPaymentS = u"payment s";
     if (text.size() <= 5)
         return;
     const QStringView view = text.view();
-    qsizetype at = view.indexOf(kPaymentS, 0, Qt::CaseInsensitive);
+    qsizetype at = indexOfIgnoringCase(view, kPaymentS, 0);
     while (at >= 0) {
         text.set(at + 7, u'_');
-        at = view.indexOf(kPaymentS, at + kPaymentS.size(), Qt::CaseInsensitive);
+        at = indexOfIgnoringCase(view, kPaymentS, at + kPaymentS.size());
     }
 }
 

@@ -27,6 +27,8 @@ TEST(MatchHelper, NormalisesValueBeforeComparing) {
         {"Débit & Crédit", "DÉBITCRÉDIT"},
         {"Payment status", "PAYMENT_STATUS"},
         {"PAYMENT SENT", "PAYMENT_SENT"},
+        {"Payment \u017Ftatus", "PAYMENT_STATUS"}, // the long s folds to 's'
+        {"Pay\u00ADment status", "PAY\u00ADMENTSTATUS"},
         {"Pay s", "PAYS"},
         {"Ref#=No.'`|\\*-", "REFNO"},
         {"Name™®Â", "NAME"},
