@@ -76,20 +76,22 @@ TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule)
     std::vector<std::uint32_t> next(FBucketStart.begin(), FBucketStart.end() - 1);
     for (qsizetype i = 0; i < FWords.size(); ++i) {
         const QString& word = FWords.at(i);
-        if (filed(word))
-            FFiled[next[BucketOf(PairOf(word.at(0).unicode(), word.at(1).unicode()))]++] =
-                std::uint32_t(i);
+        if (filed(word)) {
+            const std::uint32_t pair = PairOf(word.at(0).unicode(), word.at(1).unicode());
+            FFiled[next[BucketOf(pair)]++] = {std::uint32_t(i), pair};
+        }
     }
 }
 
 template <TLetterCase Rule>
-bool TWordIndex::MatchesAt(QStringView text, qsizetype at, const QString& word) const {
+bool TWordIndex::MatchesAt(QStringView text, qsizetype at, const QString& word,
+                           qsizetype known) const {
     const qsizetype m = word.size();
     if (m > text.size() - at)
         return false;
     const char16_t* t = text.utf16() + at;
     const char16_t* w = reinterpret_cast<const char16_t*>(word.constData());
-    for (qsizetype j = 0; j < m; ++j)
+    for (qsizetype j = known; j < m; ++j)
         if (unitAs<Rule>(t[j]) != w[j])
             return false;
     return true;
@@ -130,11 +132,14 @@ void TWordIndex::Scan(QStringView text, qsizetype first, qsizetype last, TFoundW
         const char16_t b = unitAs<Rule>(chars[at + 1]);
         if (b >= 128 || !FStartPairs[PairOf(a, b)])
             continue;
-        const unsigned bucket = BucketOf(PairOf(a, b));
+        const std::uint32_t pair = PairOf(a, b);
+        const unsigned bucket = BucketOf(pair);
         for (std::uint32_t k = FBucketStart[bucket]; k < FBucketStart[bucket + 1]; ++k) {
-            const std::uint32_t i = FFiled[k];
-            if (i >= from && MatchesAt<Rule>(text, at, FWords.at(i)))
-                found.Add(i);
+            const TFiled& filedWord = FFiled[k];
+            // A bucket may hold words of other pairs; the pair itself then stands.
+            if (filedWord.Pair == pair && filedWord.Word >= from &&
+                MatchesAt<Rule>(text, at, FWords.at(filedWord.Word), 2))
+                found.Add(filedWord.Word);
         }
     }
     for (const std::uint32_t i : FUnfiled) {

@@ -76,7 +76,9 @@ private:
         return (pair * 0x9E3779B1u) >> (32 - kBucketBits);
     }
     template <TLetterCase Rule>
-    bool MatchesAt(QStringView text, qsizetype at, const QString& word) const;
+    // Whether `word` stands in `text` at `at`, whose first `known` characters are
+    // known to match.
+    bool MatchesAt(QStringView text, qsizetype at, const QString& word, qsizetype known = 0) const;
     template <TLetterCase Rule> qsizetype PositionOf(QStringView text, qsizetype i) const;
     template <TLetterCase Rule>
     void Scan(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
@@ -91,7 +93,11 @@ private:
     // The words (list positions) of each bucket of character pairs, bucket after
     // bucket: bucket k holds FFiled[FBucketStart[k] .. FBucketStart[k + 1]).
     std::vector<std::uint32_t> FBucketStart;
-    std::vector<std::uint32_t> FFiled;
+    struct TFiled {
+        std::uint32_t Word; // list position
+        std::uint32_t Pair; // its first two characters
+    };
+    std::vector<TFiled> FFiled;
     // Per ASCII character: whether it begins words of two characters or more, and
     // whether it is a word of its own.
     static constexpr std::uint8_t kStartsWords = 1, kSingleWord = 2;
