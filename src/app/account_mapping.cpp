@@ -64,10 +64,18 @@ const QStringList& TAccountMapping::AccountTypeEntries() {
 void TAccountMapping::Update(const QList<TParsedTransaction*>& transactions) {
     QList<TParsedAccount*> kept;
     QStringList keptLabels;
+    // Rows come in runs of one account, which goes where the run's first row went.
+    TParsedAccount* last = nullptr;
+    TParsedAccount* lastKept = nullptr;
     for (TParsedTransaction* t : transactions) {
         TParsedAccount* a = t ? t->Account() : nullptr;
         if (!a)
             continue;
+        if (a == last) {
+            if (lastKept != a)
+                t->SwitchAccount(lastKept);
+            continue;
+        }
         const QString label = a->AccountLabel();
         qsizetype found = -1;
         for (qsizetype i = 0; i < keptLabels.size(); ++i) {
@@ -82,6 +90,8 @@ void TAccountMapping::Update(const QList<TParsedTransaction*>& transactions) {
         } else if (kept.at(found) != a) {
             t->SwitchAccount(kept.at(found));
         }
+        last = a;
+        lastKept = found < 0 ? a : kept.at(found);
     }
     for (TParsedAccount* a : kept)
         Add(a);

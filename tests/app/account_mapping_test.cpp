@@ -52,6 +52,27 @@ TEST_F(AccountMapping, AccountsWithoutNumbersGetNumberedTargets) {
     EXPECT_EQ(mapping.MappedAccounts().size(), 2);
 }
 
+// Labels differing only in letter case are one account: every row of the later
+// one, in runs or alone, moves to the first.
+TEST_F(AccountMapping, RowsOfASameLabelAccountMoveInRuns) {
+    TAccountMapping mapping;
+    Row("Main");
+    Row("MAIN");
+    Row("MAIN");
+    Row("Other");
+    Row("MAIN");
+    Row("Main");
+    ASSERT_NE(transactions.at(0)->Account(), transactions.at(1)->Account());
+    mapping.Update(transactions);
+    ASSERT_EQ(mapping.MappedAccounts().size(), 2);
+    TParsedAccount* main = transactions.at(0)->Account();
+    for (int i : {1, 2, 4, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(transactions.at(i)->Account(), main);
+    }
+    EXPECT_NE(transactions.at(3)->Account(), main);
+}
+
 TEST_F(AccountMapping, TypeEntryStartsFromTheAccountType) {
     struct Case {
         const char* rawType;

@@ -39,6 +39,28 @@ TEST(TransactionText, CleaningReplacesDotsBulletsAndLeftQuotes) {
     }
 }
 
+// Texts are screened four characters at a time: each replaced character, and
+// its nearest neighbours that stay, at every place of texts of every length up to
+// the block size and beyond.
+TEST(TransactionText, CleaningFindsEveryReplacedCharacterWherever) {
+    const std::pair<char16_t, char16_t> swaps[] = {
+        {0x00B7, u'-'},   {0x2022, u'-'},   {0x2018, u'\''},  {0x00B6, 0x00B6}, {0x2017, 0x2017},
+        {0x2019, 0x2019}, {0xFFFF, 0xFFFF}, {0x7FFF, 0x7FFF}, {0x8000, 0x8000}};
+    for (qsizetype length = 1; length <= 11; ++length) {
+        for (qsizetype at = 0; at < length; ++at) {
+            for (const auto& [from, to] : swaps) {
+                QString in(length, QChar(u'a'));
+                in[at] = QChar(from);
+                QString expected = in;
+                expected[at] = QChar(to);
+                SCOPED_TRACE(std::to_string(length) + " at " + std::to_string(at) + " " +
+                             std::to_string(from));
+                EXPECT_EQ(CleanTransactionText(in), expected);
+            }
+        }
+    }
+}
+
 TEST_F(Transaction, StartsEmptyAndUntouched) {
     TParsedTransaction t;
     EXPECT_FALSE(t.IsTouched());
