@@ -10,11 +10,17 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 namespace ledgrin {
 
 namespace {
 
 struct DateState {
+    // Changes with every new locale (a new LocaleMonthNames and separator).
+    std::uint64_t localeGeneration = 0;
     TDateLocale locale;
     LocaleMonthNames months;
     QString preferredFormat;
@@ -59,6 +65,63 @@ DateState& state() {
     return s;
 }
 
+// Date texts repeat: every row of a day has the same date, and the same shop names
+// stand at the end of many descriptions. A reading depends on the text and on the
+// rules alone (ReadDateText is pure), so recent readings are kept, found again by
+// the text and every rule that went into them.
+class TRecentReadings {
+public:
+    struct TKey {
+        std::uint64_t localeGeneration = 0; // the separators and month names
+        int firstFormat = 0;
+        int yearToUse = 0;
+        int currentYear = 0;
+        bool dotAsSeparator = false;
+        bool operator==(const TKey&) const = default;
+    };
+
+    const DateReading* Find(QStringView s, const TKey& key) {
+        if (s.size() > kLongestText)
+            return nullptr;
+        const TEntry& entry = FEntries[SlotOf(s, key)];
+        if (entry.length != s.size() || !(entry.key == key) ||
+            !std::equal(s.utf16(), s.utf16() + s.size(), entry.text.begin()))
+            return nullptr;
+        return &entry.reading;
+    }
+    void Keep(QStringView s, const TKey& key, const DateReading& reading) {
+        if (s.size() > kLongestText)
+            return;
+        TEntry& entry = FEntries[SlotOf(s, key)];
+        entry.length = s.size();
+        entry.key = key;
+        std::copy(s.utf16(), s.utf16() + s.size(), entry.text.begin());
+        entry.reading = reading;
+    }
+
+private:
+    static constexpr qsizetype kLongestText = 24;
+    static constexpr int kSlotBits = 10;
+    struct TEntry {
+        qsizetype length = -1; // no text yet
+        TKey key;
+        std::array<char16_t, kLongestText> text{};
+        DateReading reading;
+    };
+    static std::size_t SlotOf(QStringView s, const TKey& key) {
+        std::uint64_t hash = 0xCBF29CE484222325ULL ^ std::uint64_t(key.firstFormat);
+        for (const QChar c : s)
+            hash = (hash ^ c.unicode()) * 0x100000001B3ULL;
+        return std::size_t(hash >> (64 - kSlotBits));
+    }
+    std::array<TEntry, std::size_t(1) << kSlotBits> FEntries;
+};
+
+TRecentReadings& recentReadings() {
+    static TRecentReadings readings;
+    return readings;
+}
+
 const QStringList& defaultFormats() {
     static const QStringList formats = [] {
         QStringList list;
@@ -74,14 +137,28 @@ const QStringList& defaultFormats() {
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat, int yearToUse) {
     aDate = 0;
     DateState& st = state();
-    DateReadingRules rules;
-    rules.firstFormat = aDateFormat.isEmpty() ? QStringView(st.preferredFormat) : aDateFormat;
-    rules.yearToUse = yearToUse == 0 ? st.defaultYear : yearToUse;
-    rules.currentYear = st.currentYear;
-    rules.dotAsSeparator = st.dotAsSeparator;
-    rules.separators = &GetDateSeparators();
-    rules.months = &st.months;
-    const DateReading reading = ReadDateText(s, rules);
+    const QStringView firstFormat =
+        aDateFormat.isEmpty() ? QStringView(st.preferredFormat) : aDateFormat;
+    TRecentReadings::TKey key;
+    key.localeGeneration = st.localeGeneration;
+    key.firstFormat = StartingFormatIndex(firstFormat);
+    key.yearToUse = yearToUse == 0 ? st.defaultYear : yearToUse;
+    key.currentYear = st.currentYear;
+    key.dotAsSeparator = st.dotAsSeparator;
+    DateReading reading;
+    if (const DateReading* kept = recentReadings().Find(s, key)) {
+        reading = *kept;
+    } else {
+        DateReadingRules rules;
+        rules.firstFormat = firstFormat;
+        rules.yearToUse = key.yearToUse;
+        rules.currentYear = st.currentYear;
+        rules.dotAsSeparator = st.dotAsSeparator;
+        rules.separators = &GetDateSeparators();
+        rules.months = &st.months;
+        reading = ReadDateText(s, rules);
+        recentReadings().Keep(s, key, reading);
+    }
     if (!reading.isDate)
         return false;
     if (reading.provesFormat)
@@ -91,7 +168,10 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
 }
 
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, int yearToUse) {
-    return ConvertDate(s, aDate, GetCurrentDateFormat(), yearToUse);
+    // The current format without a copy of it.
+    const int index = GetDateFormatIndex(state().preferredFormat);
+    return ConvertDate(s, aDate, date_tables::kDefaultDateFormats[index < 0 ? 0 : index],
+                       yearToUse);
 }
 
 bool TDateHelper::IsDate(QStringView s, bool /*ignoreAlphas*/) {
@@ -235,7 +315,9 @@ void TDateHelper::ResetState() {
 }
 
 void TDateHelper::ResetState(const TDateLocale& locale) {
+    const std::uint64_t generation = state().localeGeneration;
     state() = startState(locale);
+    state().localeGeneration = generation + 1;
 }
 
 } // namespace ledgrin

@@ -370,30 +370,11 @@ bool splitParts(QStringView t, int yearToUse, std::array<char16_t, 12>& yearText
     return false;
 }
 
-// The default format equal to `format`, letter case ignored ("D/M/Y" is 1), else 0.
-// Only 'M', 'D' and 'Y' fold to the letters of the formats, so comparing ASCII
-// lower case answers as a case-insensitive comparison would.
-int startingFormatIndex(QStringView format) {
-    for (int i = 0; i < 3; ++i) {
-        const QStringView candidate = kDefaultDateFormats[i];
-        if (candidate.size() != format.size())
-            continue;
-        bool same = true;
-        for (qsizetype k = 0; k < format.size() && same; ++k) {
-            const char16_t c = format[k].unicode();
-            same = (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) == candidate[k].unicode();
-        }
-        if (same)
-            return i;
-    }
-    return 0;
-}
-
 // The three parts read with the default formats, starting with the rules' first.
 // `finalText` is the text as split.
 DateReading readParts(const std::array<QStringView, 3>& parts, QStringView s, QStringView finalText,
                       const DateReadingRules& rules) {
-    const int first = startingFormatIndex(rules.firstFormat);
+    const int first = StartingFormatIndex(rules.firstFormat);
     for (int k = 0; k < 3; ++k) {
         const int index = (first + k) % 3;
         const std::optional<FormatReading> reading = readWithFormat(index, parts, rules);
@@ -505,6 +486,25 @@ std::optional<DateReading> readNumericDate(QStringView s, const DateReadingRules
 }
 
 } // namespace
+
+// The default format equal to `format`, letter case ignored ("D/M/Y" is 1), else 0.
+// Only 'M', 'D' and 'Y' fold to the letters of the formats, so comparing ASCII
+// lower case answers as a case-insensitive comparison would.
+int StartingFormatIndex(QStringView format) {
+    for (int i = 0; i < 3; ++i) {
+        const QStringView candidate = kDefaultDateFormats[i];
+        if (candidate.size() != format.size())
+            continue;
+        bool same = true;
+        for (qsizetype k = 0; k < format.size() && same; ++k) {
+            const char16_t c = format[k].unicode();
+            same = (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) == candidate[k].unicode();
+        }
+        if (same)
+            return i;
+    }
+    return 0;
+}
 
 DateReading ReadDateText(QStringView s, const DateReadingRules& rules) {
     DateReading none;

@@ -30,6 +30,10 @@ struct DateReading {
     bool provesFormat = false;
 };
 
+// The index of the default format that `format` names, letter case ignored
+// ("D/M/Y" gives 1), else 0: the format a reading starts with.
+int StartingFormatIndex(QStringView format);
+
 // Reads one date cell: '01/05/2020', '2020-01-05', '05.01.20', '5 Jan 2020', 'Jan 5',
 // '20200105', 'Thu 05 Jan 2020 10:20:30 EST', month names in several languages.
 // Tries the three default formats starting with `firstFormat`. Pure: touches no

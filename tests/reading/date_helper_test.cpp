@@ -195,6 +195,38 @@ TEST_F(DateHelper, RescanAfterTheDataProvedAnotherReading) {
     EXPECT_EQ(TDateToQDate(value), QDate(2020, 5, 1));
 }
 
+// Readings are kept and found again by the text; every rule that went into one
+// must count, so a changed rule gives a fresh reading of the same text.
+TEST_F(DateHelper, KeptReadingsFollowTheRules) {
+    TDate value = 0;
+    const auto day = [&value](QStringView text, int yearToUse = 0) {
+        return TDateHelper::ConvertDate(text, value, yearToUse) ? TDateToQDate(value) : QDate();
+    };
+    EXPECT_EQ(day(u"12.5"), QDate(2026, 12, 5));
+    TDateHelper::SetDefaultYear(2019);
+    EXPECT_EQ(day(u"12.5"), QDate(2019, 12, 5));
+    EXPECT_EQ(day(u"12.5", 2011), QDate(2011, 12, 5));
+    TDateHelper::ConsiderDotAsSeparator(false);
+    EXPECT_EQ(day(u"12.5"), QDate());
+    TDateHelper::ConsiderDotAsSeparator(true);
+    TDateHelper::SetPreferredDateFormat(u"D/M/Y");
+    EXPECT_EQ(day(u"12.5"), QDate(2019, 5, 12));
+    EXPECT_EQ(day(u"1/2/60"), QDate()); // '60' is too far ahead of 2026
+    TDateHelper::SetCurrentYear(2040);
+    EXPECT_EQ(day(u"1/2/60"), QDate(1960, 2, 1));
+
+    // The locale's month names, with every other rule the same.
+    const auto october = [&value] {
+        return TDateHelper::ConvertDate(u"3 Okt 2020", value, u"d/m/y", 0);
+    };
+    reset(TDateLocale::Fallback());
+    EXPECT_FALSE(october());
+    reset(TDateLocale::FromQLocale(QLocale(QLocale::German, QLocale::Germany)));
+    EXPECT_TRUE(october());
+    reset(TDateLocale::Fallback());
+    EXPECT_FALSE(october());
+}
+
 TEST_F(DateHelper, RecentTwoDigitYearsFollowTheClock) {
     TDateHelper::SetCurrentYear(2031);
     check({"13/1/22", "m/d/y", QDate(2022, 1, 13)});
