@@ -26,22 +26,6 @@ QString asciiUpper(const QString& s) {
     return out;
 }
 
-// Every check keyword begins with CHE, CHQ or CHK, and the replacements made before
-// the keywords are looked for only put spaces in, so they never make one: a text
-// without such a beginning (most descriptions) has no check number.
-bool mayHoldCheckKeyword(const QString& text) {
-    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
-        // c | 0x20 is 'c' for 'C' and 'c' only
-        if ((chars[i] | 0x20) != u'c' || (chars[i + 1] | 0x20) != u'h')
-            continue;
-        const QChar third = asciiUpper(text.at(i + 2));
-        if (third == u'E' || third == u'Q' || third == u'K')
-            return true;
-    }
-    return false;
-}
-
 bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -155,6 +139,24 @@ void cutNumbers(QString& p) {
             pos = end;
         }
     }
+}
+
+// The replacements made before the check keywords are looked for only put spaces
+// in, so they never make one: a text without a keyword in its upper-cased form
+// (most descriptions) has no check number.
+bool mayHoldCheckKeyword(const QString& text) {
+    // Every keyword begins with CHE, CHQ or CHK: a quick look for those first.
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    bool beginning = false;
+    for (qsizetype i = 0; i + 2 < text.size() && !beginning; ++i) {
+        // c | 0x20 is 'c' for 'C' and 'c' only
+        if ((chars[i] | 0x20) != u'c' || (chars[i + 1] | 0x20) != u'h')
+            continue;
+        const QChar third = asciiUpper(text.at(i + 2));
+        beginning = third == u'E' || third == u'Q' || third == u'K';
+    }
+    static const TWordIndex keywords(CheckKeywords(), TLetterCase::AsciiUpper);
+    return beginning && keywords.FirstIn(text) >= 0;
 }
 
 // The word lists as searched: letter case ignored (case-folded, as a
