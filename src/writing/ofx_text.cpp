@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -147,25 +148,28 @@ QStringView ReduceToASCII(QStringView text, QString& storage) {
         ++first;
     if (first == text.size())
         return text;
-    storage.clear();
-    storage.reserve(text.size());
-    storage.append(text.first(first));
+    // One unit out for each unit in (a surrogate pair gives one): written in place.
+    storage.resize(text.size());
+    QChar* out = storage.data();
+    std::copy(text.begin(), text.begin() + first, out);
+    qsizetype length = first;
     for (qsizetype i = first; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 32) {
-            storage.append(u' ');
+            out[length++] = u' ';
         } else if (c < 128) {
-            storage.append(QChar(c));
+            out[length++] = QChar(c);
         } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
                    text[i + 1].isLowSurrogate()) {
             // Letters outside the BMP (mathematical alphabets) have no
             // canonical decomposition: the pair is one unknown character.
-            storage.append(u'?');
+            out[length++] = u'?';
             ++i;
         } else {
-            storage.append(QChar(BestFitOf(c)));
+            out[length++] = QChar(BestFitOf(c));
         }
     }
+    storage.truncate(length);
     return storage;
 }
 
