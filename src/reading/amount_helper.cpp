@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -140,6 +141,31 @@ bool isNumberStart(char16_t c) {
     return c == u'+' || c == u',' || c == u'-' || c == u'.' || isDigit(c);
 }
 
+// The digits of the runs as one number, the last run after the decimal point when
+// `decimal`: exactly the double that reading the decimal text gives, when the digits
+// make a whole number below 2^53 and at most 22 of them follow the point (both are
+// exact doubles, and one correctly rounded division gives the nearest double to the
+// decimal value). False when the number is too long for that.
+bool readExactly(const std::array<QStringView, 3>& runs, qsizetype runCount, bool decimal,
+                 double& value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMostDigits = 15; // 10^15 < 2^53
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (qsizetype r = 0; r < runCount; ++r) {
+        for (const QChar c : runs[r]) {
+            if (++count > kMostDigits)
+                return false;
+            digits = digits * 10 + (c.unicode() - u'0');
+        }
+    }
+    const qsizetype fraction = decimal ? runs[runCount - 1].size() : 0;
+    value = double(digits) / kPowersOfTen[fraction];
+    return true;
+}
+
 // '-4.85', '2741,07', '1,234.56', '1.234,56', '100': an optional minus, then runs of
 // digits joined by single dots or commas, the spelling of nearly every amount
 // column. The general reading below has no currency, debit or blank to remove in
@@ -188,19 +214,23 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
         decimal = true;
     }
 
-    std::array<char, kLongest + 1> number{};
-    qsizetype length = 0;
-    if (negative)
-        number[length++] = '-';
-    for (qsizetype r = 0; r < runCount; ++r) {
-        if (decimal && r == runCount - 1)
-            number[length++] = '.';
-        for (const QChar c : runs[r])
-            number[length++] = char(c.unicode());
-    }
     double read = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + length, read);
-    if (error != std::errc() || end != number.data() + length || read > kMaxAmount)
+    if (!readExactly(runs, runCount, decimal, read)) {
+        std::array<char, kLongest + 1> number{};
+        qsizetype length = 0;
+        for (qsizetype r = 0; r < runCount; ++r) {
+            if (decimal && r == runCount - 1)
+                number[length++] = '.';
+            for (const QChar c : runs[r])
+                number[length++] = char(c.unicode());
+        }
+        const auto [end, error] = std::from_chars(number.data(), number.data() + length, read);
+        if (error != std::errc() || end != number.data() + length)
+            return false;
+    }
+    if (negative)
+        read = -read;
+    if (read > kMaxAmount)
         return false;
     value = read;
     return true;

@@ -248,7 +248,7 @@ TEST(AmountHelper, PlainAmountShortcutAgreesWithTheGeneralReading) {
         for (int r = 0; r < runs; ++r) {
             if (r > 0)
                 text += QChar(random() % 2 ? u'.' : u',');
-            const int digits = int(random() % 6);
+            const int digits = int(random() % (r == 0 ? 10 : 8));
             for (int d = 0; d < digits; ++d)
                 text += QChar(char16_t(u'0' + random() % 10));
         }
