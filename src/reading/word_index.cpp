@@ -9,8 +9,10 @@ namespace ledgrin {
 
 namespace {
 
+// Words filed under their pairs: three characters or more, the first three ASCII.
 bool filed(const QString& word) {
-    return word.size() >= 2 && word.at(0).unicode() < 128 && word.at(1).unicode() < 128;
+    return word.size() >= 3 && word.at(0).unicode() < 128 && word.at(1).unicode() < 128 &&
+           word.at(2).unicode() < 128;
 }
 
 QString compared(const QString& word, TLetterCase rule) {
@@ -19,10 +21,6 @@ QString compared(const QString& word, TLetterCase rule) {
         c = QChar(CompareUnit(c.unicode(), rule));
     return out;
 }
-
-} // namespace
-
-namespace {
 
 template <TLetterCase Rule> char16_t unitAs(char16_t c) {
     if constexpr (Rule == TLetterCase::AsciiUpper)
@@ -51,55 +49,57 @@ char16_t CompareUnit(char16_t c, TLetterCase rule) {
 
 TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule)
     : FRule(rule), FGiven(words), FBucketStart((std::size_t(1) << kBucketBits) + 1) {
+    for (char16_t c = 0; c < 128; ++c)
+        FAsciiAs[c] = CompareUnit(c, rule);
     for (const QString& word : words)
         FWords.append(rule == TLetterCase::Folded ? compared(word, rule) : word);
+    std::vector<TFiled> entries;
     for (qsizetype i = 0; i < FWords.size(); ++i) {
         const QString& word = FWords.at(i);
         FLongest = std::max(FLongest, word.size());
-        if (filed(word)) {
-            const std::uint32_t pair = PairOf(word.at(0).unicode(), word.at(1).unicode());
-            FStartPairs.set(pair);
-            FFirstChars[word.at(0).unicode()] |= kStartsWords;
-            ++FBucketStart[BucketOf(pair) + 1];
-        } else if (word.size() == 1 && word.at(0).unicode() < 128) {
-            FFirstChars[word.at(0).unicode()] |= kSingleWord;
-            FSingles.push_back(std::uint32_t(i));
-        } else {
+        if (word.size() == 1 && word.at(0).unicode() < 128 && !word.at(0).isLetter()) {
+            FMarks.push_back(std::uint32_t(i));
+            continue;
+        }
+        if (!filed(word)) {
             FUnfiled.push_back(std::uint32_t(i));
+            continue;
+        }
+        for (std::uint32_t offset : {0u, 1u}) {
+            const std::uint32_t pair =
+                PairOf(word.at(offset).unicode(), word.at(offset + 1).unicode());
+            FFiledPairs.set(pair);
+            entries.push_back({pair, std::uint32_t(i), offset});
+            ++FBucketStart[BucketOf(pair) + 1];
         }
     }
-    for (char16_t c = 0; c < 128; ++c)
-        FRawFirstChars[c] = FFirstChars[CompareUnit(c, rule)];
     for (std::size_t k = 1; k < FBucketStart.size(); ++k)
         FBucketStart[k] += FBucketStart[k - 1];
-    FFiled.resize(FBucketStart.back());
+    FFiled.resize(entries.size());
     std::vector<std::uint32_t> next(FBucketStart.begin(), FBucketStart.end() - 1);
-    for (qsizetype i = 0; i < FWords.size(); ++i) {
-        const QString& word = FWords.at(i);
-        if (filed(word)) {
-            const std::uint32_t pair = PairOf(word.at(0).unicode(), word.at(1).unicode());
-            FFiled[next[BucketOf(pair)]++] = {std::uint32_t(i), pair};
-        }
-    }
+    for (const TFiled& entry : entries)
+        FFiled[next[BucketOf(entry.Pair)]++] = entry;
 }
 
 template <TLetterCase Rule>
-bool TWordIndex::MatchesAt(QStringView text, qsizetype at, const QString& word,
-                           qsizetype known) const {
+bool TWordIndex::MatchesAt(QStringView text, qsizetype at, const QString& word) const {
     const qsizetype m = word.size();
-    if (m > text.size() - at)
+    if (at < 0 || m > text.size() - at)
         return false;
     const char16_t* t = text.utf16() + at;
     const char16_t* w = reinterpret_cast<const char16_t*>(word.constData());
-    for (qsizetype j = known; j < m; ++j)
+    for (qsizetype j = 0; j < m; ++j)
         if (unitAs<Rule>(t[j]) != w[j])
             return false;
     return true;
 }
 
-template <TLetterCase Rule> qsizetype TWordIndex::PositionOf(QStringView text, qsizetype i) const {
+template <TLetterCase Rule>
+qsizetype TWordIndex::PositionOf(QStringView text, qsizetype i, qsizetype first,
+                                 qsizetype last) const {
     const QString& word = FWords.at(i);
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at)
+    for (qsizetype at = std::max<qsizetype>(first, 0);
+         at <= last && at + word.size() <= text.size(); ++at)
         if (MatchesAt<Rule>(text, at, word))
             return at;
     return -1;
@@ -111,47 +111,40 @@ void TWordIndex::Scan(QStringView text, qsizetype first, qsizetype last, TFoundW
     const char16_t* chars = text.utf16();
     const qsizetype n = text.size();
     first = std::max<qsizetype>(first, 0);
-    // An empty word stands even at the very end.
-    const qsizetype lastStart = std::min(last, n);
-    last = std::min(last, n - 1);
-    for (qsizetype at = first; at <= last; ++at) {
-        // Most characters begin no word: one look at a table settles them.
-        const char16_t raw = chars[at];
-        if (raw < 128 && FRawFirstChars[raw] == 0)
-            continue;
-        const char16_t a = unitAs<Rule>(raw);
-        if (a >= 128 || FFirstChars[a] == 0)
-            continue;
-        if (FFirstChars[a] & kSingleWord) {
-            for (const std::uint32_t i : FSingles)
-                if (i >= from && FWords.at(i).front() == QChar(a))
-                    found.Add(i);
+    // A word starting at p has a filed pair at p (p even) or at p + 1 (p odd).
+    for (qsizetype at = first & ~qsizetype(1); at <= last + 1 && at + 1 < n; at += 2) {
+        const char16_t rawA = chars[at], rawB = chars[at + 1];
+        char16_t a, b;
+        if ((rawA | rawB) < 128) {
+            a = FAsciiAs[rawA];
+            b = FAsciiAs[rawB];
+        } else {
+            a = unitAs<Rule>(rawA);
+            b = unitAs<Rule>(rawB);
+            if ((a | b) >= 128)
+                continue;
         }
-        if (!(FFirstChars[a] & kStartsWords) || at + 1 == n)
-            continue;
-        const char16_t b = unitAs<Rule>(chars[at + 1]);
-        if (b >= 128 || !FStartPairs[PairOf(a, b)])
-            continue;
         const std::uint32_t pair = PairOf(a, b);
+        if (!FFiledPairs[pair])
+            continue;
         const unsigned bucket = BucketOf(pair);
         for (std::uint32_t k = FBucketStart[bucket]; k < FBucketStart[bucket + 1]; ++k) {
-            const TFiled& filedWord = FFiled[k];
-            // A bucket may hold words of other pairs; the pair itself then stands.
-            if (filedWord.Pair == pair && filedWord.Word >= from &&
-                MatchesAt<Rule>(text, at, FWords.at(filedWord.Word), 2))
-                found.Add(filedWord.Word);
+            const TFiled& entry = FFiled[k];
+            const qsizetype start = at - entry.Offset;
+            // A bucket may hold words of other pairs.
+            if (entry.Pair == pair && entry.Word >= from && start >= first && start <= last &&
+                MatchesAt<Rule>(text, start, FWords.at(entry.Word)))
+                found.Add(entry.Word);
         }
     }
-    for (const std::uint32_t i : FUnfiled) {
-        if (i < from)
-            continue;
-        for (qsizetype at = first; at <= lastStart; ++at) {
-            if (MatchesAt<Rule>(text, at, FWords.at(i))) {
-                found.Add(i);
-                break;
-            }
-        }
+    for (const std::uint32_t i : FMarks) {
+        const qsizetype at = i >= from ? text.indexOf(FWords.at(i).front(), first) : -1;
+        if (at >= 0 && at <= last)
+            found.Add(i);
     }
+    for (const std::uint32_t i : FUnfiled)
+        if (i >= from && PositionOf<Rule>(text, i, first, last) >= 0)
+            found.Add(i);
 }
 
 qsizetype TFoundWords::First(qsizetype from) const {
@@ -187,15 +180,16 @@ void TWordIndex::FindStartingIn(QStringView text, qsizetype first, qsizetype las
 }
 
 qsizetype TWordIndex::PositionIn(QStringView text, qsizetype i) const {
+    const qsizetype last = text.size();
     switch (FRule) {
     case TLetterCase::Exact:
-        return PositionOf<TLetterCase::Exact>(text, i);
+        return PositionOf<TLetterCase::Exact>(text, i, 0, last);
     case TLetterCase::AsciiUpper:
-        return PositionOf<TLetterCase::AsciiUpper>(text, i);
+        return PositionOf<TLetterCase::AsciiUpper>(text, i, 0, last);
     case TLetterCase::Folded:
         break;
     }
-    return PositionOf<TLetterCase::Folded>(text, i);
+    return PositionOf<TLetterCase::Folded>(text, i, 0, last);
 }
 
 qsizetype TWordIndex::FirstIn(QStringView text, qsizetype from) const {

@@ -37,10 +37,15 @@ private:
 };
 
 // A fixed list of words searched for in many texts, in list order: which words
-// of the list does this text hold? The words are filed by their first two
-// characters, so one pass over a text compares, at each position, only the
-// words that begin with the two characters found there. The text is never copied:
-// its characters are compared as the letter case rule has them.
+// of the list does this text hold? The text is never copied: its characters are
+// compared as the letter case rule has them.
+//
+// Words of three characters or more are filed under their first two characters
+// and again under their second and third. A word starts at an even or an odd
+// position, so one of those pairs stands at an even position of the text: a pass
+// over every second position, comparing only the words filed under the pair found
+// there, finds them all. Shorter words and words with other characters among their
+// first three are searched for one by one.
 class TWordIndex {
 public:
     // For TLetterCase::Folded the words are folded here; for AsciiUpper they must
@@ -75,11 +80,11 @@ private:
     static unsigned BucketOf(std::uint32_t pair) {
         return (pair * 0x9E3779B1u) >> (32 - kBucketBits);
     }
+    // Whether `word` stands in `text` at `at`.
     template <TLetterCase Rule>
-    // Whether `word` stands in `text` at `at`, whose first `known` characters are
-    // known to match.
-    bool MatchesAt(QStringView text, qsizetype at, const QString& word, qsizetype known = 0) const;
-    template <TLetterCase Rule> qsizetype PositionOf(QStringView text, qsizetype i) const;
+    bool MatchesAt(QStringView text, qsizetype at, const QString& word) const;
+    template <TLetterCase Rule>
+    qsizetype PositionOf(QStringView text, qsizetype i, qsizetype first, qsizetype last) const;
     template <TLetterCase Rule>
     void Scan(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
               qsizetype from) const;
@@ -88,25 +93,23 @@ private:
     QStringList FGiven;
     QStringList FWords; // as compared
     qsizetype FLongest = 0;
-    // The pairs some word begins with: most pairs of a text begin none.
-    std::bitset<1 << 14> FStartPairs;
-    // The words (list positions) of each bucket of character pairs, bucket after
-    // bucket: bucket k holds FFiled[FBucketStart[k] .. FBucketStart[k + 1]).
-    std::vector<std::uint32_t> FBucketStart;
+    // ASCII text characters as the letter case rule has them.
+    std::array<char16_t, 128> FAsciiAs{};
+    // The pairs some word is filed under: most pairs of a text are none of them.
+    std::bitset<1 << 14> FFiledPairs;
+    // The filed words of each bucket of character pairs, bucket after bucket:
+    // bucket k holds FFiled[FBucketStart[k] .. FBucketStart[k + 1]).
     struct TFiled {
-        std::uint32_t Word; // list position
-        std::uint32_t Pair; // its first two characters
+        std::uint32_t Pair;   // the pair it is filed under
+        std::uint32_t Word;   // list position
+        std::uint32_t Offset; // where the pair stands in the word: 0 or 1
     };
+    std::vector<std::uint32_t> FBucketStart;
     std::vector<TFiled> FFiled;
-    // Per ASCII character: whether it begins words of two characters or more, and
-    // whether it is a word of its own.
-    static constexpr std::uint8_t kStartsWords = 1, kSingleWord = 2;
-    std::array<std::uint8_t, 128> FFirstChars{};
-    // The same for ASCII text characters before the letter case rule.
-    std::array<std::uint8_t, 128> FRawFirstChars{};
-    // Words of one ASCII character, by list position.
-    std::vector<std::uint32_t> FSingles;
-    // Empty words and words beginning outside ASCII, searched for one by one.
+    // Words of one ASCII character that is no letter, which every rule compares as
+    // itself: the library's search finds them. By list position.
+    std::vector<std::uint32_t> FMarks;
+    // The other words, by list position.
     std::vector<std::uint32_t> FUnfiled;
 };
 
