@@ -207,6 +207,24 @@ bool startsWithIgnoringAsciiCase(const QString& text, QStringView upper) {
     return true;
 }
 
+// p = TrimText(p), without a new string when p has its text to itself.
+void trimInPlace(QString& p) {
+    qsizetype first = 0;
+    qsizetype last = p.size();
+    while (first < last && p.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && p.at(last - 1).unicode() <= 32)
+        --last;
+    if (first == 0 && last == p.size())
+        return;
+    if (!p.isDetached()) {
+        p = p.mid(first, last - first);
+        return;
+    }
+    p.truncate(last);
+    p.remove(0, first);
+}
+
 // Every run of spaces becomes one space (what replacing "  " by " " until none
 // is left comes to).
 void collapseSpaces(QString& p) {
@@ -261,7 +279,7 @@ QString StripDescriptionNoise(const QString& text) {
     removeAllIgnoringCase(s, descriptionNoise());
     if (std::find(s.cbegin(), s.cend(), QChar(u'#')) != s.cend())
         s.replace(QLatin1Char('#'), QLatin1Char(' '));
-    s = TrimText(s);
+    trimInPlace(s);
 
     // '01/05/2020 ACME': a leading date
     const qsizetype space = s.indexOf(QLatin1Char(' '));
@@ -298,7 +316,7 @@ QString ExtractPayeeFromDescription(const QString& description) {
                 found.Remove(j);
         prefixes.FindStartingIn(p, at - prefixes.LongestWord() + 1, at, found, i + 1);
     }
-    p = TrimText(p);
+    trimInPlace(p);
     if (p.isEmpty())
         p = fallback;
     fallback = p;
@@ -312,7 +330,7 @@ QString ExtractPayeeFromDescription(const QString& description) {
             p.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
         removeAllIgnoringCase(p, payeeNoiseAfterPurchase());
     }
-    p = TrimText(p);
+    trimInPlace(p);
     if (p.isEmpty())
         p = fallback;
     fallback = p;
@@ -325,16 +343,16 @@ QString ExtractPayeeFromDescription(const QString& description) {
     cutNumbers(p);
 
     p.replace(QLatin1Char(','), QLatin1Char(' '));
-    p = TrimText(p);
+    trimInPlace(p);
     qsizetype hyphens = 0;
     while (hyphens < p.size() && p.at(hyphens) == u'-')
         ++hyphens;
     p.remove(0, hyphens);
     collapseSpaces(p);
-    p = TrimText(p);
+    trimInPlace(p);
     if (p.endsWith(QLatin1Char('-')))
         p.chop(1);
-    p = TrimText(p);
+    trimInPlace(p);
     return p.isEmpty() ? fallback : p;
 }
 

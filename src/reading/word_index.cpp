@@ -69,10 +69,14 @@ TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule)
             const std::uint32_t pair =
                 PairOf(word.at(offset).unicode(), word.at(offset + 1).unicode());
             FFiledPairs.set(pair);
-            entries.push_back({pair, std::uint32_t(i), offset});
+            const char16_t other = word.at(offset == 0 ? 2 : 0).unicode();
+            entries.push_back({pair, std::uint32_t(i), std::uint16_t(offset), other});
             ++FBucketStart[BucketOf(pair) + 1];
         }
     }
+    for (char16_t a = 0; a < 128; ++a)
+        for (char16_t b = 0; b < 128; ++b)
+            FRawFiledPairs[PairOf(a, b)] = FFiledPairs[PairOf(FAsciiAs[a], FAsciiAs[b])];
     for (std::size_t k = 1; k < FBucketStart.size(); ++k)
         FBucketStart[k] += FBucketStart[k - 1];
     FFiled.resize(entries.size());
@@ -112,10 +116,13 @@ void TWordIndex::Scan(QStringView text, qsizetype first, qsizetype last, TFoundW
     const qsizetype n = text.size();
     first = std::max<qsizetype>(first, 0);
     // A word starting at p has a filed pair at p (p even) or at p + 1 (p odd).
-    for (qsizetype at = first & ~qsizetype(1); at <= last + 1 && at + 1 < n; at += 2) {
+    const qsizetype end = std::min(last + 1, n - 2);
+    for (qsizetype at = first & ~qsizetype(1); at <= end; at += 2) {
         const char16_t rawA = chars[at], rawB = chars[at + 1];
         char16_t a, b;
         if ((rawA | rawB) < 128) {
+            if (!FRawFiledPairs[PairOf(rawA, rawB)])
+                continue;
             a = FAsciiAs[rawA];
             b = FAsciiAs[rawB];
         } else {
@@ -132,8 +139,12 @@ void TWordIndex::Scan(QStringView text, qsizetype first, qsizetype last, TFoundW
             const TFiled& entry = FFiled[k];
             const qsizetype start = at - entry.Offset;
             // A bucket may hold words of other pairs.
-            if (entry.Pair == pair && entry.Word >= from && start >= first && start <= last &&
-                MatchesAt<Rule>(text, start, FWords.at(entry.Word)))
+            if (entry.Pair != pair || entry.Word < from || start < first || start > last)
+                continue;
+            const qsizetype other = entry.Offset == 0 ? at + 2 : start;
+            if (other < 0 || other >= n || unitAs<Rule>(chars[other]) != entry.Other)
+                continue;
+            if (MatchesAt<Rule>(text, start, FWords.at(entry.Word)))
                 found.Add(entry.Word);
         }
     }

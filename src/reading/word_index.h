@@ -97,12 +97,17 @@ private:
     std::array<char16_t, 128> FAsciiAs{};
     // The pairs some word is filed under: most pairs of a text are none of them.
     std::bitset<1 << 14> FFiledPairs;
+    // The same for pairs of ASCII text characters before the letter case rule.
+    std::bitset<1 << 14> FRawFiledPairs;
     // The filed words of each bucket of character pairs, bucket after bucket:
     // bucket k holds FFiled[FBucketStart[k] .. FBucketStart[k + 1]).
     struct TFiled {
         std::uint32_t Pair;   // the pair it is filed under
         std::uint32_t Word;   // list position
-        std::uint32_t Offset; // where the pair stands in the word: 0 or 1
+        std::uint16_t Offset; // where the pair stands in the word: 0 or 1
+        // One more character of the word, looked at before the whole word: its
+        // third after the first pair, its first before the second pair.
+        std::uint16_t Other;
     };
     std::vector<std::uint32_t> FBucketStart;
     std::vector<TFiled> FFiled;
