@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/app_storage.h"
 #include "app/command_line.h"
 #include "app/command_line_load.h"
 #include "app/command_line_options.h"
@@ -29,9 +30,8 @@ int Outcome(const TCommandLineLoad& load) {
     return load.FailedInputs == 0 && load.Transactions > 0 ? ExitSuccess : ExitFailure;
 }
 
-int RunSession(const TCommandLine& command, IMessageSink& messages, std::FILE* out,
-               std::FILE* err) {
-    TSession session(messages);
+int SessionOutcome(TSession& session, const TCommandLine& command, IMessageSink& messages,
+                   std::FILE* out, std::FILE* err) {
     // Rule rows without a value change nothing and a run without a window never
     // stores them.
     session.AddRuleRowsAfterLoad = false;
@@ -75,9 +75,24 @@ int RunSession(const TCommandLine& command, IMessageSink& messages, std::FILE* o
     }
 }
 
+int RunSession(const TCommandLine& command, IMessageSink& messages, std::FILE* out, std::FILE* err,
+               const TRunFinished& finished) {
+    TSession session(messages);
+    const int status = SessionOutcome(session, command, messages, out, err);
+    if (finished) {
+        AppStorage().Flush();
+        CompanyStorage().Flush();
+        std::fflush(out);
+        std::fflush(err);
+        finished(status);
+    }
+    return status;
+}
+
 } // namespace
 
-int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out, std::FILE* err) {
+int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out, std::FILE* err,
+               const TRunFinished& finished) {
     const TCommandLine command = ParseCommandLine(args);
     switch (command.Action) {
     case TCommandAction::Error:
@@ -95,7 +110,7 @@ int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out, 
     case TCommandAction::Convert:
     case TCommandAction::Preview:
     case TCommandAction::ShowMapping:
-        return RunSession(command, messages, out, err);
+        return RunSession(command, messages, out, err, finished);
     }
     return ExitUsage;
 }

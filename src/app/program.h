@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 
 namespace ledgrin {
 
@@ -15,10 +16,16 @@ enum TExitStatus : int {
     ExitUsage = 2,   // the command line cannot be used
 };
 
+// Called when a run that loaded files is over: everything is written and
+// flushed, the settings files included, and the session with its transactions
+// still exists. A program that ends at this point may skip destroying it.
+using TRunFinished = std::function<void(int status)>;
+
 // The program for a command line (without the program's own name): help,
 // version, the quiet conversion, --preview and --show-mapping. Messages go to
-// messages; printed results to out. Returns the exit status. Needs no display.
+// messages; printed results to out. Returns the exit status (also given to
+// finished, when set, before the session is destroyed). Needs no display.
 int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out = stdout,
-               std::FILE* err = stderr);
+               std::FILE* err = stderr, const TRunFinished& finished = {});
 
 } // namespace ledgrin

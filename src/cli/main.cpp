@@ -6,9 +6,40 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cstdlib>
+
+namespace {
+
+// Leak checkers look at the memory still held when the process ends: sanitizer
+// builds take the long way out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_LEAK__)
+constexpr bool kEndRightAway = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kEndRightAway = false;
+#else
+constexpr bool kEndRightAway = true;
+#endif
+#else
+constexpr bool kEndRightAway = true;
+#endif
+
+// Once a run has written and flushed everything, handing a million
+// transactions back to the heap one by one only delays the end: the system
+// takes the whole memory back at once.
+void EndRightAway(int status) {
+    std::_Exit(status);
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ledgrin"));
     ledgrin::TConsoleMessages messages(stderr);
-    return ledgrin::RunLedgrin(QCoreApplication::arguments().mid(1), messages);
+    ledgrin::TRunFinished finished;
+    if (kEndRightAway)
+        finished = EndRightAway;
+    return ledgrin::RunLedgrin(QCoreApplication::arguments().mid(1), messages, stdout, stderr,
+                               finished);
 }
