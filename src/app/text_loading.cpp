@@ -16,12 +16,6 @@ namespace {
 // longer than 400 characters): the line ends were probably not found.
 constexpr qsizetype SuspiciousSingleLineLength = 399;
 
-QString DecodeSkippingMark(const QByteArray& bytes, ByteOrderMark expected, const char* charset) {
-    const qsizetype skip =
-        DetectByteOrderMark(bytes) == expected ? ByteOrderMarkLength(expected) : 0;
-    return DecodeText(QByteArrayView(bytes).sliced(skip), charset);
-}
-
 const char* CodePageOf(TInputEncoding encoding) {
     switch (encoding) {
     case TInputEncoding::Polish:
@@ -33,6 +27,60 @@ const char* CodePageOf(TInputEncoding encoding) {
     default:
         return kAnsiCharset;
     }
+}
+
+// The line of bytes [begin, end) as text. Valid UTF-8 reads line by line as it
+// reads whole, except that QString::fromUtf8 drops a mark at the start of what
+// it is given: a mark that begins a line stays a character, as in the whole text.
+QString Utf8Line(const char* begin, const char* end) {
+    if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
+        return QChar(0xFEFF) + QString::fromUtf8(begin + 3, end - begin - 3);
+    return QString::fromUtf8(begin, end - begin);
+}
+
+// SplitTextLines on bytes whose line ends are the bytes CR and LF and never
+// part of a longer sequence (ASCII, UTF-8): each line is decoded on its own,
+// so the whole text never exists next to its lines.
+template <typename MakeLine>
+QStringList SplitByteLines(QByteArrayView bytes, TLineBreaks breaks, MakeLine makeLine) {
+    QStringList lines;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        const char* lineEnd = lf != nullptr ? lf : end;
+        if (breaks == TLineBreaks::Any) {
+            if (const auto* cr =
+                    static_cast<const char*>(std::memchr(p, '\r', std::size_t(lineEnd - p))))
+                lineEnd = cr;
+        }
+        lines.append(makeLine(p, lineEnd));
+        p = lineEnd;
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    return lines;
+}
+
+// SplitTextLines(DecodeText(bytes, charset), breaks): ASCII bytes in a charset
+// that reads them as themselves, and valid UTF-8, are split first and decoded
+// line by line.
+QStringList DecodeLines(QByteArrayView bytes, const char* charset, TLineBreaks breaks) {
+    if (ReadsAsciiAsItself(charset) && IsAsciiBytes(bytes))
+        return SplitByteLines(bytes, breaks, [](const char* begin, const char* end) {
+            return QString::fromLatin1(begin, end - begin);
+        });
+    if (std::strcmp(charset, "UTF-8") == 0 && IsValidUtf8(bytes))
+        return SplitByteLines(bytes, breaks, Utf8Line);
+    return SplitTextLines(DecodeText(bytes, charset), breaks);
+}
+
+QStringList DecodeSkippingMark(QByteArrayView bytes, ByteOrderMark expected, const char* charset) {
+    const qsizetype skip =
+        DetectByteOrderMark(bytes) == expected ? ByteOrderMarkLength(expected) : 0;
+    return DecodeLines(bytes.sliced(skip), charset, TLineBreaks::Any);
 }
 
 // A "©" read from byte A9 right behind a lead byte of a two-byte UTF-8
@@ -52,30 +100,35 @@ bool ShowsMisreadUtf8(const QByteArray& bytes) {
     return false;
 }
 
-// Steps 1 to 3 of "[auto]". Sets hasMark when a byte-order mark decided.
-QString DecodeAuto(const QByteArray& bytes, bool& hasMark) {
+// Steps 1 to 3 of "[auto]": the charset and the bytes of a byte-order mark.
+struct TAutoReading {
+    const char* Charset;
+    qsizetype MarkLength = 0;
+};
+
+TAutoReading ChooseAutoReading(const QByteArray& bytes) {
     const ByteOrderMark mark = DetectByteOrderMark(bytes);
-    hasMark = mark != ByteOrderMark::None;
-    if (hasMark)
-        return DecodeText(QByteArrayView(bytes).sliced(ByteOrderMarkLength(mark)),
-                          ByteOrderMarkCharset(mark));
+    if (mark != ByteOrderMark::None)
+        return {ByteOrderMarkCharset(mark), ByteOrderMarkLength(mark)};
     const Utf8Facts facts = InspectUtf8(bytes);
     if ((facts.valid && facts.hasMultiByte) || ShowsMisreadUtf8(bytes))
-        return DecodeText(bytes, "UTF-8");
-    return DecodeText(bytes, kAnsiCharset);
+        return {"UTF-8"};
+    return {kAnsiCharset};
 }
 
 QStringList DecodeAutoLines(const QByteArray& bytes) {
-    bool hasMark = false;
-    QStringList lines = SplitTextLines(DecodeAuto(bytes, hasMark));
-    if (hasMark || lines.size() != 1 || lines.first().size() < SuspiciousSingleLineLength)
+    const TAutoReading reading = ChooseAutoReading(bytes);
+    QStringList lines = DecodeLines(QByteArrayView(bytes).sliced(reading.MarkLength),
+                                    reading.Charset, TLineBreaks::Any);
+    if (reading.MarkLength > 0 || lines.size() != 1 ||
+        lines.first().size() < SuspiciousSingleLineLength)
         return lines;
     // One long line: its line ends were not found. A zero byte, which no 8-bit or
-    // UTF-8 text holds, means UTF-16 without a mark; otherwise the same detection
+    // UTF-8 text holds, means UTF-16 without a mark; otherwise the same reading
     // again, now with LF as the only line end.
     if (bytes.contains('\0') && !ShowsMisreadUtf8(bytes))
-        return SplitTextLines(DecodeText(bytes, "UTF-16LE"), TLineBreaks::LfOnly);
-    return SplitTextLines(DecodeAuto(bytes, hasMark), TLineBreaks::LfOnly);
+        return DecodeLines(bytes, "UTF-16LE", TLineBreaks::LfOnly);
+    return DecodeLines(bytes, reading.Charset, TLineBreaks::LfOnly);
 }
 
 // Control characters that text files do hold: tab, vertical tab, form feed,
@@ -89,11 +142,14 @@ bool IsTextControl(QChar c) {
 bool LooksLikeBinary(const QStringList& lines) {
     qsizetype controls = 0, total = 0;
     for (const QString& line : lines) {
-        total += line.size();
-        // Most lines hold no control character at all.
+        const qsizetype n = line.size();
+        const auto* const units = reinterpret_cast<const char16_t*>(line.constData());
+        total += n;
+        // Most lines hold no control character at all: a plain minimum, which
+        // the compiler takes many characters at a time, finds them.
         char16_t lowest = 0xFFFF;
-        for (QChar c : line)
-            lowest = std::min(lowest, c.unicode());
+        for (qsizetype i = 0; i < n; ++i)
+            lowest = std::min(lowest, units[i]);
         if (lowest >= 32)
             continue;
         for (QChar c : line) {
@@ -145,17 +201,17 @@ bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStr
         const QByteArrayView body = QByteArrayView(bytes).sliced(skip);
         if (!IsValidUtf8(body))
             return false;
-        lines = SplitTextLines(DecodeText(body, "UTF-8"));
+        lines = DecodeLines(body, "UTF-8", TLineBreaks::Any);
         return true;
     }
     case TInputEncoding::Unicode:
-        lines = SplitTextLines(DecodeSkippingMark(bytes, ByteOrderMark::Utf16LE, "UTF-16LE"));
+        lines = DecodeSkippingMark(bytes, ByteOrderMark::Utf16LE, "UTF-16LE");
         return true;
     case TInputEncoding::Western:
     case TInputEncoding::Polish:
     case TInputEncoding::Hebrew:
     case TInputEncoding::Japanese:
-        lines = SplitTextLines(DecodeText(bytes, CodePageOf(encoding)));
+        lines = DecodeLines(bytes, CodePageOf(encoding), TLineBreaks::Any);
         return true;
     }
     return false;

@@ -62,35 +62,13 @@ bool isUnicodeConverter(UConverter* cnv) {
     }
 }
 
-// Charsets that read the bytes 00 to 7F as U+0000 to U+007F (Shift-JIS does not).
-bool readsAsciiAsItself(const char* charset) {
-    for (const char* name : {"UTF-8", "windows-1250", "windows-1252", "windows-1255"})
-        if (std::strcmp(charset, name) == 0)
-            return true;
-    return false;
-}
-
-bool isAscii(QByteArrayView bytes) {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    std::uint64_t any = 0;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t block;
-        std::memcpy(&block, p, sizeof block);
-        any |= block;
-    }
-    for (; p < end; ++p)
-        any |= static_cast<unsigned char>(*p);
-    return (any & 0x8080808080808080ULL) == 0;
-}
-
 // Statement files are mostly plain ASCII or valid UTF-8, which read the same in
 // every such charset and need no converter. A leading byte-order mark stays a
 // character here, as the converter keeps it.
 bool decodesWithoutConverter(QByteArrayView bytes, const char* charset, QString& text) {
-    if (!readsAsciiAsItself(charset))
+    if (!ReadsAsciiAsItself(charset))
         return false;
-    if (isAscii(bytes)) {
+    if (IsAsciiBytes(bytes)) {
         text = QString::fromLatin1(bytes.data(), bytes.size());
         return true;
     }
@@ -103,6 +81,33 @@ bool decodesWithoutConverter(QByteArrayView bytes, const char* charset, QString&
 }
 
 } // namespace
+
+bool ReadsAsciiAsItself(const char* charset) {
+    for (const char* name : {"UTF-8", "windows-1250", "windows-1252", "windows-1255"})
+        if (std::strcmp(charset, name) == 0)
+            return true;
+    return false;
+}
+
+bool IsAsciiBytes(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::uint64_t any = 0;
+    // Checked every 64 bytes, so text that is not ASCII is told early.
+    for (; end - p >= 64; p += 64) {
+        for (int i = 0; i < 64; i += 8) {
+            std::uint64_t block;
+            std::memcpy(&block, p + i, sizeof block);
+            any |= block;
+        }
+        if (any & kHighBits)
+            return false;
+    }
+    for (; p < end; ++p)
+        any |= static_cast<unsigned char>(*p);
+    return (any & kHighBits) == 0;
+}
 
 bool IsKnownCharset(const char* charset) {
     return openConverter(charset) != nullptr;

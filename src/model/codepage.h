@@ -29,6 +29,13 @@ QByteArray EncodeText(QStringView text, const char* charset, bool* ok = nullptr)
 // True when the charset is a name ICU can convert with.
 bool IsKnownCharset(const char* charset);
 
+// True when every byte is below 0x80.
+bool IsAsciiBytes(QByteArrayView bytes);
+// True for the charsets that read the bytes 00 to 7F as U+0000 to U+007F, so
+// that ASCII bytes decode to the same text as QString::fromLatin1 gives
+// ("UTF-8" and the single-byte Windows code pages; not Shift-JIS).
+bool ReadsAsciiAsItself(const char* charset);
+
 // Facts about bytes as UTF-8, found in one pass.
 struct Utf8Facts {
     bool valid = true; // well-formed UTF-8 throughout (no overlongs, surrogates, past U+10FFFF)

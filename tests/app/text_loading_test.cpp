@@ -124,6 +124,39 @@ TEST(TextLines, OneLongLineIsReadAgain) {
     EXPECT_EQ(Decode(longLine.toLatin1()), QStringList({longLine}));
 }
 
+TEST(TextLines, LinesSplitBeforeDecodingMatchTheWholeText) {
+    // ASCII and valid UTF-8 are split as bytes and decoded line by line; the
+    // lines must be those of the whole decoded text.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray mark("\xEF\xBB\xBF");
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"line ends of every kind", QByteArray("a\rb\nc\r\nd\n\r\re\r\n\r\n")},
+        {"no line end at the end", QByteArray("x,1\r\ny,2")},
+        {"control characters", QByteArray("a\tb\x1A\f\x01\n\x0B")},
+        {"UTF-8 letters", QStringLiteral("Café\r\nMüller,Año\n€").toUtf8()},
+        {"UTF-8 mark starting a later line", QStringLiteral("é\n").toUtf8() + mark + "x\n" + mark},
+        {"UTF-8 mark inside a line", QStringLiteral("é,").toUtf8() + mark + "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList whole = SplitTextLines(DecodeText(c.bytes, "UTF-8"));
+        QStringList lines;
+        ASSERT_TRUE(DecodeStatementBytes(c.bytes, TInputEncoding::Utf8, lines));
+        EXPECT_EQ(lines, whole);
+        if (IsAsciiBytes(c.bytes)) {
+            EXPECT_EQ(Decode(c.bytes, TInputEncoding::Western), whole);
+            EXPECT_EQ(Decode(c.bytes, TInputEncoding::Auto), whole);
+        }
+    }
+    // a UTF-8 mark right at the start of a file read as UTF-8 is skipped; a
+    // second one stays a character, as the converter keeps it
+    EXPECT_EQ(Decode(mark + mark + "x"), QStringList({QChar(0xFEFF) + QStringLiteral("x")}));
+}
+
 TEST(TextLines, CorpusTwinsInTwoEncodingsReadAlike) {
     const QString shared = test::sharedDir();
     if (shared.isEmpty())
