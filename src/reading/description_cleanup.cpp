@@ -8,6 +8,8 @@
 #include "reading/match_helper.h"
 #include "reading/word_index.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace ledgrin {
@@ -26,10 +28,10 @@ QString asciiUpper(const QString& s) {
     return out;
 }
 
-bool isAsciiDigit(QChar c) {
+bool isAsciiDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
-bool isAsciiLetter(QChar c) {
+bool isAsciiLetter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
@@ -40,9 +42,62 @@ int decimalOrZero(const QString& s) {
     return ok ? value : 0;
 }
 
+// The text a payee is cut out of, edited in place: descriptions are short, so it
+// lives on the stack and the clean-up steps need no heap.
+using TText = QVarLengthArray<char16_t, 128>;
+
+QStringView viewOf(const TText& p) {
+    return QStringView(p.constData(), p.size());
+}
+void assign(TText& p, QStringView s) {
+    p.resize(s.size());
+    std::copy_n(s.utf16(), s.size(), p.data());
+}
+// The text as a QString; `original` itself when it is the same text, so an
+// unchanged description is handed back without a copy.
+QString toQString(const TText& p, const QString& original) {
+    if (viewOf(p) == QStringView(original))
+        return original;
+    return QString(reinterpret_cast<const QChar*>(p.constData()), p.size());
+}
+// The character at i, or a null character outside the text.
+char16_t charAt(const TText& p, qsizetype i) {
+    return (i >= 0 && i < p.size()) ? p[i] : u'\0';
+}
+bool startsWith(const TText& p, QStringView s) {
+    return viewOf(p).startsWith(s);
+}
+
+// Removes leading and trailing characters whose code is 32 or below.
+void trim(TText& p) {
+    qsizetype first = 0;
+    qsizetype last = p.size();
+    while (first < last && p[first] <= 32)
+        ++first;
+    while (last > first && p[last - 1] <= 32)
+        --last;
+    p.resize(last);
+    if (first > 0)
+        p.remove(0, first);
+}
+
+// p := s with every '#' a space. Answers whether s holds a character from U+0100
+// up: the bits above the lowest eight of all characters together tell.
+bool assignWithHashesAsSpaces(TText& p, QStringView s) {
+    p.resize(s.size());
+    const char16_t* in = s.utf16();
+    char16_t* out = p.data();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        all |= in[i];
+        out[i] = in[i] == u'#' ? u' ' : in[i];
+    }
+    return all >= 0x100;
+}
+
 // The characters a prefix cut consumes behind a bank phrase.
-bool isNoise(QChar c) {
-    switch (c.unicode()) {
+bool isNoise(char16_t c) {
+    switch (c) {
     case u' ':
     case u'#':
     case u',':
@@ -56,13 +111,8 @@ bool isNoise(QChar c) {
     }
 }
 
-bool isTimeSuffixLetter(QChar c) {
+bool isTimeSuffixLetter(char16_t c) {
     return c == u'A' || c == u'P' || c == u'a' || c == u'p';
-}
-
-// The character at i, or a null character outside the text.
-QChar charAt(const QString& s, qsizetype i) {
-    return (i >= 0 && i < s.size()) ? s.at(i) : QChar();
 }
 
 // Cuts one bank phrase and what follows it ("POS PURCHASE 0412 12:31 " becomes a
@@ -70,15 +120,13 @@ QChar charAt(const QString& s, qsizetype i) {
 // it to consume, the text stays as it is.
 // `at` is where the prefix stands in p, upper-cased. Answers whether p changed:
 // then the cut left one space at `at`.
-bool cutPrefix(QString& p, qsizetype at, const QString& prefix) {
-    if (at < 0)
-        return false;
-    const qsizetype start = at + prefix.size();
+bool cutPrefix(TText& p, qsizetype at, qsizetype prefixLength) {
+    const qsizetype start = at + prefixLength;
     qsizetype i = start;
     while (i < p.size()) {
-        const QChar c = p.at(i);
-        const QChar before = charAt(p, i - 1);
-        const QChar after = charAt(p, i + 1);
+        const char16_t c = p[i];
+        const char16_t before = charAt(p, i - 1);
+        const char16_t after = charAt(p, i + 1);
         // '12:31', '0412', '#55'
         const bool noise = isNoise(c);
         // '9:15A ' and '12:31P '
@@ -93,24 +141,24 @@ bool cutPrefix(QString& p, qsizetype at, const QString& prefix) {
     }
     if (i == start)
         return false;
-    if (QStringView(p).mid(i, 3) == u"AT ")
+    if (viewOf(p).mid(i, 3) == u"AT ")
         i += 3;
     p[at] = u' ';
     p.remove(at + 1, i - at - 1);
     return true;
 }
 
-bool isNumberRunChar(QChar c) {
+bool isNumberRunChar(char16_t c) {
     return c == u'-' || c == u'/' || isAsciiDigit(c);
 }
 
 // Removes numbers, dates and codes after the first word: a run of digits, hyphens
 // and slashes (letters inside do not end it; a space or comma does) is deleted when
 // it spans three characters or more, or when it ends the text.
-void cutNumbers(QString& p) {
+void cutNumbers(TText& p) {
     qsizetype firstBreak = -1;
     for (qsizetype i = 0; i < p.size(); ++i)
-        if (p.at(i) == u' ' || p.at(i) == u',') {
+        if (p[i] == u' ' || p[i] == u',') {
             firstBreak = i;
             break;
         }
@@ -118,15 +166,15 @@ void cutNumbers(QString& p) {
         return;
     qsizetype pos = firstBreak + 1;
     while (pos < p.size()) {
-        if (!isNumberRunChar(p.at(pos))) {
+        if (!isNumberRunChar(p[pos])) {
             ++pos;
             continue;
         }
         const qsizetype first = pos;
         qsizetype last = pos;
         qsizetype end = pos + 1;
-        while (end < p.size() && p.at(end) != u' ' && p.at(end) != u',') {
-            if (isNumberRunChar(p.at(end)))
+        while (end < p.size() && p[end] != u' ' && p[end] != u',') {
+            if (isNumberRunChar(p[end]))
                 last = end;
             ++end;
         }
@@ -139,6 +187,18 @@ void cutNumbers(QString& p) {
             pos = end;
         }
     }
+}
+
+// Every run of spaces becomes one space (what replacing "  " by " " until none
+// is left comes to).
+void collapseSpaces(TText& p) {
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        if (p[i] == u' ' && length > 0 && p[length - 1] == u' ')
+            continue;
+        p[length++] = p[i];
+    }
+    p.resize(length);
 }
 
 // The replacements made before the check keywords are looked for only put spaces
@@ -177,17 +237,30 @@ const TWordIndex& purchaseWord() {
     static const TWordIndex words({QStringLiteral("PURCHASE")}, TLetterCase::Folded);
     return words;
 }
-// The three above together: a text without any of them comes through those
-// steps unchanged.
-const TWordIndex& payeeWords() {
-    static const TWordIndex words(PayeeNoiseWords() + QStringList{QStringLiteral("PURCHASE")} +
+const TWordIndex& payeePrefixes() {
+    static const TWordIndex prefixes(PayeePrefixes(), TLetterCase::AsciiUpper);
+    return prefixes;
+}
+
+// The phrases, the prefixes and the payee words (the three lists removed from a
+// payee, "PURCHASE" among them) in one index, block after block: one pass over a
+// text tells which of them it holds and where. All are compared folded. For the
+// prefixes, compared in ASCII upper case on their own, that gives the same answer
+// on a text without characters from U+0100 up: below U+0100 only ASCII letters
+// fold into ASCII, and the prefixes are ASCII in upper case.
+const TWordIndex& allWords() {
+    static const TWordIndex words(DescriptionNoisePhrases() + PayeePrefixes() + PayeeNoiseWords() +
+                                      QStringList{QStringLiteral("PURCHASE")} +
                                       PayeeNoiseWordsAfterPurchase(),
                                   TLetterCase::Folded);
     return words;
 }
-const TWordIndex& payeePrefixes() {
-    static const TWordIndex prefixes(PayeePrefixes(), TLetterCase::AsciiUpper);
-    return prefixes;
+// Where the prefixes and the payee words start in allWords().
+qsizetype prefixBlock() {
+    return DescriptionNoisePhrases().size();
+}
+qsizetype payeeWordBlock() {
+    return prefixBlock() + PayeePrefixes().size();
 }
 
 // Removes every occurrence of each word in turn, letter case ignored. The index
@@ -207,37 +280,106 @@ bool startsWithIgnoringAsciiCase(const QString& text, QStringView upper) {
     return true;
 }
 
-// p = TrimText(p), without a new string when p has its text to itself.
-void trimInPlace(QString& p) {
-    qsizetype first = 0;
-    qsizetype last = p.size();
-    while (first < last && p.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && p.at(last - 1).unicode() <= 32)
-        --last;
-    if (first == 0 && last == p.size())
-        return;
-    if (!p.isDetached()) {
-        p = p.mid(first, last - first);
-        return;
+// A payee on its way out of a description: the text being cut and where the
+// words of allWords() stand in it.
+struct TPayeeText {
+    TText Text;
+    TWordPositions Words{allWords().Size()};
+    // Text holds a character from U+0100 up: the prefixes are looked for in their
+    // own index then.
+    bool Wide = false;
+
+    void Rescan() { allWords().FindFirstPositions(viewOf(Text), Words); }
+    // Whether a word from list position `first` up to `end` stands in Text.
+    bool Holds(qsizetype first, qsizetype end) const {
+        const qsizetype k = Words.Found.First(first);
+        return k >= 0 && k < end;
     }
-    p.truncate(last);
-    p.remove(0, first);
+};
+
+// StripDescriptionNoise into p, with p.Words found in the result.
+void stripDescriptionNoise(const QString& text, TPayeeText& p) {
+    p.Wide = assignWithHashesAsSpaces(p.Text, text);
+    p.Rescan();
+    // No phrase holds a '#': a text without them once its '#' are spaces had none
+    // before (most descriptions).
+    if (p.Holds(0, prefixBlock())) {
+        QString s = text;
+        removeAllIgnoringCase(s, descriptionNoise());
+        assignWithHashesAsSpaces(p.Text, s);
+    }
+    trim(p.Text);
+
+    // '01/05/2020 ACME': a leading date
+    const qsizetype space = viewOf(p.Text).indexOf(u' ');
+    if (space + 1 > 8 && TDateHelper::IsDate(viewOf(p.Text).left(space), false))
+        p.Text.remove(0, space + 1);
+
+    // 'ACME 01/05/2020': a trailing date of ten characters
+    if (text.size() >= 12 && p.Text.size() >= 11 && p.Text[p.Text.size() - 11] == u' ' &&
+        TDateHelper::IsDate(viewOf(p.Text).right(10), false))
+        p.Text.resize(p.Text.size() - 11);
+    trim(p.Text);
+    // Every step above only takes characters away.
+    if (p.Text.size() != text.size())
+        p.Rescan();
 }
 
-// Every run of spaces becomes one space (what replacing "  " by " " until none
-// is left comes to).
-void collapseSpaces(QString& p) {
-    if (!ContainsText(p, u"  "))
-        return;
-    QChar* out = p.data();
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < p.size(); ++i) {
-        if (p.at(i) == u' ' && length > 0 && out[length - 1] == u' ')
-            continue;
-        out[length++] = p.at(i);
-    }
-    p.truncate(length);
+// Cuts the bank phrases in front of the payee, entry after entry in list order,
+// each where it first stands in the text the entries before it left (cutPrefix).
+// The prefixes are the words of `index` from `first` up to `end`; `found` tells
+// where those stand in p.
+void cutPrefixes(TText& p, const TWordIndex& index, qsizetype first, qsizetype end,
+                 TWordPositions& found) {
+    for (qsizetype k = found.Found.First(first); k >= 0 && k < end; k = found.Found.First(k + 1))
+        if (cutPrefix(p, found.At[k], index.Word(k).size()))
+            index.FindFirstPositions(viewOf(p), found);
+}
+
+void cutPrefixes(TPayeeText& p) {
+    if (!p.Wide)
+        return cutPrefixes(p.Text, allWords(), prefixBlock(), payeeWordBlock(), p.Words);
+    const TWordIndex& prefixes = payeePrefixes();
+    TWordPositions found(prefixes.Size());
+    prefixes.FindFirstPositions(viewOf(p.Text), found);
+    cutPrefixes(p.Text, prefixes, 0, prefixes.Size(), found);
+    p.Rescan();
+}
+
+// Removes the payee words wherever they stand, also inside longer words;
+// "PURCHASE" unless the text holds "PURCHASES".
+void removePayeeWords(TText& p) {
+    QString s(reinterpret_cast<const QChar*>(p.constData()), p.size());
+    removeAllIgnoringCase(s, payeeNoise());
+    // Without "purchase" in any letter case there is nothing to remove.
+    if (purchaseWord().FirstIn(s) >= 0 &&
+        !TMatchHelper::Match(s, QStringLiteral("\"PURCHASES\""), false, false, QString()))
+        s.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
+    removeAllIgnoringCase(s, payeeNoiseAfterPurchase());
+    assign(p, s);
+}
+
+// The last clean-up of a payee: a leading "AT " or comma, the numbers, commas,
+// hyphens at the ends and runs of spaces go.
+void tidyPayee(TText& p) {
+    if (startsWith(p, u"AT "))
+        p.remove(0, 3);
+    if (startsWith(p, u","))
+        p.remove(0, 1);
+
+    cutNumbers(p);
+
+    std::replace(p.begin(), p.end(), u',', u' ');
+    trim(p);
+    qsizetype hyphens = 0;
+    while (hyphens < p.size() && p[hyphens] == u'-')
+        ++hyphens;
+    p.remove(0, hyphens);
+    collapseSpaces(p);
+    trim(p);
+    if (!p.isEmpty() && p.back() == u'-')
+        p.removeLast();
+    trim(p);
 }
 
 } // namespace
@@ -275,85 +417,40 @@ QString ExtractCheckNumber(const QString& text) {
 }
 
 QString StripDescriptionNoise(const QString& text) {
-    QString s = text;
-    removeAllIgnoringCase(s, descriptionNoise());
-    if (std::find(s.cbegin(), s.cend(), QChar(u'#')) != s.cend())
-        s.replace(QLatin1Char('#'), QLatin1Char(' '));
-    trimInPlace(s);
-
-    // '01/05/2020 ACME': a leading date
-    const qsizetype space = s.indexOf(QLatin1Char(' '));
-    if (space + 1 > 8 && TDateHelper::IsDate(QStringView(s).left(space), false))
-        s = s.mid(space + 1);
-
-    // 'ACME 01/05/2020': a trailing date of ten characters
-    if (text.size() >= 12 && s.size() >= 11 && s.at(s.size() - 11) == u' ' &&
-        TDateHelper::IsDate(QStringView(s).right(10), false))
-        s.chop(11);
-    return TrimText(s);
+    TPayeeText p;
+    stripDescriptionNoise(text, p);
+    return toQString(p.Text, text);
 }
 
 QString ExtractPayeeFromDescription(const QString& description) {
-    QString p = StripDescriptionNoise(CleanTransactionText(description));
-    if (p.isEmpty())
+    TPayeeText p;
+    stripDescriptionNoise(CleanTransactionText(description), p);
+    if (p.Text.isEmpty())
         return description;
-    QString fallback = p;
+    TText fallback = p.Text;
     if (startsWithIgnoringAsciiCase(description, u"LOAN PAYMENT NO"))
-        fallback = description;
+        assign(fallback, description);
 
-    // The prefixes are upper case: a prefix the upper-cased text lacks cuts nothing.
-    const TWordIndex& prefixes = payeePrefixes();
-    TFoundWords found(prefixes.Size());
-    prefixes.FindAll(p, found);
-    for (qsizetype i = found.First(); i >= 0; i = found.First(i + 1)) {
-        const qsizetype at = prefixes.PositionIn(p, i);
-        if (!cutPrefix(p, at, prefixes.Word(i)))
-            continue;
-        // Prefixes seen before still stand unless the cut took them; one that was
-        // not there can only stand over the space the cut left.
-        for (qsizetype j = found.First(i + 1); j >= 0; j = found.First(j + 1))
-            if (prefixes.PositionIn(p, j) < 0)
-                found.Remove(j);
-        prefixes.FindStartingIn(p, at - prefixes.LongestWord() + 1, at, found, i + 1);
+    cutPrefixes(p);
+    // No payee word begins or ends with a blank: trimming leaves p.Words right
+    // about which of them stand in the text.
+    trim(p.Text);
+    if (p.Text.isEmpty()) {
+        p.Text = fallback;
+        p.Rescan();
     }
-    trimInPlace(p);
-    if (p.isEmpty())
-        p = fallback;
-    fallback = p;
+    fallback = p.Text;
 
-    // Most payees hold none of these words: one look for all of them settles it.
-    if (payeeWords().FirstIn(p) >= 0) {
-        removeAllIgnoringCase(p, payeeNoise());
-        // Without "purchase" in any letter case there is nothing to remove.
-        if (purchaseWord().FirstIn(p) >= 0 &&
-            !TMatchHelper::Match(p, QStringLiteral("\"PURCHASES\""), false, false, QString()))
-            p.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
-        removeAllIgnoringCase(p, payeeNoiseAfterPurchase());
-    }
-    trimInPlace(p);
-    if (p.isEmpty())
-        p = fallback;
-    fallback = p;
+    // Most payees hold none of the payee words: the pass over the text settled it.
+    if (p.Holds(payeeWordBlock(), allWords().Size()))
+        removePayeeWords(p.Text);
+    trim(p.Text);
+    if (p.Text.isEmpty())
+        p.Text = fallback;
+    fallback = p.Text;
 
-    if (p.startsWith(QLatin1String("AT ")))
-        p.remove(0, 3);
-    if (p.startsWith(QLatin1Char(',')))
-        p.remove(0, 1);
-
-    cutNumbers(p);
-
-    p.replace(QLatin1Char(','), QLatin1Char(' '));
-    trimInPlace(p);
-    qsizetype hyphens = 0;
-    while (hyphens < p.size() && p.at(hyphens) == u'-')
-        ++hyphens;
-    p.remove(0, hyphens);
-    collapseSpaces(p);
-    trimInPlace(p);
-    if (p.endsWith(QLatin1Char('-')))
-        p.chop(1);
-    trimInPlace(p);
-    return p.isEmpty() ? fallback : p;
+    tidyPayee(p.Text);
+    return toQString(p.Text.isEmpty() ? fallback : p.Text, description);
 }
 
 } // namespace ledgrin

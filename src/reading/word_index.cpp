@@ -1,26 +1,12 @@
 #include "reading/word_index.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <bit>
+#include <deque>
 
 namespace ledgrin {
 
 namespace {
-
-// Words filed under their pairs: three characters or more, the first three ASCII.
-bool filed(const QString& word) {
-    return word.size() >= 3 && word.at(0).unicode() < 128 && word.at(1).unicode() < 128 &&
-           word.at(2).unicode() < 128;
-}
-
-QString compared(const QString& word, TLetterCase rule) {
-    QString out = word;
-    for (QChar& c : out)
-        c = QChar(CompareUnit(c.unicode(), rule));
-    return out;
-}
 
 template <TLetterCase Rule> char16_t unitAs(char16_t c) {
     if constexpr (Rule == TLetterCase::AsciiUpper)
@@ -32,6 +18,29 @@ template <TLetterCase Rule> char16_t unitAs(char16_t c) {
     }
     return c;
 }
+
+QString compared(const QString& word, TLetterCase rule) {
+    QString out = word;
+    for (QChar& c : out)
+        c = QChar(CompareUnit(c.unicode(), rule));
+    return out;
+}
+
+// The words as a trie of columns, before it becomes the automaton's table.
+struct TTrie {
+    explicit TTrie(std::uint32_t columns) : Columns(columns) { AddNode(); }
+    std::uint32_t AddNode() {
+        Child.resize(Child.size() + Columns, -1);
+        Ends.emplace_back();
+        return std::uint32_t(Ends.size() - 1);
+    }
+    std::int32_t& ChildOf(std::uint32_t node, std::uint32_t column) {
+        return Child[std::size_t(node) * Columns + column];
+    }
+    std::uint32_t Columns;
+    std::vector<std::int32_t> Child;              // -1: none
+    std::vector<std::vector<std::uint32_t>> Ends; // the words ending at each node
+};
 
 } // namespace
 
@@ -47,114 +56,117 @@ char16_t CompareUnit(char16_t c, TLetterCase rule) {
     return c;
 }
 
-TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule)
-    : FRule(rule), FGiven(words), FBucketStart((std::size_t(1) << kBucketBits) + 1) {
-    for (char16_t c = 0; c < 128; ++c)
-        FAsciiAs[c] = CompareUnit(c, rule);
+TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule) : FRule(rule), FGiven(words) {
+    QStringList comparedWords;
     for (const QString& word : words)
-        FWords.append(rule == TLetterCase::Folded ? compared(word, rule) : word);
-    std::vector<TFiled> entries;
-    for (qsizetype i = 0; i < FWords.size(); ++i) {
-        const QString& word = FWords.at(i);
+        comparedWords.append(rule == TLetterCase::Folded ? compared(word, rule) : word);
+
+    // A column for every character some word holds, in order of appearance.
+    std::vector<std::uint32_t> columnOf(0x10000, 0);
+    for (const QString& word : comparedWords)
+        for (const QChar c : word)
+            if (columnOf[c.unicode()] == 0) {
+                columnOf[c.unicode()] = FColumns++;
+                FComparedColumns.emplace_back(c.unicode(), columnOf[c.unicode()]);
+            }
+    std::sort(FComparedColumns.begin(), FComparedColumns.end());
+    for (char16_t c = 0; c < FNarrowColumns.size(); ++c)
+        FNarrowColumns[c] = columnOf[CompareUnit(c, rule)];
+
+    TTrie trie(FColumns);
+    for (qsizetype i = 0; i < comparedWords.size(); ++i) {
+        const QString& word = comparedWords.at(i);
+        FLength.push_back(std::uint32_t(word.size()));
         FLongest = std::max(FLongest, word.size());
-        if (word.size() == 1 && word.at(0).unicode() < 128 && !word.at(0).isLetter()) {
-            FMarks.push_back(std::uint32_t(i));
+        if (word.isEmpty()) {
+            FEmpty.push_back(std::uint32_t(i));
             continue;
         }
-        if (!filed(word)) {
-            FUnfiled.push_back(std::uint32_t(i));
-            continue;
+        std::uint32_t node = 0;
+        for (const QChar c : word) {
+            std::int32_t& child = trie.ChildOf(node, columnOf[c.unicode()]);
+            if (child < 0) {
+                const std::uint32_t added = trie.AddNode(); // may move `child`
+                trie.ChildOf(node, columnOf[c.unicode()]) = std::int32_t(added);
+            }
+            node = std::uint32_t(trie.ChildOf(node, columnOf[c.unicode()]));
         }
-        for (std::uint32_t offset : {0u, 1u}) {
-            const std::uint32_t pair =
-                PairOf(word.at(offset).unicode(), word.at(offset + 1).unicode());
-            FFiledPairs.set(pair);
-            const char16_t other = word.at(offset == 0 ? 2 : 0).unicode();
-            entries.push_back({pair, std::uint32_t(i), std::uint16_t(offset), other});
-            ++FBucketStart[BucketOf(pair) + 1];
+        trie.Ends[node].push_back(std::uint32_t(i));
+    }
+
+    // Breadth first: each node's fallback (the longest proper suffix of its path
+    // that is a path too) is known before the node's children need it. A node
+    // also ends the words its fallback ends.
+    const std::size_t nodes = trie.Ends.size();
+    std::vector<std::uint32_t> next(nodes * FColumns, 0);
+    std::vector<std::uint32_t> fallback(nodes, 0);
+    std::deque<std::uint32_t> queue{0};
+    while (!queue.empty()) {
+        const std::uint32_t node = queue.front();
+        queue.pop_front();
+        for (std::uint32_t c = 0; c < FColumns; ++c) {
+            const std::int32_t child = trie.ChildOf(node, c);
+            const std::uint32_t viaFallback = node == 0 ? 0 : next[fallback[node] * FColumns + c];
+            if (child < 0) {
+                next[node * FColumns + c] = viaFallback;
+                continue;
+            }
+            fallback[child] = viaFallback;
+            const std::vector<std::uint32_t>& inherited = trie.Ends[viaFallback];
+            trie.Ends[child].insert(trie.Ends[child].end(), inherited.begin(), inherited.end());
+            next[node * FColumns + c] = std::uint32_t(child);
+            queue.push_back(std::uint32_t(child));
         }
     }
-    for (char16_t a = 0; a < 128; ++a)
-        for (char16_t b = 0; b < 128; ++b)
-            FRawFiledPairs[PairOf(a, b)] = FFiledPairs[PairOf(FAsciiAs[a], FAsciiAs[b])];
-    for (std::size_t k = 1; k < FBucketStart.size(); ++k)
-        FBucketStart[k] += FBucketStart[k - 1];
-    FFiled.resize(entries.size());
-    std::vector<std::uint32_t> next(FBucketStart.begin(), FBucketStart.end() - 1);
-    for (const TFiled& entry : entries)
-        FFiled[next[BucketOf(entry.Pair)]++] = entry;
+
+    // The states that end words go last, so one comparison tells them apart.
+    std::vector<std::uint32_t> renumbered(nodes);
+    std::uint32_t count = 0;
+    for (const bool ending : {false, true})
+        for (std::size_t node = 0; node < nodes; ++node)
+            if (trie.Ends[node].empty() != ending) {
+                renumbered[node] = count++;
+                if (ending) {
+                    FEndsStart.push_back(std::uint32_t(FEnds.size()));
+                    FEnds.insert(FEnds.end(), trie.Ends[node].begin(), trie.Ends[node].end());
+                }
+            }
+    FEndsStart.push_back(std::uint32_t(FEnds.size()));
+    FOutputFrom = (count - std::uint32_t(FEndsStart.size() - 1)) * FColumns;
+    FNext.resize(nodes * FColumns);
+    for (std::size_t node = 0; node < nodes; ++node)
+        for (std::uint32_t c = 0; c < FColumns; ++c)
+            FNext[renumbered[node] * FColumns + c] =
+                renumbered[next[node * FColumns + c]] * FColumns;
 }
 
-template <TLetterCase Rule>
-bool TWordIndex::MatchesAt(QStringView text, qsizetype at, const QString& word) const {
-    const qsizetype m = word.size();
-    if (at < 0 || m > text.size() - at)
-        return false;
-    const char16_t* t = text.utf16() + at;
-    const char16_t* w = reinterpret_cast<const char16_t*>(word.constData());
-    for (qsizetype j = 0; j < m; ++j)
-        if (unitAs<Rule>(t[j]) != w[j])
-            return false;
-    return true;
+std::uint32_t TWordIndex::WideColumnOf(char16_t c) const {
+    const char16_t unit = CompareUnit(c, FRule);
+    const auto it = std::lower_bound(FComparedColumns.begin(), FComparedColumns.end(),
+                                     std::pair<char16_t, std::uint32_t>(unit, 0));
+    return it != FComparedColumns.end() && it->first == unit ? it->second : 0;
 }
 
-template <TLetterCase Rule>
-qsizetype TWordIndex::PositionOf(QStringView text, qsizetype i, qsizetype first,
-                                 qsizetype last) const {
-    const QString& word = FWords.at(i);
-    for (qsizetype at = std::max<qsizetype>(first, 0);
-         at <= last && at + word.size() <= text.size(); ++at)
-        if (MatchesAt<Rule>(text, at, word))
-            return at;
-    return -1;
-}
-
-template <TLetterCase Rule>
-void TWordIndex::Scan(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
-                      qsizetype from) const {
+template <typename Visit>
+void TWordIndex::Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit) const {
     const char16_t* chars = text.utf16();
-    const qsizetype n = text.size();
-    first = std::max<qsizetype>(first, 0);
-    // A word starting at p has a filed pair at p (p even) or at p + 1 (p odd).
-    const qsizetype end = std::min(last + 1, n - 2);
-    for (qsizetype at = first & ~qsizetype(1); at <= end; at += 2) {
-        const char16_t rawA = chars[at], rawB = chars[at + 1];
-        char16_t a, b;
-        if ((rawA | rawB) < 128) {
-            if (!FRawFiledPairs[PairOf(rawA, rawB)])
-                continue;
-            a = FAsciiAs[rawA];
-            b = FAsciiAs[rawB];
-        } else {
-            a = unitAs<Rule>(rawA);
-            b = unitAs<Rule>(rawB);
-            if ((a | b) >= 128)
-                continue;
-        }
-        const std::uint32_t pair = PairOf(a, b);
-        if (!FFiledPairs[pair])
-            continue;
-        const unsigned bucket = BucketOf(pair);
-        for (std::uint32_t k = FBucketStart[bucket]; k < FBucketStart[bucket + 1]; ++k) {
-            const TFiled& entry = FFiled[k];
-            const qsizetype start = at - entry.Offset;
-            // A bucket may hold words of other pairs.
-            if (entry.Pair != pair || entry.Word < from || start < first || start > last)
-                continue;
-            const qsizetype other = entry.Offset == 0 ? at + 2 : start;
-            if (other < 0 || other >= n || unitAs<Rule>(chars[other]) != entry.Other)
-                continue;
-            if (MatchesAt<Rule>(text, start, FWords.at(entry.Word)))
-                found.Add(entry.Word);
+    const std::uint32_t* next = FNext.data();
+    std::uint32_t state = 0;
+    for (qsizetype j = first; j < end; ++j) {
+        state = next[state + ColumnOf(chars[j])];
+        if (state >= FOutputFrom) [[unlikely]] {
+            const std::uint32_t k = (state - FOutputFrom) / FColumns;
+            for (std::uint32_t e = FEndsStart[k]; e < FEndsStart[k + 1]; ++e) {
+                const std::uint32_t word = FEnds[e];
+                visit(word, j + 1 - qsizetype(FLength[word]));
+            }
         }
     }
-    for (const std::uint32_t i : FMarks) {
-        const qsizetype at = i >= from ? text.indexOf(FWords.at(i).front(), first) : -1;
-        if (at >= 0 && at <= last)
-            found.Add(i);
-    }
-    for (const std::uint32_t i : FUnfiled)
-        if (i >= from && PositionOf<Rule>(text, i, first, last) >= 0)
+}
+
+void TWordIndex::AddEmptyWords(TFoundWords& found, qsizetype from) const {
+    for (const std::uint32_t i : FEmpty)
+        if (i >= from)
             found.Add(i);
 }
 
@@ -177,34 +189,41 @@ void TWordIndex::FindAll(QStringView text, TFoundWords& found, qsizetype from) c
 void TWordIndex::FindStartingIn(QStringView text, qsizetype first, qsizetype last,
                                 TFoundWords& found, qsizetype from) const {
     from = std::max<qsizetype>(from, 0);
-    if (from >= FWords.size())
+    first = std::max<qsizetype>(first, 0);
+    const qsizetype n = text.size();
+    if (from >= Size() || first > last || first > n)
         return;
-    switch (FRule) {
-    case TLetterCase::Exact:
-        return Scan<TLetterCase::Exact>(text, first, last, found, from);
-    case TLetterCase::AsciiUpper:
-        return Scan<TLetterCase::AsciiUpper>(text, first, last, found, from);
-    case TLetterCase::Folded:
-        break;
+    AddEmptyWords(found, from);
+    // A word starting at `last` at the latest ends before last + FLongest.
+    const qsizetype end = last >= n - FLongest ? n : last + FLongest;
+    Walk(text, first, end, [&](std::uint32_t word, qsizetype start) {
+        if (word >= from && start <= last)
+            found.Add(word);
+    });
+}
+
+void TWordIndex::FindFirstPositions(QStringView text, TWordPositions& positions) const {
+    positions.Found.Clear();
+    for (const std::uint32_t i : FEmpty) {
+        positions.Found.Add(i);
+        positions.At[i] = 0;
     }
-    Scan<TLetterCase::Folded>(text, first, last, found, from);
+    Walk(text, 0, text.size(), [&](std::uint32_t word, qsizetype start) {
+        if (!positions.Found.Contains(word)) {
+            positions.Found.Add(word);
+            positions.At[word] = start;
+        }
+    });
 }
 
 qsizetype TWordIndex::PositionIn(QStringView text, qsizetype i) const {
-    const qsizetype last = text.size();
-    switch (FRule) {
-    case TLetterCase::Exact:
-        return PositionOf<TLetterCase::Exact>(text, i, 0, last);
-    case TLetterCase::AsciiUpper:
-        return PositionOf<TLetterCase::AsciiUpper>(text, i, 0, last);
-    case TLetterCase::Folded:
-        break;
-    }
-    return PositionOf<TLetterCase::Folded>(text, i, 0, last);
+    TWordPositions positions(Size());
+    FindFirstPositions(text, positions);
+    return positions.Found.Contains(i) ? positions.At[i] : -1;
 }
 
 qsizetype TWordIndex::FirstIn(QStringView text, qsizetype from) const {
-    TFoundWords found(FWords.size());
+    TFoundWords found(Size());
     FindAll(text, found, from);
     return found.First(from);
 }

@@ -5,9 +5,10 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ledgrin {
@@ -29,6 +30,8 @@ public:
     explicit TFoundWords(qsizetype words) : FBits((words + 63) / 64, 0) {}
     void Add(qsizetype i) { FBits[i / 64] |= std::uint64_t(1) << (i % 64); }
     void Remove(qsizetype i) { FBits[i / 64] &= ~(std::uint64_t(1) << (i % 64)); }
+    bool Contains(qsizetype i) const { return (FBits[i / 64] >> (i % 64)) & 1; }
+    void Clear() { std::fill(FBits.begin(), FBits.end(), 0); }
     // The first position at `from` or later in the set, or -1.
     qsizetype First(qsizetype from = 0) const;
 
@@ -36,23 +39,29 @@ private:
     QVarLengthArray<std::uint64_t, 4> FBits;
 };
 
+// Where the words of a TWordIndex first stand in a text: the set of words found
+// and, for each of them, its first position.
+struct TWordPositions {
+    explicit TWordPositions(qsizetype words) : Found(words), At(words) {}
+    TFoundWords Found;
+    QVarLengthArray<qsizetype, 256> At; // valid for the words in Found
+};
+
 // A fixed list of words searched for in many texts, in list order: which words
-// of the list does this text hold? The text is never copied: its characters are
-// compared as the letter case rule has them.
+// of the list does this text hold, and where? The text is never copied: its
+// characters are compared as the letter case rule has them.
 //
-// Words of three characters or more are filed under their first two characters
-// and again under their second and third. A word starts at an even or an odd
-// position, so one of those pairs stands at an even position of the text: a pass
-// over every second position, comparing only the words filed under the pair found
-// there, finds them all. Shorter words and words with other characters among their
-// first three are searched for one by one.
+// The words make one automaton (Aho-Corasick): one pass over the text, one table
+// step per character, meets every occurrence of every word. The characters the
+// words are made of each get a column of the table; all other characters share
+// one, so the table stays small.
 class TWordIndex {
 public:
     // For TLetterCase::Folded the words are folded here; for AsciiUpper they must
     // be upper-case already.
     TWordIndex(const QStringList& words, TLetterCase rule);
 
-    qsizetype Size() const { return FWords.size(); }
+    qsizetype Size() const { return FGiven.size(); }
     // The word as given.
     const QString& Word(qsizetype i) const { return FGiven.at(i); }
 
@@ -70,52 +79,44 @@ public:
     // words that may stand over the edited place.
     void FindStartingIn(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
                         qsizetype from) const;
+    // Empties `positions`, then records every word of the list that occurs in
+    // `text` with the position of its first occurrence.
+    void FindFirstPositions(QStringView text, TWordPositions& positions) const;
     // The length of the longest word (as compared).
     qsizetype LongestWord() const { return FLongest; }
 
 private:
-    static constexpr int kBucketBits = 10;
-    // A pair of ASCII characters as one number below 2^14.
-    static std::uint32_t PairOf(char16_t a, char16_t b) { return std::uint32_t(a) << 7 | b; }
-    static unsigned BucketOf(std::uint32_t pair) {
-        return (pair * 0x9E3779B1u) >> (32 - kBucketBits);
+    // The column of a text character: 0 for the characters no word holds.
+    std::uint32_t ColumnOf(char16_t c) const {
+        return c < FNarrowColumns.size() ? FNarrowColumns[c] : WideColumnOf(c);
     }
-    // Whether `word` stands in `text` at `at`.
-    template <TLetterCase Rule>
-    bool MatchesAt(QStringView text, qsizetype at, const QString& word) const;
-    template <TLetterCase Rule>
-    qsizetype PositionOf(QStringView text, qsizetype i, qsizetype first, qsizetype last) const;
-    template <TLetterCase Rule>
-    void Scan(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
-              qsizetype from) const;
+    std::uint32_t WideColumnOf(char16_t c) const;
+    // Calls visit(word, start) for every occurrence of a non-empty word that
+    // starts at `first` or later and ends before `end`, in the order they end.
+    template <typename Visit>
+    void Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit) const;
+    // Adds the empty words at `from` or later: they stand anywhere.
+    void AddEmptyWords(TFoundWords& found, qsizetype from) const;
 
     TLetterCase FRule;
     QStringList FGiven;
-    QStringList FWords; // as compared
+    std::vector<std::uint32_t> FLength; // as compared, by list position
+    std::vector<std::uint32_t> FEmpty;  // list positions of empty words
     qsizetype FLongest = 0;
-    // ASCII text characters as the letter case rule has them.
-    std::array<char16_t, 128> FAsciiAs{};
-    // The pairs some word is filed under: most pairs of a text are none of them.
-    std::bitset<1 << 14> FFiledPairs;
-    // The same for pairs of ASCII text characters before the letter case rule.
-    std::bitset<1 << 14> FRawFiledPairs;
-    // The filed words of each bucket of character pairs, bucket after bucket:
-    // bucket k holds FFiled[FBucketStart[k] .. FBucketStart[k + 1]).
-    struct TFiled {
-        std::uint32_t Pair;   // the pair it is filed under
-        std::uint32_t Word;   // list position
-        std::uint16_t Offset; // where the pair stands in the word: 0 or 1
-        // One more character of the word, looked at before the whole word: its
-        // third after the first pair, its first before the second pair.
-        std::uint16_t Other;
-    };
-    std::vector<std::uint32_t> FBucketStart;
-    std::vector<TFiled> FFiled;
-    // Words of one ASCII character that is no letter, which every rule compares as
-    // itself: the library's search finds them. By list position.
-    std::vector<std::uint32_t> FMarks;
-    // The other words, by list position.
-    std::vector<std::uint32_t> FUnfiled;
+
+    // Columns of the text characters below 256, and of every character (as
+    // compared) some word holds, sorted by character.
+    std::array<std::uint32_t, 256> FNarrowColumns{};
+    std::vector<std::pair<char16_t, std::uint32_t>> FComparedColumns;
+    std::uint32_t FColumns = 1;
+
+    // The automaton's table: state s (a multiple of FColumns) goes on a character
+    // of column c to FNext[s + c]. The states at FOutputFrom and above end words;
+    // state FOutputFrom + k * FColumns ends FEnds[FEndsStart[k] .. FEndsStart[k + 1]).
+    std::vector<std::uint32_t> FNext;
+    std::uint32_t FOutputFrom = 0;
+    std::vector<std::uint32_t> FEndsStart;
+    std::vector<std::uint32_t> FEnds;
 };
 
 } // namespace ledgrin
