@@ -39,39 +39,45 @@ QString UnwrapQuotedLine(const QString& line) {
 }
 
 bool HasOddQuoteCount(QStringView line) {
-    qsizetype quotes = 0;
-    for (const QChar c : line)
-        quotes += c == QChar(kQuote);
-    return (quotes & 1) != 0;
+    // The parity in 16-bit arithmetic, which the compiler takes eight
+    // characters at a time.
+    const char16_t* units = line.utf16();
+    char16_t odd = 0;
+    for (qsizetype i = 0, n = line.size(); i < n; ++i)
+        odd ^= char16_t(units[i] == kQuote);
+    return odd != 0;
 }
 
 void JoinQuotedLines(QStringList& lines) {
-    // Builds a new list instead of deleting joined lines one by one, and tracks the
-    // quote parity of a growing line instead of counting it again: a quote left open
-    // near the top of a million-line file must not make this quadratic.
-    QStringList joined;
-    joined.reserve(lines.size());
+    // Works in place, each line moved at most once to its final slot, and tracks
+    // the quote parity of a growing line instead of counting it again: a quote
+    // left open near the top of a million-line file must not make this
+    // quadratic.
     const qsizetype count = lines.size();
+    QString* const line = lines.data();
+    qsizetype kept = 0;
     qsizetype next = 0;
     while (next < count) {
-        QString current = UnwrapQuotedLine(std::exchange(lines[next], QString()));
+        QString current = std::move(line[next]);
         ++next;
+        if (isWrappedLine(current))
+            current = UnwrapQuotedLine(current);
         bool odd = HasOddQuoteCount(current);
         while (odd && next < count) {
-            const QString& following = lines[next];
+            const QString following = std::move(line[next]);
+            ++next;
             current.append(u' ');
             current.append(following);
             odd = odd != HasOddQuoteCount(following);
-            lines[next] = QString();
-            ++next;
             if (isWrappedLine(current)) {
                 current = UnwrapQuotedLine(current);
                 odd = HasOddQuoteCount(current);
             }
         }
-        joined.append(std::move(current));
+        line[kept] = std::move(current);
+        ++kept;
     }
-    lines = std::move(joined);
+    lines.resize(kept);
 }
 
 void RemoveLeadingBlankLines(QStringList& lines) {
