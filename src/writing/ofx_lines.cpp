@@ -1,32 +1,34 @@
 #include "writing/ofx_lines.h"
 
+#include <algorithm>
+
 namespace ledgrin {
 
 TOFXLines::TOFXLines(const TClockReading& moment)
     : FMoment(moment), FMomentStamp(FormatClockStamp(moment)) {}
 
+void TOFXLines::Grow(std::size_t more) {
+    const std::size_t capacity = std::max({FSize + more, FCapacity * 2, std::size_t(4096)});
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    if (FSize > 0)
+        std::memcpy(buffer.get(), FBuffer.get(), FSize);
+    FBuffer = std::move(buffer);
+    FCapacity = capacity;
+}
+
 void TOFXLines::AppendText(QStringView text) {
-    const qsizetype n = text.size();
-    const char16_t* units = text.utf16();
-    char16_t any = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        any |= units[i];
-    if (any < 0x80) {
-        const std::size_t at = FText.size();
-        FText.resize(at + static_cast<std::size_t>(n));
-        char* out = FText.data() + at;
-        for (qsizetype i = 0; i < n; ++i)
-            out[i] = static_cast<char>(units[i]);
+    char* out = Extend(text.size());
+    if (PutASCII(out, text))
         return;
-    }
+    FSize -= static_cast<std::size_t>(text.size());
     // A lone surrogate becomes U+FFFD, which every code page writes as its
     // substitute.
     const QByteArray utf8 = text.toUtf8();
-    FText.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    std::memcpy(Extend(utf8.size()), utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
 QString TOFXLines::Text() const {
-    return QString::fromUtf8(FText.data(), static_cast<qsizetype>(FText.size()));
+    return QString::fromUtf8(FBuffer.get(), qsizetype(FSize));
 }
 
 QStringList TOFXLines::Lines() const {
@@ -39,15 +41,18 @@ QStringList TOFXLines::Lines() const {
 void TOFXLines::SetSink(TSink sink, qsizetype chunkBytes) {
     FSink = std::move(sink);
     FChunkBytes = chunkBytes > 0 ? static_cast<std::size_t>(chunkBytes) : 1;
-    FText.reserve(FChunkBytes + 4096);
+    // A chunk ends behind the line that reaches chunkBytes.
+    if (FCapacity < FChunkBytes + 4096)
+        Grow(FChunkBytes + 4096 - FSize);
 }
 
 bool TOFXLines::Flush() {
-    if (!FSink || FSinkFailed)
-        return !FSinkFailed;
-    if (!FText.empty() && !FSink(Utf8()))
+    if (!FSink)
+        return true;
+    // After a failure the rest of the document goes nowhere.
+    if (!FSinkFailed && FSize > 0 && !FSink(Utf8()))
         FSinkFailed = true;
-    FText.clear(); // keeps the capacity for the next chunk
+    FSize = 0; // keeps the buffer for the next chunk
     return !FSinkFailed;
 }
 

@@ -11,8 +11,9 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
-#include <string>
+#include <memory>
 
 namespace ledgrin {
 
@@ -48,29 +49,34 @@ public:
     }
 
     // A line of ASCII text (header lines, tags).
-    void AddLine(QLatin1StringView line) {
-        FText.append(line.data(), static_cast<std::size_t>(line.size()));
-        EndLine();
-    }
+    void AddLine(QLatin1StringView line) { EndLine(Put(Extend(line.size() + 2), line)); }
     void AddLine(QStringView line) {
         AppendText(line);
-        EndLine();
+        EndLine(Extend(2));
     }
     // One element line: the tag ("<TRNAMT>") directly followed by the value.
     void AddElement(QLatin1StringView tag, QLatin1StringView value) {
-        FText.append(tag.data(), static_cast<std::size_t>(tag.size()));
-        FText.append(value.data(), static_cast<std::size_t>(value.size()));
-        EndLine();
+        char* out = Extend(tag.size() + value.size() + 2);
+        out = Put(out, tag);
+        out = Put(out, value);
+        EndLine(out);
     }
     void AddElement(QLatin1StringView tag, QStringView value) {
-        FText.append(tag.data(), static_cast<std::size_t>(tag.size()));
-        AppendText(value);
-        EndLine();
+        char* out = Extend(tag.size() + value.size() + 2);
+        out = Put(out, tag);
+        if (!PutASCII(out, value)) {
+            // Room for the ASCII case was taken; the UTF-8 bytes replace it.
+            FSize -= static_cast<std::size_t>(value.size()) + 2;
+            AppendText(value);
+            out = Extend(2);
+        } else {
+            out += value.size();
+        }
+        EndLine(out);
     }
-
     // The text not yet handed to a sink, every line ending in CR LF.
     QString Text() const;
-    QByteArrayView Utf8() const { return QByteArrayView(FText.data(), FText.size()); }
+    QByteArrayView Utf8() const { return QByteArrayView(FBuffer.get(), qsizetype(FSize)); }
     // The lines of Text, without their CR LF.
     QStringList Lines() const;
     qsizetype LineCount() const { return FLineCount; }
@@ -86,11 +92,39 @@ public:
     int CountDeterministicReference(std::uint32_t hash) { return ++FReferenceUses[hash]; }
 
 private:
+    // Room for n more bytes at the end of the text, which now counts them.
+    char* Extend(qsizetype n) {
+        const auto count = static_cast<std::size_t>(n);
+        if (FCapacity - FSize < count)
+            Grow(count);
+        char* out = FBuffer.get() + FSize;
+        FSize += count;
+        return out;
+    }
+    void Grow(std::size_t more);
+    static char* Put(char* out, QLatin1StringView text) {
+        std::memcpy(out, text.data(), static_cast<std::size_t>(text.size()));
+        return out + text.size();
+    }
+    // Writes the text as bytes when it is all ASCII (false otherwise; what was
+    // written is then to be dropped). One pass, which the compiler takes many
+    // characters at a time.
+    static bool PutASCII(char* out, QStringView text) {
+        const char16_t* units = text.utf16();
+        char16_t any = 0;
+        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+            any |= units[i];
+            out[i] = static_cast<char>(units[i]);
+        }
+        return any < 0x80;
+    }
     void AppendText(QStringView text);
-    void EndLine() {
-        FText.append("\r\n", 2);
+    // out is where the line's CR LF goes, inside room already taken.
+    void EndLine(char* out) {
+        out[0] = '\r';
+        out[1] = '\n';
         ++FLineCount;
-        if (FSink && FText.size() >= FChunkBytes)
+        if (FSize >= FChunkBytes && FSink)
             Flush();
     }
 
@@ -99,10 +133,13 @@ private:
     TDate FLastDate = 0;
     TOFXDateStyle FLastStyle = TOFXDateStyle::Milliseconds;
     TDateText FLastDateText;
-    std::string FText;
+    std::unique_ptr<char[]> FBuffer;
+    std::size_t FSize = 0;
+    std::size_t FCapacity = 0;
     qsizetype FLineCount = 0;
     TSink FSink;
-    std::size_t FChunkBytes = 0;
+    // Without a sink the text only grows.
+    std::size_t FChunkBytes = SIZE_MAX;
     bool FSinkFailed = false;
     QHash<std::uint32_t, int> FReferenceUses;
 };

@@ -20,12 +20,14 @@ inline bool IsOFXControl(char16_t c) {
 // Printable ASCII without "<", ">" and "&": text that every rule below leaves
 // as it is, apart from trimming and cutting.
 inline bool IsPlainOFXText(QStringView text) {
-    // Branch-free, so the compiler checks many characters per step.
+    // Branch-free and in 16-bit arithmetic, so the compiler checks eight
+    // characters per step.
     const char16_t* units = text.utf16();
-    unsigned bad = 0;
+    char16_t bad = 0;
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const unsigned c = units[i];
-        bad |= (c - 32u > 94u) | (c == u'<') | (c == u'>') | (c == u'&');
+        const char16_t c = units[i];
+        bad |= char16_t(char16_t(c - 32) > 94) | char16_t(c == u'<') | char16_t(c == u'>') |
+               char16_t(c == u'&');
     }
     return bad == 0;
 }

@@ -35,8 +35,10 @@ bool IsTarget(TOFXTarget target) {
 // dropped, so the result is exactly what the element line carries.
 QStringView FinalText(QStringView text, qsizetype limit, bool western, QString& cleaned,
                       QString& ascii, QString& escaped) {
-    if (IsPlainOFXText(text)) // the usual case: only trimming and the cut apply
-        return TrimView(TrimView(text).first(qMin(limit, TrimView(text).size())));
+    if (IsPlainOFXText(text)) { // the usual case: only trimming and the cut apply
+        const QStringView trimmed = TrimView(text);
+        return TrimView(trimmed.first(qMin(limit, trimmed.size())));
+    }
     QStringView value = CleanOFXText(text, cleaned);
     if (western) {
         const QStringView trimmed = TrimView(value);
@@ -51,6 +53,8 @@ QStringView FinalText(QStringView text, qsizetype limit, bool western, QString& 
 // control characters as blanks.
 QStringView IdentifierText(QStringView text, qsizetype limit, QString& cleaned, QString& escaped) {
     QStringView value = TrimView(text);
+    if (value.isEmpty()) // most sources have no reference of their own
+        return value;
     if (!IsPlainOFXText(value))
         value = TrimView(StripAngleBrackets(value, cleaned));
     value = TrimView(CutOFXText(value, limit)); // no entities yet: keeps surrogate pairs whole

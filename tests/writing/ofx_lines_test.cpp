@@ -1,0 +1,80 @@
+// The document text: element lines written straight as ASCII or, for other
+// text, as UTF-8; handed to a sink in chunks of whole lines.
+#include "support/qt_print.h"
+#include "writing/ofx_lines.h"
+
+#include <gtest/gtest.h>
+
+using namespace ledgrin;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TClockReading Moment() {
+    return {QDate(2024, 3, 1), QTime(12, 0), 0, true};
+}
+
+// The same lines into a document without a sink and into one with a tiny chunk.
+void AddSample(TOFXLines& lines, const QString& longText) {
+    lines.AddLine("<STMTTRN>"_L1);
+    lines.AddElement("<NAME>"_L1, u"Coffee shop");
+    lines.AddElement("<NAME>"_L1, u"Café Müller");
+    lines.AddElement("<MEMO>"_L1, u"\U0001F600x"); // outside the BMP
+    lines.AddElement("<MEMO>"_L1, QStringView());
+    lines.AddLine(u"Año");
+    lines.AddElement("<TRNAMT>"_L1, "-4.50"_L1);
+    lines.AddElement("<MEMO>"_L1, longText);
+    lines.AddLine("</STMTTRN>"_L1);
+}
+
+} // namespace
+
+TEST(OFXLines, AsciiAndOtherTextAndChunksGiveTheSameDocument) {
+    const QString longText = QString(5000, u'a') + u"é"_s + QString(5000, u'b');
+    const QString expected = u"<STMTTRN>\r\n<NAME>Coffee shop\r\n<NAME>Café Müller\r\n"_s +
+                             u"<MEMO>\U0001F600x\r\n<MEMO>\r\nAño\r\n"_s +
+                             u"<TRNAMT>-4.50\r\n<MEMO>"_s + longText + u"\r\n</STMTTRN>\r\n"_s;
+
+    TOFXLines whole(Moment());
+    AddSample(whole, longText);
+    EXPECT_EQ(whole.Text(), expected);
+    EXPECT_EQ(whole.LineCount(), 9);
+    EXPECT_EQ(whole.Lines().size(), 9);
+
+    for (qsizetype chunk : {1, 16, 4096, 1 << 20}) {
+        SCOPED_TRACE(chunk);
+        TOFXLines streamed(Moment());
+        QByteArray written;
+        int pieces = 0;
+        streamed.SetSink(
+            [&](QByteArrayView utf8) {
+                EXPECT_TRUE(utf8.endsWith("\r\n")); // whole lines only
+                written.append(utf8);
+                ++pieces;
+                return true;
+            },
+            chunk);
+        AddSample(streamed, longText);
+        EXPECT_TRUE(streamed.Flush());
+        EXPECT_EQ(QString::fromUtf8(written), expected);
+        if (chunk == 1) {
+            EXPECT_EQ(pieces, 9);
+        }
+    }
+}
+
+TEST(OFXLines, AFailedSinkStaysFailed) {
+    TOFXLines lines(Moment());
+    int calls = 0;
+    lines.SetSink(
+        [&](QByteArrayView) {
+            ++calls;
+            return false;
+        },
+        1);
+    lines.AddLine("<OFX>"_L1);
+    lines.AddLine("</OFX>"_L1);
+    EXPECT_TRUE(lines.SinkFailed());
+    EXPECT_FALSE(lines.Flush());
+    EXPECT_EQ(calls, 1);
+}
