@@ -24,6 +24,15 @@ struct AccountRegistry {
     // walk of `accounts` would find first.
     QHash<QString, QList<TParsedAccount*>> byLabel;
     quint64 nextSerial = 0;
+    // Changes whenever an account comes, goes or changes its label: the answer of
+    // a label lookup stands while it does not change.
+    quint64 generation = 0;
+    // The last lookup (rows of a statement nearly always name the same account).
+    struct {
+        QString label;
+        TParsedAccount* found = nullptr;
+        quint64 generation = ~quint64(0);
+    } lastLookup;
 
     ~AccountRegistry() { destroyAll(); }
 
@@ -64,8 +73,15 @@ const QList<TParsedAccount*>& RegisteredAccounts() {
 TParsedAccount* FindAccountByLabel(const QString& label) {
     if (registry.isDestroyed())
         return nullptr;
-    const auto bucket = registry->byLabel.constFind(label);
-    return bucket == registry->byLabel.constEnd() ? nullptr : bucket->constFirst();
+    AccountRegistry& r = *registry;
+    if (r.lastLookup.generation == r.generation && r.lastLookup.label == label)
+        return r.lastLookup.found;
+    const auto bucket = r.byLabel.constFind(label);
+    TParsedAccount* found = bucket == r.byLabel.constEnd() ? nullptr : bucket->constFirst();
+    r.lastLookup.label = label;
+    r.lastLookup.found = found;
+    r.lastLookup.generation = r.generation;
+    return found;
 }
 
 void DestroyAllAccounts() {
@@ -78,6 +94,7 @@ namespace detail {
 void RegisterAccount(TParsedAccount* account) {
     if (registry.isDestroyed())
         return;
+    ++registry->generation;
     const Filed entry{registry->nextSerial++, account->AccountLabel()};
     registry->accounts.append(account);
     registry->filed.insert(account, entry);
@@ -91,6 +108,7 @@ void UnregisterAccount(TParsedAccount* account) {
     const auto entry = r.filed.constFind(account);
     if (entry == r.filed.constEnd())
         return;
+    ++r.generation;
     r.unfile(account, entry->label);
     r.filed.erase(entry);
     // Accounts usually go last first (the end of the program, DestroyAllAccounts).
@@ -110,6 +128,7 @@ void AccountLabelChanged(TParsedAccount* account) {
     const QString label = account->AccountLabel();
     if (label == entry->label)
         return;
+    ++r.generation;
     r.unfile(account, entry->label);
     entry->label = label;
     r.file(account, *entry);

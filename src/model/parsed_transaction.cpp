@@ -18,9 +18,9 @@ TParsedTransaction::TParsedTransaction(const QString& anAccountLabel, const QStr
 }
 
 TParsedTransaction::~TParsedTransaction() {
-    while (!FSplit.isEmpty()) {
-        TParsedTransaction* part = FSplit.takeLast();
-        part->FSplitOwner = nullptr;
+    while (FSplits && !FSplits->FParts.isEmpty()) {
+        TParsedTransaction* part = FSplits->FParts.takeLast();
+        part->FSplits->FOwner = nullptr; // a part has its split fields
         delete part;
     }
     Detach();
@@ -30,9 +30,10 @@ void TParsedTransaction::Detach() {
     if (FAccount)
         FAccount->RemoveTransaction(this);
     FAccount = nullptr;
-    if (FSplitOwner)
-        FSplitOwner->FSplit.removeOne(this);
-    FSplitOwner = nullptr;
+    if (TParsedTransaction* owner = SplitOwner()) {
+        owner->FSplits->FParts.removeOne(this);
+        FSplits->FOwner = nullptr;
+    }
 }
 
 TParsedAccount* TParsedTransaction::AssignAccount(const QString& anAccountLabel,
@@ -60,20 +61,27 @@ int TParsedTransaction::AddSplitTransaction(TParsedTransaction* T) {
         return -1;
     SetSplitParent(true);
     T->SetSplitPart(true);
-    if (T->FSplitOwner != this) {
+    if (T->SplitOwner() != this) {
         T->Detach(); // split parts belong to no account
-        FSplit.append(T);
-        T->FSplitOwner = this;
+        SplitsForWrite().FParts.append(T);
+        T->SplitsForWrite().FOwner = this;
     }
-    return int(FSplit.indexOf(T));
+    return int(FSplits->FParts.indexOf(T));
 }
 
 double TParsedTransaction::GetSplitAmounts(qsizetype part) const {
-    return part >= 0 && part < FSplit.size() ? FSplit[part]->SplitAmount() : 0.0;
+    const QList<TParsedTransaction*>& parts = Split();
+    return part >= 0 && part < parts.size() ? parts[part]->SplitAmount() : 0.0;
 }
 
 QString TParsedTransaction::GetSplitCategory(qsizetype part) const {
-    return part >= 0 && part < FSplit.size() ? FSplit[part]->RawCategory() : QString();
+    const QList<TParsedTransaction*>& parts = Split();
+    return part >= 0 && part < parts.size() ? parts[part]->RawCategory() : QString();
+}
+
+const QList<TParsedTransaction*>& TParsedTransaction::NoSplitParts() {
+    static const QList<TParsedTransaction*> none;
+    return none;
 }
 
 const TParsedTransaction::TRareFields& TParsedTransaction::NoRareFields() {
@@ -127,7 +135,7 @@ void TParsedTransaction::SetAmount(double value) {
 double TParsedTransaction::SplitAmount() const {
     if (FSplitParent)
         return 0;
-    return FSplitPart ? FSplitAmount : Amount();
+    return FSplitPart ? (FSplits ? FSplits->FAmount : 0.0) : Amount();
 }
 
 double TParsedTransaction::Price() const {
@@ -158,6 +166,11 @@ void TParsedTransaction::SetPayee(const QString& value) {
 void TParsedTransaction::SetMemo(const QString& value) {
     TouchCleaned(FMemo, value);
     FHasMemo = true;
+}
+
+void TParsedTransaction::SetMemoAndRawMemo(const QString& value) {
+    SetMemo(value);
+    FRawMemo = FMemo;
 }
 
 QString TParsedTransaction::Currency() const {

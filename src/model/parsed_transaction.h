@@ -50,7 +50,9 @@ public:
     // returns its index; -1 for a null T or this transaction itself.
     int AddSplitTransaction(TParsedTransaction* T);
     // The split parts, in the order added.
-    const QList<TParsedTransaction*>& Split() const { return FSplit; }
+    const QList<TParsedTransaction*>& Split() const {
+        return FSplits ? FSplits->FParts : NoSplitParts();
+    }
     // SplitAmount / RawCategory of part `part` (0-based); 0 / empty outside the list.
     double GetSplitAmounts(qsizetype part) const;
     QString GetSplitCategory(qsizetype part) const;
@@ -78,7 +80,11 @@ public:
     void SetAmount(double value);
     // 0 for a split parent; the part's own amount for a split part; else Amount.
     double SplitAmount() const;
-    void SetSplitAmount(double value) { Touch(FSplitAmount, value); }
+    void SetSplitAmount(double value) {
+        if (FSplits || value != 0)
+            SplitsForWrite().FAmount = value;
+        FTouched = true;
+    }
     // SplitAmount for a split part, else Amount.
     double OutputAmount() const { return FSplitPart ? SplitAmount() : Amount(); }
     // The price as read; when 0, (|Amount| − |Commission|) / |Quantity| rounded to
@@ -147,6 +153,8 @@ public:
     void SetMemo(const QString& value);
     const QString& RawMemo() const { return FRawMemo; }
     void SetRawMemo(const QString& value) { TouchCleaned(FRawMemo, value); }
+    // SetMemo and SetRawMemo of one text, cleaned once.
+    void SetMemoAndRawMemo(const QString& value);
     const QString& RawName() const { return FRawName; }
     void SetRawName(const QString& value) { TouchCleaned(FRawName, value); }
     const QString& NameType() const { return Rare().FNameType; }
@@ -315,19 +323,50 @@ private:
             RareForWrite().*field = value;
         FTouched = true;
     }
+    // Split parts, the split parent and a part's own amount: kept aside like the
+    // rare fields, since only rows of files with split columns have them.
+    struct TSplitFields {
+        QList<TParsedTransaction*> FParts;
+        // The split parent holding this transaction in its parts, if any.
+        TParsedTransaction* FOwner = nullptr;
+        double FAmount = 0;
+    };
+    static const QList<TParsedTransaction*>& NoSplitParts();
+    TSplitFields& SplitsForWrite() {
+        if (!FSplits)
+            FSplits = std::make_unique<TSplitFields>();
+        return *FSplits;
+    }
+    TParsedTransaction* SplitOwner() const { return FSplits ? FSplits->FOwner : nullptr; }
+
     // Leaves the account or split parent that holds this transaction, if any.
     void Detach();
 
-    qint32 FRow = 0;
-    qint32 FId = 0;
-    QString FRawDate;
+    // Grouped by size so that no padding falls between the fields: one object per
+    // statement row, a million rows in a large statement.
     TDate FDate = 0;
     TDate FInitiatedDate = 0;
-    qint32 FTransactionType = 0;
     double FAmountIn = 0;
     double FAmountOut = 0;
-    qint32 FCategory = 0;
     double FRate = 1.0;
+    double FBalance = 0;
+    TParsedAccount* FAccount = nullptr;
+    std::unique_ptr<TRareFields> FRare;
+    std::unique_ptr<TSplitFields> FSplits;
+    qint32 FRow = 0;
+    qint32 FId = 0;
+    qint32 FTransactionType = 0;
+    qint32 FCategory = 0;
+    qint32 FAlreadyAdded = 0;
+    bool FTouched = false;
+    bool FSplitPart = false;
+    bool FSplitParent = false;
+    bool FIsAdjustment = false;
+    bool FBillable = false;
+    bool FHasCategory = false;
+    bool FHasMemo = false;
+    bool FHasAmount = false;
+    QString FRawDate;
     QString FRawJustCategory;
     QString FRawMemo;
     QString FMemo;
@@ -336,25 +375,9 @@ private:
     QString FReference;
     QString FCheckNum;
     QString FTransType;
-    qint32 FAlreadyAdded = 0;
-    TParsedAccount* FAccount = nullptr;
-    double FBalance = 0;
-    bool FTouched = false;
-    QList<TParsedTransaction*> FSplit;
-    // The split parent holding this transaction in its Split list, if any.
-    TParsedTransaction* FSplitOwner = nullptr;
-    bool FSplitPart = false;
-    bool FSplitParent = false;
-    double FSplitAmount = 0;
-    bool FIsAdjustment = false;
-    bool FBillable = false;
-    bool FHasCategory = false;
-    bool FHasMemo = false;
-    bool FHasAmount = false;
     QString FMappedPayee;
     QString FCurrency;
     QString FMappedCategory;
-    std::unique_ptr<TRareFields> FRare;
 };
 
 } // namespace ledgrin

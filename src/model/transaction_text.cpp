@@ -1,6 +1,5 @@
 #include "model/transaction_text.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,37 +7,57 @@ namespace ledgrin {
 
 namespace {
 
+bool isReplaced(char16_t unit) {
+    return unit == 0x00B7 || unit == 0x2022 || unit == 0x2018;
+}
+
 // Whether any unit of the text is U+00B7 or above, four units at a time: a unit v
 // (below 0x8000 after masking) reaches 0x8000 when 0x7F49 is added exactly when it
 // is 0xB7 or more; units from 0x8000 up have that bit already.
-bool hasUnitFromMiddleDot(const QString& s) {
-    const char* p = reinterpret_cast<const char*>(s.constData());
-    qsizetype n = s.size();
-    constexpr std::uint64_t kLow = 0x7FFF7FFF7FFF7FFFULL, kAdd = 0x7F497F497F497F49ULL,
-                            kTop = 0x8000800080008000ULL;
+constexpr std::uint64_t kLow = 0x7FFF7FFF7FFF7FFFULL, kAdd = 0x7F497F497F497F49ULL,
+                        kTop = 0x8000800080008000ULL;
+std::uint64_t fromMiddleDot(std::uint64_t units) {
+    return (((units & kLow) + kAdd) | units) & kTop;
+}
+
+bool hasUnitFromMiddleDot(const char16_t* p, qsizetype n) {
     std::uint64_t any = 0;
-    for (; n >= 4; n -= 4, p += 8) {
+    for (; n >= 4; n -= 4, p += 4) {
         std::uint64_t units;
         std::memcpy(&units, p, sizeof units);
-        any |= ((units & kLow) + kAdd) | units;
+        any |= fromMiddleDot(units);
     }
-    for (; n > 0; --n, p += 2) {
-        char16_t unit;
-        std::memcpy(&unit, p, sizeof unit);
-        any |= unit >= 0x00B7 ? kTop : 0;
+    for (; n > 0; --n, ++p)
+        any |= *p >= 0x00B7 ? kTop : 0;
+    return any != 0;
+}
+
+// Whether the text holds a unit that cleaning replaces. Most texts have no unit from
+// U+00B7 up at all; in the others ('Ä' is one, and frequent) only the groups of four
+// units holding one are looked at one by one.
+bool hasReplacedUnit(const QString& s) {
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype n = s.size();
+    if (!hasUnitFromMiddleDot(p, n))
+        return false;
+    for (; n >= 4; n -= 4, p += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, p, sizeof units);
+        if (fromMiddleDot(units) &&
+            (isReplaced(p[0]) || isReplaced(p[1]) || isReplaced(p[2]) || isReplaced(p[3])))
+            return true;
     }
-    return (any & kTop) != 0;
+    for (; n > 0; --n, ++p)
+        if (isReplaced(*p))
+            return true;
+    return false;
 }
 
 } // namespace
 
 QString CleanTransactionText(const QString& s) {
     // Nearly every text holds none of them: it is handed back shared, uncopied.
-    const bool anyReplaced =
-        hasUnitFromMiddleDot(s) && std::any_of(s.begin(), s.end(), [](QChar c) {
-            return c == QChar(0x00B7) || c == QChar(0x2022) || c == QChar(0x2018);
-        });
-    if (!anyReplaced)
+    if (!hasReplacedUnit(s))
         return s;
     QString out = s;
     out.replace(QChar(0x00B7), QLatin1Char('-'));

@@ -1,7 +1,9 @@
 #include "reading/csv_split.h"
 
 #include "reading/date_helper.h"
+#include "reading/date_reading.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -16,6 +18,39 @@ bool isNoBreakSpace(char16_t c) {
     return c == 0x00A0 || c == 0xC2A0;
 }
 
+// Four UTF-16 units read as one 64-bit word, so that a scan looks at four characters
+// per step: the lanes of the word that hold `unit` get their top bit set. Exact as to
+// whether any lane holds it (a lane is zero after the xor only where it matched), which
+// is all the callers ask; they look at the characters one by one after a hit.
+constexpr std::uint64_t kLaneOnes = 0x0001000100010001ULL;
+constexpr std::uint64_t kLaneTops = 0x8000800080008000ULL;
+std::uint64_t lanesHolding(std::uint64_t word, char16_t unit) {
+    const std::uint64_t x = word ^ (kLaneOnes * unit);
+    return (x - kLaneOnes) & ~x & kLaneTops;
+}
+std::uint64_t wordAt(const QChar* text) {
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// Where the first of the separator, a quote or a no-break space stands in [i, end),
+// else end.
+qsizetype findCellBreak(const QChar* text, qsizetype i, qsizetype end, char16_t sep) {
+    for (; end - i >= 4; i += 4) {
+        const std::uint64_t word = wordAt(text + i);
+        if (lanesHolding(word, sep) | lanesHolding(word, kQuote) | lanesHolding(word, 0x00A0) |
+            lanesHolding(word, 0xC2A0))
+            break;
+    }
+    for (; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == sep || c == kQuote || isNoBreakSpace(c))
+            return i;
+    }
+    return end;
+}
+
 QStringView trimmedView(QStringView text) {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -27,30 +62,39 @@ QStringView trimmedView(QStringView text) {
 }
 
 // Copies text into target, keeping target's buffer when target owns a large enough one.
+// A target shared with an earlier transaction that already holds the text stays shared:
+// the date of the row before ('01/01/2016') is usually the date of this one.
 void assignText(QString& target, QStringView text) {
     if (target.isDetached() && target.capacity() >= text.size()) {
         target.resize(text.size());
         if (!text.isEmpty())
             std::memcpy(target.data(), text.data(), text.size() * sizeof(QChar));
-    } else {
+    } else if (target.size() != text.size() || QStringView(target) != text) {
         target = text.toString();
     }
 }
 
 bool hasSlashOrHyphen(QStringView cell) {
-    for (QChar c : cell) {
-        if (c == u'/' || c == u'-')
+    const QChar* text = cell.data();
+    qsizetype i = 0;
+    for (; cell.size() - i >= 4; i += 4) {
+        const std::uint64_t word = wordAt(text + i);
+        if (lanesHolding(word, u'/') | lanesHolding(word, u'-'))
             return true;
     }
+    for (; i < cell.size(); ++i)
+        if (text[i] == u'/' || text[i] == u'-')
+            return true;
     return false;
 }
 
 // A cell such as '01/02/2024' or '2024-01-02' shows that this file does not write dates
 // with dots, so dots stop counting as date separators (the row reader turns them on
-// again for every run). The cheap test comes first: the date reading costs far more.
+// again for every run). The cheap tests come first: the date reading costs far more,
+// and a negative amount ('-136,05') has a hyphen but is never a date.
 void noteDateSeparator(QStringView cell) {
     if (TDateHelper::IsDotConsideredAsSeparator() && hasSlashOrHyphen(cell) &&
-        TDateHelper::IsDate(cell, false))
+        !IsNeverADate(cell) && TDateHelper::IsDate(cell, false))
         TDateHelper::ConsiderDotAsSeparator(false);
 }
 
@@ -134,13 +178,8 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
     for (;;) {
         const qsizetype start = i;
         // Most cells hold neither quotes nor no-break spaces: take them as a slice.
-        char16_t c = 0;
-        while (i < end) {
-            c = text[i].unicode();
-            if (c == sep || c == kQuote || isNoBreakSpace(c))
-                break;
-            ++i;
-        }
+        i = findCellBreak(text, i, end, sep);
+        char16_t c = i < end ? text[i].unicode() : 0;
         if (i == end) {
             writer.add(line.sliced(start, end - start));
             break;

@@ -24,6 +24,8 @@ struct DateState {
     TDateLocale locale;
     LocaleMonthNames months;
     QString preferredFormat;
+    // GetDateFormatIndex(preferredFormat), kept with it (see setPreferredFormat).
+    int preferredIndex = -1;
     QString confirmedFormat;
     int currentYear = 0;
     int defaultYear = 0;
@@ -46,6 +48,11 @@ QString defaultFormatAt(int index) {
     return date_tables::kDefaultDateFormats[index < 0 ? 0 : index].toString();
 }
 
+void setPreferredFormat(DateState& s, const QString& format) {
+    s.preferredFormat = format;
+    s.preferredIndex = formatIndexOf(TrimmedView(format));
+}
+
 DateState startState(const TDateLocale& locale) {
     DateState s;
     s.locale = locale;
@@ -55,7 +62,7 @@ DateState startState(const TDateLocale& locale) {
     // A day-first locale starts day-first; month-first and year-first ones month-first.
     const QString format = TrimText(locale.shortDateFormat);
     const bool yearFirst = !format.isEmpty() && format.front().toUpper() == u'Y';
-    s.preferredFormat = defaultFormatAt(yearFirst ? 0 : formatIndexOf(format));
+    setPreferredFormat(s, defaultFormatAt(yearFirst ? 0 : formatIndexOf(format)));
     s.confirmedFormat = s.preferredFormat;
     return s;
 }
@@ -169,7 +176,7 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
 
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, int yearToUse) {
     // The current format without a copy of it.
-    const int index = GetDateFormatIndex(state().preferredFormat);
+    const int index = state().preferredIndex;
     return ConvertDate(s, aDate, date_tables::kDefaultDateFormats[index < 0 ? 0 : index],
                        yearToUse);
 }
@@ -234,7 +241,7 @@ QString TDateHelper::GetCurrentDateFormat() {
 
 void TDateHelper::SetPreferredDateFormat(QStringView s) {
     DateState& st = state();
-    st.preferredFormat = GetDateFormatByIndex(GetDateFormatIndex(s));
+    setPreferredFormat(st, GetDateFormatByIndex(GetDateFormatIndex(s)));
     st.confirmedFormat = st.preferredFormat;
 }
 
@@ -246,12 +253,12 @@ void TDateHelper::SetConfirmedDateFormat(QStringView s) {
 
 void TDateHelper::SetConfirmedAsPreferredDateFormat() {
     DateState& st = state();
-    st.preferredFormat = st.confirmedFormat;
+    setPreferredFormat(st, st.confirmedFormat);
 }
 
 bool TDateHelper::RescanNeeded() {
     DateState& st = state();
-    return GetDateFormatIndex(st.preferredFormat) != GetDateFormatIndex(st.confirmedFormat);
+    return st.preferredIndex != GetDateFormatIndex(st.confirmedFormat);
 }
 
 QString TDateHelper::PreferredDateFormat() {
@@ -260,6 +267,10 @@ QString TDateHelper::PreferredDateFormat() {
 
 QString TDateHelper::ConfirmedDateFormat() {
     return state().confirmedFormat;
+}
+
+bool TDateHelper::IsConfirmedDateFormat(QStringView s) {
+    return QStringView(state().confirmedFormat) == s;
 }
 
 void TDateHelper::ConsiderDotAsSeparator(bool value) {

@@ -65,6 +65,8 @@ public:
     static bool RescanNeeded();
     static QString PreferredDateFormat();
     static QString ConfirmedDateFormat();
+    // Whether the confirmed format is exactly `s` (no copy of it is made).
+    static bool IsConfirmedDateFormat(QStringView s);
 
     static void ConsiderDotAsSeparator(bool value);
     static bool IsDotConsideredAsSeparator();

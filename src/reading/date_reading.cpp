@@ -491,6 +491,11 @@ std::optional<DateReading> readNumericDate(QStringView s, const DateReadingRules
 // Only 'M', 'D' and 'Y' fold to the letters of the formats, so comparing ASCII
 // lower case answers as a case-insensitive comparison would.
 int StartingFormatIndex(QStringView format) {
+    // Most callers pass an entry of the table itself.
+    for (int i = 0; i < 3; ++i)
+        if (format.data() == kDefaultDateFormats[i].data() &&
+            format.size() == kDefaultDateFormats[i].size())
+            return i;
     for (int i = 0; i < 3; ++i) {
         const QStringView candidate = kDefaultDateFormats[i];
         if (candidate.size() != format.size())
@@ -506,9 +511,13 @@ int StartingFormatIndex(QStringView format) {
     return 0;
 }
 
+bool IsNeverADate(QStringView s) {
+    return !hasDigitOneToNine(s) || isNegativeNumber(s);
+}
+
 DateReading ReadDateText(QStringView s, const DateReadingRules& rules) {
     DateReading none;
-    if (!hasDigitOneToNine(s) || isNegativeNumber(s))
+    if (IsNeverADate(s))
         return none;
     if (const std::optional<DateReading> numeric = readNumericDate(s, rules))
         return *numeric;

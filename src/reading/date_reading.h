@@ -34,6 +34,10 @@ struct DateReading {
 // ("D/M/Y" gives 1), else 0: the format a reading starts with.
 int StartingFormatIndex(QStringView format);
 
+// True for texts that no rules read as a date: no digit 1 to 9 ('SEATTLE WA'), or a
+// negative number ('-4,85', '-1.234,56'). ReadDateText answers no date for them at once.
+bool IsNeverADate(QStringView s);
+
 // Reads one date cell: '01/05/2020', '2020-01-05', '05.01.20', '5 Jan 2020', 'Jan 5',
 // '20200105', 'Thu 05 Jan 2020 10:20:30 EST', month names in several languages.
 // Tries the three default formats starting with `firstFormat`. Pure: touches no

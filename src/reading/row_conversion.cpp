@@ -8,6 +8,8 @@
 #include "reading/column_names.h"
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
+#include "reading/date_reading.h"
+#include "reading/date_tables.h"
 #include "reading/description_cleanup.h"
 #include "reading/line_preparation.h"
 #include "reading/match_helper.h"
@@ -54,6 +56,13 @@ qsizetype columnIndex(const QString& name, const QStringList& columnNames) {
     return name.isEmpty() ? -1 : IndexOfColumn(name, columnNames);
 }
 
+// One row's cells, and whether every one of them is trimmed already (as SplitCSVLine
+// leaves them), so that reading a cell need not trim it again.
+struct TRowCells {
+    const QStringList& cells;
+    bool trimmed = false;
+};
+
 // One configured column: whether the profile names it, and where it is in the file.
 struct TColumn {
     bool configured = false;
@@ -64,9 +73,11 @@ struct TColumn {
         : configured(!name.isEmpty()), index(columnIndex(name, columnNames)) {}
 
     // The trimmed cell; empty when the column is not in the file.
-    QString cell(const QStringList& row) const { return cellAt(row, index); }
-    static QString cellAt(const QStringList& row, qsizetype at) {
-        return (at >= 0 && at < row.size()) ? TrimText(row.at(at)) : QString();
+    QString cell(const TRowCells& row) const { return cellAt(row, index); }
+    static QString cellAt(const TRowCells& row, qsizetype at) {
+        if (at < 0 || at >= row.cells.size())
+            return QString();
+        return row.trimmed ? row.cells.at(at) : TrimText(row.cells.at(at));
     }
 };
 
@@ -83,12 +94,18 @@ struct TRowReader {
     // Memo2, Memo3, ... that follow a memo column named Memo1.
     QList<qsizetype> memoContinuation;
     bool memoContinues = false;
+    // The profile's date format as the default format it names ('D/M/Y' is 'd/m/y'),
+    // the very entry of the table, which the date reading knows without comparing;
+    // empty when the profile names none (the preferred format then).
+    QStringView dateFormat;
     // How the amount is read (see readAmount).
     bool separateInOut = false;
     TColumn signedInOut;
 
     TRowReader(const TCSVConfig& c, const QStringList& names) : config(c) {
         date = TColumn(c.DateField, names);
+        if (!c.CDateFormat.isEmpty())
+            dateFormat = date_tables::kDefaultDateFormats[StartingFormatIndex(c.CDateFormat)];
         memo = TColumn(c.MemoField, names);
         check = TColumn(c.CheckField, names);
         amount = TColumn(c.AmountField, names);
@@ -148,33 +165,33 @@ struct TRowReader {
         signedInOut = amountIn;
     }
 
-    bool convert(const QStringList& row, TParsedTransaction& t, const QString& aLabel) const;
+    bool convert(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const;
 
 private:
-    void readDate(const QStringList& row, TParsedTransaction& t) const;
-    void readIndicator(const QStringList& row, TParsedTransaction& t) const;
-    void readCheckAndReferences(const QStringList& row, TParsedTransaction& t) const;
-    void readAmount(const QStringList& row, TParsedTransaction& t) const;
-    void readNameAndMemo(const QStringList& row, TParsedTransaction& t) const;
-    void readTexts(const QStringList& row, TParsedTransaction& t) const;
-    void readNumbers(const QStringList& row, TParsedTransaction& t) const;
-    void readAccount(const QStringList& row, TParsedTransaction& t, const QString& aLabel) const;
-    void readSplits(const QStringList& row, TParsedTransaction& t) const;
+    void readDate(const TRowCells& row, TParsedTransaction& t) const;
+    void readIndicator(const TRowCells& row, TParsedTransaction& t) const;
+    void readCheckAndReferences(const TRowCells& row, TParsedTransaction& t) const;
+    void readAmount(const TRowCells& row, TParsedTransaction& t) const;
+    void readNameAndMemo(const TRowCells& row, TParsedTransaction& t) const;
+    void readTexts(const TRowCells& row, TParsedTransaction& t) const;
+    void readNumbers(const TRowCells& row, TParsedTransaction& t) const;
+    void readAccount(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const;
+    void readSplits(const TRowCells& row, TParsedTransaction& t) const;
 };
 
-void TRowReader::readDate(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readDate(const TRowCells& row, TParsedTransaction& t) const {
     if (!date.configured) {
         t.SetDate(ToTDate(QDate::currentDate()));
         return;
     }
     t.SetRawDate(date.cell(row));
     TDate value = 0;
-    if (TDateHelper::ConvertDate(t.RawDate(), value, config.CDateFormat, 0))
+    if (TDateHelper::ConvertDate(t.RawDate(), value, dateFormat, 0))
         t.SetDate(value);
 }
 
 // 'DR', 'D', 'DEBIT' and BAI codes from 400 up are debits; any other text a credit.
-void TRowReader::readIndicator(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readIndicator(const TRowCells& row, TParsedTransaction& t) const {
     if (!indicator.configured)
         return;
     const QString text = indicator.cell(row);
@@ -188,7 +205,7 @@ void TRowReader::readIndicator(const QStringList& row, TParsedTransaction& t) co
     t.SetTransactionType(debit ? 1 : 2);
 }
 
-void TRowReader::readAmount(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readAmount(const TRowCells& row, TParsedTransaction& t) const {
     double value = 0;
     if (separateInOut) {
         if (amountIn.configured && TryStrToAmount(amountIn.cell(row), value, false))
@@ -207,7 +224,7 @@ void TRowReader::readAmount(const QStringList& row, TParsedTransaction& t) const
     SetSignedAmount(t, value);
 }
 
-void TRowReader::readCheckAndReferences(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readCheckAndReferences(const TRowCells& row, TParsedTransaction& t) const {
     // '0' is no check number; ''1234' (a spreadsheet's text mark) is 1234.
     if (check.configured) {
         QString cell = check.cell(row);
@@ -231,7 +248,7 @@ void TRowReader::readCheckAndReferences(const QStringList& row, TParsedTransacti
     }
 }
 
-void TRowReader::readNameAndMemo(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) const {
     if (name.configured) {
         const QString cell = name.cell(row);
         if (!cell.isEmpty())
@@ -242,10 +259,8 @@ void TRowReader::readNameAndMemo(const QStringList& row, TParsedTransaction& t) 
 
     if (memo.configured) {
         const QString cell = memo.cell(row);
-        if (!cell.isEmpty()) {
-            t.SetMemo(cell);
-            t.SetRawMemo(cell);
-        }
+        if (!cell.isEmpty())
+            t.SetMemoAndRawMemo(cell);
         if (memoContinues) {
             QString joined = t.RawMemo();
             for (qsizetype at : memoContinuation)
@@ -258,7 +273,7 @@ void TRowReader::readNameAndMemo(const QStringList& row, TParsedTransaction& t) 
     }
 }
 
-void TRowReader::readTexts(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
     const auto setWhenPresent = [&row](const TColumn& column, auto setter) {
         if (!column.configured)
             return;
@@ -289,7 +304,7 @@ void TRowReader::readTexts(const QStringList& row, TParsedTransaction& t) const 
 }
 
 // Set whenever configured: an empty or unreadable cell gives 0.
-void TRowReader::readNumbers(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readNumbers(const TRowCells& row, TParsedTransaction& t) const {
     if (price.configured)
         t.SetPrice(StrToAmount(price.cell(row)));
     if (quantity.configured)
@@ -302,7 +317,7 @@ void TRowReader::readNumbers(const QStringList& row, TParsedTransaction& t) cons
         t.SetBalance(StrToAmount(balance.cell(row)));
 }
 
-void TRowReader::readAccount(const QStringList& row, TParsedTransaction& t,
+void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
                              const QString& aLabel) const {
     const QString bank = bankID.cell(row);
     const QString accountName = account.cell(row);
@@ -334,7 +349,7 @@ void TRowReader::readAccount(const QStringList& row, TParsedTransaction& t,
 
 // Gross, Fee and the like: one split part per split column, its category the
 // column's name.
-void TRowReader::readSplits(const QStringList& row, TParsedTransaction& t) const {
+void TRowReader::readSplits(const TRowCells& row, TParsedTransaction& t) const {
     for (size_t n = 0; n < splits.size(); ++n) {
         if (!splits[n].configured)
             continue;
@@ -386,8 +401,7 @@ void settleInvestment(TParsedTransaction& t) {
     t.SetPrice(std::abs(t.Price()));
 }
 
-bool TRowReader::convert(const QStringList& row, TParsedTransaction& t,
-                         const QString& aLabel) const {
+bool TRowReader::convert(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const {
     readDate(row, t);
     readIndicator(row, t);
     readCheckAndReferences(row, t);
@@ -420,6 +434,14 @@ bool isClosingTotal(const QStringList& fields) {
     return fields.join(QString()).toUpper().contains(QLatin1String("TOTAL:"));
 }
 
+// A plain loop: date texts are short, shorter than a library search is worth.
+bool hasSlashOrHyphen(QStringView text) {
+    for (const QChar c : text)
+        if (c == u'/' || c == u'-')
+            return true;
+    return false;
+}
+
 // How the date column reads its dates, kept apart from the other cells of the row.
 // Splitting asks the date recogniser about every cell, and a time stamp in a memo
 // ('2018-03-30T17:47:21') would otherwise switch dots off as date separators, losing
@@ -431,15 +453,16 @@ public:
     void restore() const {
         if (TDateHelper::IsDotConsideredAsSeparator() != dots_)
             TDateHelper::ConsiderDotAsSeparator(dots_);
-        if (TDateHelper::ConfirmedDateFormat() != order_)
+        if (!TDateHelper::IsConfirmedDateFormat(order_))
             TDateHelper::SetConfirmedDateFormat(order_);
     }
 
     // What the row's date proved.
     void record(const TParsedTransaction& t) {
-        order_ = TDateHelper::ConfirmedDateFormat();
+        if (!TDateHelper::IsConfirmedDateFormat(order_))
+            order_ = TDateHelper::ConfirmedDateFormat();
         // '01/05/2020', '2020-01-05': from now on a dot separates no date parts.
-        if (dots_ && t.Date() != 0 && (t.RawDate().contains(u'/') || t.RawDate().contains(u'-'))) {
+        if (dots_ && t.Date() != 0 && hasSlashOrHyphen(t.RawDate())) {
             dots_ = false;
             TDateHelper::ConsiderDotAsSeparator(false);
         }
@@ -464,7 +487,7 @@ void SetSignedAmount(TParsedTransaction& transaction, double value) {
 
 bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
                  TParsedTransaction& transaction, const QString& aLabel, const TCSVConfig& config) {
-    return TRowReader(config, columnNames).convert(row, transaction, aLabel);
+    return TRowReader(config, columnNames).convert(TRowCells{row, false}, transaction, aLabel);
 }
 
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
@@ -486,6 +509,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
 
     const TRowReader reader(config, names);
     const qsizetype firstNew = transactions ? transactions->size() : 0;
+    if (transactions && lineCount > first)
+        transactions->reserve(firstNew + (lineCount - first)); // at most one per line
     TDateColumnReading dateReading;
     int count = 0;
     bool debitTextSeen = false;
@@ -509,7 +534,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
 
         dateReading.restore();
         auto t = std::make_unique<TParsedTransaction>();
-        const bool converted = reader.convert(fields, *t, aLabel);
+        const bool converted = reader.convert(TRowCells{fields, true}, *t, aLabel);
         dateReading.record(*t);
         if (!converted || isBalanceOrTotalRow(*t))
             continue; // the account lets go of it when it is deleted
@@ -542,10 +567,21 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
     }
     if (TDateHelper::RescanNeeded()) {
         TDateHelper::SetConfirmedAsPreferredDateFormat();
+        // Rows of one day follow each other. Reading the same text again right after
+        // gives the same date and confirms the same format (nothing the reading
+        // depends on changes in between), so the last answer serves.
+        QStringView lastText;
+        bool lastRead = false;
+        TDate lastValue = 0;
         for (TParsedTransaction* t : added) {
-            TDate value = 0;
-            if (TDateHelper::ConvertDate(t->RawDate(), value, 0))
-                t->SetDate(value);
+            const QStringView text = t->RawDate();
+            if (lastText.isNull() || text != lastText) {
+                lastValue = 0;
+                lastRead = TDateHelper::ConvertDate(text, lastValue, 0);
+                lastText = text;
+            }
+            if (lastRead)
+                t->SetDate(lastValue);
         }
     }
     return count;

@@ -1,3 +1,4 @@
+#include "model/text.h"
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
 
@@ -114,7 +115,10 @@ TEST(SplitCSVLine, DatesWithSlashOrHyphenTurnDotSeparatorsOff) {
         {"01/02/2024,Coffee,-5.00", false},
         {"2024-01-02;Coffee;-5,00", false},
         {"01.02.2024,Coffee,-5.00", true},
-        {"a-b,1/x,Coffee", true}, // slashes and hyphens, but no dates
+        {"a-b,1/x,Coffee", true},             // slashes and hyphens, but no dates
+        {"01.02.2024;-5,00;-1.234,56", true}, // negative amounts are never dates
+        {"01.02.2024;Coffee;2024-01-02", false},
+        {"01.02.2024;Coffee;1/2", false},
         {"", true},
     };
     for (const Case& c : cases) {
@@ -125,4 +129,35 @@ TEST(SplitCSVLine, DatesWithSlashOrHyphenTurnDotSeparatorsOff) {
         EXPECT_EQ(ledgrin::TDateHelper::IsDotConsideredAsSeparator(), c.dotStaysOn);
     }
     ledgrin::TDateHelper::ResetState();
+}
+
+// Lines are scanned four characters at a time: a separator, a quote or a no-break
+// space at every place of lines of every length up to the block size and beyond.
+TEST(SplitCSVLine, FindsBreaksWherever) {
+    for (qsizetype length = 1; length <= 11; ++length) {
+        for (qsizetype at = 0; at < length; ++at) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
+            QString line(length, QChar(u'a'));
+            line[at] = u',';
+            QStringList expected = {line.left(at), line.mid(at + 1)};
+            EXPECT_EQ(SplitCSVLine(line, u','), expected) << show(SplitCSVLine(line, u','));
+
+            for (const char16_t space : {char16_t(0x00A0), char16_t(0xC2A0)}) {
+                line[at] = QChar(space);
+                QString cell(length, QChar(u'a'));
+                cell[at] = u' ';
+                expected = {ledgrin::TrimText(cell)};
+                EXPECT_EQ(SplitCSVLine(line, u','), expected) << show(SplitCSVLine(line, u','));
+            }
+
+            // 'aa"a,a"a': the quoted part keeps its separator.
+            line = QString(length, QChar(u'a'));
+            line[at] = u'"';
+            line += QStringLiteral(",b\",c");
+            QString quoted = line;
+            quoted.remove(u'"');
+            expected = {quoted.left(quoted.size() - 2), QStringLiteral("c")};
+            EXPECT_EQ(SplitCSVLine(line, u','), expected) << show(SplitCSVLine(line, u','));
+        }
+    }
 }

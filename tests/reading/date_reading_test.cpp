@@ -108,3 +108,45 @@ TEST(DateReading, DaysMatchTheCalendar) {
         }
     }
 }
+
+// Splitting skips the date reading for texts IsNeverADate names: the general reading
+// (a leading blank takes a text that way) must find no date in them either.
+TEST(DateReading, NeverADateMeansNoDate) {
+    const LocaleMonthNames english = LocaleMonthNames::From(TDateLocale::Fallback());
+    const QStringList separators = {"/", "-", ".", "'"};
+    struct Case {
+        QString text;
+        bool never;
+    };
+    const Case cases[] = {
+        {"-136,05", true},
+        {"-1.234,56", true},
+        {"-4.85", true},
+        {"-0/1", true},
+        {"SEATTLE WA", true},
+        {"0-0-0000", true},
+        {"", true},
+        {"-5 JAN 2020", false},
+        {"1-2-2020", false},
+        {"-1-2-2020x", false},
+        {"27.02.2016", false},
+        {"02/27/2016", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(IsNeverADate(c.text), c.never);
+        if (!c.never)
+            continue;
+        for (const bool dots : {true, false}) {
+            DateReadingRules rules;
+            rules.firstFormat = u"d/m/y";
+            rules.yearToUse = 2026;
+            rules.currentYear = 2026;
+            rules.dotAsSeparator = dots;
+            rules.separators = &separators;
+            rules.months = &english;
+            EXPECT_FALSE(ReadDateText(c.text, rules).isDate);
+            EXPECT_FALSE(ReadDateText(QLatin1Char(' ') + c.text, rules).isDate);
+        }
+    }
+}
