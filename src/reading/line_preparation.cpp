@@ -81,8 +81,10 @@ void JoinQuotedLines(QStringList& lines) {
 }
 
 void RemoveLeadingBlankLines(QStringList& lines) {
+    // Read through at(): the list is usually shared with the session's copy,
+    // and a write access would copy a million entries for nothing.
     qsizetype blank = 0;
-    while (blank < lines.size() && isBlank(lines[blank]))
+    while (blank < lines.size() && isBlank(lines.at(blank)))
         ++blank;
     if (blank > 0)
         lines.remove(0, blank);
