@@ -202,6 +202,42 @@ TEST(TextLines, FilesThatCannotBeRead) {
     EXPECT_TRUE(lines.isEmpty());
 }
 
+TEST(TextLines, FilesOfBinaryContentAreNoText) {
+    // Files without other control bytes than text files hold skip the count
+    // over the lines; every other file is counted.
+    struct Case {
+        const char* name;
+        TInputEncoding encoding;
+        QByteArray bytes;
+        TTextReadError expected;
+    };
+    const QByteArray plain(99, 'a');
+    const Case cases[] = {
+        {"text controls only", TInputEncoding::Auto, "a\tb\fc\vd\x1A\r\ne\n", TTextReadError::None},
+        {"one control in a hundred", TInputEncoding::Auto, "\x01" + plain + "\n",
+         TTextReadError::None},
+        {"two controls in a hundred", TInputEncoding::Auto, "\x01\x02" + plain + "\n",
+         TTextReadError::NotText},
+        {"a NUL", TInputEncoding::Auto, QByteArray("PK\x03\x04\0\0x", 7), TTextReadError::NotText},
+        {"UTF-16 text", TInputEncoding::Unicode, EncodeText(u"Date,Amount\r\n", "UTF-16LE"),
+         TTextReadError::None},
+        {"UTF-16 controls", TInputEncoding::Unicode, EncodeText(QString(20, QChar(2)), "UTF-16LE"),
+         TTextReadError::NotText},
+        {"Shift-JIS", TInputEncoding::Japanese, Bytes({0x93, 0xFA, 0x95, 0x74, '\n'}),
+         TTextReadError::None},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath("statement.csv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        QStringList lines;
+        EXPECT_EQ(ReadStatementTextFile(file.fileName(), c.encoding, lines), c.expected);
+    }
+}
+
 TEST(InputEncodingEntries, RecognisedByAPartOfTheText) {
     EXPECT_EQ(InputEncodingEntries(), QStringList({"[auto]", "Western (ANSI)", "UTF8", "Unicode",
                                                    "Polish", "Hebrew", "Japanese"}));
