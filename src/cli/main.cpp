@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include <malloc.h>
+
 namespace {
 
 // Leak checkers look at the memory still held when the process ends: sanitizer
@@ -31,9 +33,19 @@ void EndRightAway(int status) {
     std::_Exit(status);
 }
 
+// A conversion frees large blocks (the file's bytes, lists of a million
+// entries) while it still grows. Taking every block from the heap and never
+// handing freed memory back lets later blocks reuse those pages instead of
+// mapping and faulting in fresh ones (fewer page faults, less system time).
+void KeepFreedMemory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ledgrin"));
     ledgrin::TConsoleMessages messages(stderr);
