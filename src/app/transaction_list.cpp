@@ -53,8 +53,14 @@ void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
     if (t.Payee().isEmpty() && !options.AllowEmptyName)
         t.SetPayee(t.CheckNum().isEmpty() ? QStringLiteral("No payee")
                                           : QStringLiteral("CHECK ") + t.CheckNum());
-    t.SetMappedPayee(MapPayee(rules, t.Payee()));
-    t.SetMappedCategory(MapCategory(rules, t.Payee(), t.RawJustCategory()));
+    // Without rules (the usual case) the payee maps to itself, which SetPayee has
+    // made the mapped payee already, and the category to the raw one.
+    if (!rules.Payee.isEmpty())
+        t.SetMappedPayee(MapPayee(rules, t.Payee()));
+    if (rules.PayeeCategory.isEmpty() && rules.Category.isEmpty())
+        t.SetMappedCategory(t.RawJustCategory());
+    else
+        t.SetMappedCategory(MapCategory(rules, t.Payee(), t.RawJustCategory()));
 }
 
 void NegateAmounts(TParsedTransaction& t) {

@@ -1,8 +1,7 @@
 #include "reading/description_cleanup.h"
 
-#include "model/parsed_transaction.h"
 #include "model/text.h"
-#include "reading/cell_text.h"
+#include "model/transaction_text.h"
 #include "reading/date_helper.h"
 #include "reading/description_words.h"
 #include "reading/match_helper.h"
@@ -81,18 +80,49 @@ void trim(TText& p) {
         p.remove(0, first);
 }
 
-// p := s with every '#' a space. Answers whether s holds a character from U+0100
-// up: the bits above the lowest eight of all characters together tell.
-bool assignWithHashesAsSpaces(TText& p, QStringView s) {
+// A character as CleanTransactionText leaves it: a middle dot or a bullet becomes
+// a hyphen, a left single quotation mark an apostrophe.
+char16_t cleanUnit(char16_t c) {
+    switch (c) {
+    case 0x00B7:
+    case 0x2022:
+        return u'-';
+    case 0x2018:
+        return u'\'';
+    default:
+        return c;
+    }
+}
+
+// p := s with every '#' a space and, when `clean`, passed through
+// CleanTransactionText (which replaces character for character). Answers whether s
+// holds a character from U+0100 up: the bits above the lowest eight of all its
+// characters together tell.
+bool assignForCutting(TText& p, QStringView s, bool clean) {
     p.resize(s.size());
     const char16_t* in = s.utf16();
     char16_t* out = p.data();
     char16_t all = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        all |= in[i];
-        out[i] = in[i] == u'#' ? u' ' : in[i];
+        const char16_t c = in[i];
+        all |= c;
+        out[i] = c == u'#' ? u' ' : c;
     }
+    // Only characters from U+0080 up are ever replaced.
+    if (clean && all >= 0x80)
+        for (char16_t& c : p)
+            c = cleanUnit(c);
     return all >= 0x100;
+}
+
+bool hasDigitOneToNine(QStringView s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
+// TDateHelper::IsDate(s): the date recogniser turns down a text without a digit
+// from 1 to 9 before anything else, so such a text (most words) is not asked.
+bool isDate(QStringView s) {
+    return hasDigitOneToNine(s) && TDateHelper::IsDate(s, false);
 }
 
 // The characters a prefix cut consumes behind a bank phrase.
@@ -192,13 +222,46 @@ void cutNumbers(TText& p) {
 // Every run of spaces becomes one space (what replacing "  " by " " until none
 // is left comes to).
 void collapseSpaces(TText& p) {
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < p.size(); ++i) {
-        if (p[i] == u' ' && length > 0 && p[length - 1] == u' ')
+    qsizetype i = 1;
+    while (i < p.size() && !(p[i] == u' ' && p[i - 1] == u' '))
+        ++i;
+    if (i >= p.size())
+        return;
+    qsizetype length = i; // what stands before the first double space stays
+    for (; i < p.size(); ++i) {
+        if (p[i] == u' ' && p[length - 1] == u' ')
             continue;
         p[length++] = p[i];
     }
     p.resize(length);
+}
+
+char16_t asciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Removes every occurrence of the ASCII `word` from p, ASCII letter case ignored,
+// left to right and each after the one before, as QString::remove does with
+// Qt::CaseInsensitive. For a text without characters from U+0100 up that is the
+// same removal: below U+0100 only ASCII letters fold into ASCII.
+void removeAllIgnoringAsciiCase(TText& p, QStringView word) {
+    const qsizetype m = word.size();
+    const auto standsAt = [&](qsizetype i) {
+        for (qsizetype j = 0; j < m; ++j)
+            if (asciiLower(p[i + j]) != asciiLower(word[j].unicode()))
+                return false;
+        return true;
+    };
+    qsizetype kept = 0;
+    qsizetype i = 0;
+    while (i < p.size()) {
+        if (m > 0 && p.size() - i >= m && standsAt(i)) {
+            i += m;
+            continue;
+        }
+        p[kept++] = p[i++];
+    }
+    p.resize(kept);
 }
 
 // The replacements made before the check keywords are looked for only put spaces
@@ -242,25 +305,42 @@ const TWordIndex& payeePrefixes() {
     return prefixes;
 }
 
-// The phrases, the prefixes and the payee words (the three lists removed from a
-// payee, "PURCHASE" among them) in one index, block after block: one pass over a
-// text tells which of them it holds and where. All are compared folded. For the
-// prefixes, compared in ASCII upper case on their own, that gives the same answer
-// on a text without characters from U+0100 up: below U+0100 only ASCII letters
-// fold into ASCII, and the prefixes are ASCII in upper case.
-const TWordIndex& allWords() {
-    static const TWordIndex words(DescriptionNoisePhrases() + PayeePrefixes() + PayeeNoiseWords() +
-                                      QStringList{QStringLiteral("PURCHASE")} +
-                                      PayeeNoiseWordsAfterPurchase(),
-                                  TLetterCase::Folded);
-    return words;
+// The lists of the payee clean-up together.
+struct TPayeeLists {
+    TPayeeLists();
+
+    // The phrases, the prefixes and the payee words (the lists removed from a
+    // payee, "PURCHASE" among them) in one index, block after block: one pass over
+    // a text tells which of them it holds and where. All are compared folded. For
+    // the prefixes, compared in ASCII upper case on their own, that gives the same
+    // answer on a text without characters from U+0100 up: below U+0100 only ASCII
+    // letters fold into ASCII, and the prefixes are ASCII in upper case.
+    TWordIndex All;
+    qsizetype PrefixFrom = 0;
+    qsizetype PayeeWordFrom = 0;
+    qsizetype PurchaseAt = 0;
+    // Every word is ASCII and no prefix holds a lower-case letter, as the fast
+    // paths for texts without characters from U+0100 up need.
+    bool Ascii = true;
+};
+
+TPayeeLists::TPayeeLists()
+    : All(DescriptionNoisePhrases() + PayeePrefixes() + PayeeNoiseWords() +
+              QStringList{QStringLiteral("PURCHASE")} + PayeeNoiseWordsAfterPurchase(),
+          TLetterCase::Folded) {
+    PrefixFrom = DescriptionNoisePhrases().size();
+    PayeeWordFrom = PrefixFrom + PayeePrefixes().size();
+    PurchaseAt = PayeeWordFrom + PayeeNoiseWords().size();
+    for (qsizetype i = 0; i < All.Size(); ++i)
+        for (const QChar c : All.Word(i))
+            if (c.unicode() >= 0x80 ||
+                (i >= PrefixFrom && i < PayeeWordFrom && c >= u'a' && c <= u'z'))
+                Ascii = false;
 }
-// Where the prefixes and the payee words start in allWords().
-qsizetype prefixBlock() {
-    return DescriptionNoisePhrases().size();
-}
-qsizetype payeeWordBlock() {
-    return prefixBlock() + PayeePrefixes().size();
+
+const TPayeeLists& payeeLists() {
+    static const TPayeeLists lists;
+    return lists;
 }
 
 // Removes every occurrence of each word in turn, letter case ignored. The index
@@ -281,15 +361,18 @@ bool startsWithIgnoringAsciiCase(const QString& text, QStringView upper) {
 }
 
 // A payee on its way out of a description: the text being cut and where the
-// words of allWords() stand in it.
+// words of the lists stand in it.
 struct TPayeeText {
+    explicit TPayeeText(const TPayeeLists& lists) : Lists(lists), Words(lists.All.Size()) {}
+
+    const TPayeeLists& Lists;
     TText Text;
-    TWordPositions Words{allWords().Size()};
-    // Text holds a character from U+0100 up: the prefixes are looked for in their
-    // own index then.
+    TWordPositions Words;
+    // Text may hold a character from U+0100 up: the steps that count on there
+    // being none take their general way then.
     bool Wide = false;
 
-    void Rescan() { allWords().FindFirstPositions(viewOf(Text), Words); }
+    void Rescan() { Lists.All.FindFirstPositions(viewOf(Text), Words); }
     // Whether a word from list position `first` up to `end` stands in Text.
     bool Holds(qsizetype first, qsizetype end) const {
         const qsizetype k = Words.Found.First(first);
@@ -297,27 +380,28 @@ struct TPayeeText {
     }
 };
 
-// StripDescriptionNoise into p, with p.Words found in the result.
-void stripDescriptionNoise(const QString& text, TPayeeText& p) {
-    p.Wide = assignWithHashesAsSpaces(p.Text, text);
+// StripDescriptionNoise into p, with p.Words found in the result; of
+// CleanTransactionText(text) when `clean`.
+void stripDescriptionNoise(const QString& text, TPayeeText& p, bool clean) {
+    p.Wide = assignForCutting(p.Text, text, clean) || !p.Lists.Ascii;
     p.Rescan();
     // No phrase holds a '#': a text without them once its '#' are spaces had none
     // before (most descriptions).
-    if (p.Holds(0, prefixBlock())) {
-        QString s = text;
+    if (p.Holds(0, p.Lists.PrefixFrom)) {
+        QString s = clean ? CleanTransactionText(text) : text;
         removeAllIgnoringCase(s, descriptionNoise());
-        assignWithHashesAsSpaces(p.Text, s);
+        assignForCutting(p.Text, s, false);
     }
     trim(p.Text);
 
     // '01/05/2020 ACME': a leading date
     const qsizetype space = viewOf(p.Text).indexOf(u' ');
-    if (space + 1 > 8 && TDateHelper::IsDate(viewOf(p.Text).left(space), false))
+    if (space + 1 > 8 && isDate(viewOf(p.Text).left(space)))
         p.Text.remove(0, space + 1);
 
     // 'ACME 01/05/2020': a trailing date of ten characters
     if (text.size() >= 12 && p.Text.size() >= 11 && p.Text[p.Text.size() - 11] == u' ' &&
-        TDateHelper::IsDate(viewOf(p.Text).right(10), false))
+        isDate(viewOf(p.Text).right(10)))
         p.Text.resize(p.Text.size() - 11);
     trim(p.Text);
     // Every step above only takes characters away.
@@ -338,7 +422,7 @@ void cutPrefixes(TText& p, const TWordIndex& index, qsizetype first, qsizetype e
 
 void cutPrefixes(TPayeeText& p) {
     if (!p.Wide)
-        return cutPrefixes(p.Text, allWords(), prefixBlock(), payeeWordBlock(), p.Words);
+        return cutPrefixes(p.Text, p.Lists.All, p.Lists.PrefixFrom, p.Lists.PayeeWordFrom, p.Words);
     const TWordIndex& prefixes = payeePrefixes();
     TWordPositions found(prefixes.Size());
     prefixes.FindFirstPositions(viewOf(p.Text), found);
@@ -357,6 +441,27 @@ void removePayeeWords(TText& p) {
         s.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
     removeAllIgnoringCase(s, payeeNoiseAfterPurchase());
     assign(p, s);
+}
+
+// removePayeeWords for a text without characters from U+0100 up, where the
+// words (ASCII) are found ignoring ASCII letter case only; p.Words tells which
+// stand in the text.
+void removePayeeWordsNarrow(TPayeeText& p) {
+    const TPayeeLists& lists = p.Lists;
+    const auto removeFound = [&p](qsizetype first, qsizetype end) {
+        for (qsizetype k = p.Words.Found.First(first); k >= 0 && k < end;
+             k = p.Words.Found.First(k + 1)) {
+            removeAllIgnoringAsciiCase(p.Text, p.Lists.All.Word(k));
+            p.Rescan();
+        }
+    };
+    removeFound(lists.PayeeWordFrom, lists.PurchaseAt);
+    if (p.Words.Found.Contains(lists.PurchaseAt) &&
+        !TMatchHelper::Match(viewOf(p.Text), u"\"PURCHASES\"", false, false)) {
+        removeAllIgnoringAsciiCase(p.Text, u"PURCHASE");
+        p.Rescan();
+    }
+    removeFound(lists.PurchaseAt + 1, lists.All.Size());
 }
 
 // The last clean-up of a payee: a leading "AT " or comma, the numbers, commas,
@@ -417,14 +522,14 @@ QString ExtractCheckNumber(const QString& text) {
 }
 
 QString StripDescriptionNoise(const QString& text) {
-    TPayeeText p;
-    stripDescriptionNoise(text, p);
+    TPayeeText p(payeeLists());
+    stripDescriptionNoise(text, p, false);
     return toQString(p.Text, text);
 }
 
 QString ExtractPayeeFromDescription(const QString& description) {
-    TPayeeText p;
-    stripDescriptionNoise(CleanTransactionText(description), p);
+    TPayeeText p(payeeLists());
+    stripDescriptionNoise(description, p, true);
     if (p.Text.isEmpty())
         return description;
     TText fallback = p.Text;
@@ -439,14 +544,22 @@ QString ExtractPayeeFromDescription(const QString& description) {
         p.Text = fallback;
         p.Rescan();
     }
-    fallback = p.Text;
 
     // Most payees hold none of the payee words: the pass over the text settled it.
-    if (p.Holds(payeeWordBlock(), allWords().Size()))
-        removePayeeWords(p.Text);
-    trim(p.Text);
-    if (p.Text.isEmpty())
-        p.Text = fallback;
+    if (p.Holds(p.Lists.PayeeWordFrom, p.Lists.All.Size())) {
+        fallback = p.Text;
+        if (p.Wide)
+            removePayeeWords(p.Text);
+        else
+            removePayeeWordsNarrow(p);
+        trim(p.Text);
+        if (p.Text.isEmpty())
+            p.Text = fallback;
+    } else {
+        // The text holds more than blanks (a cut left some, or it is the fallback):
+        // trimming never empties it.
+        trim(p.Text);
+    }
     fallback = p.Text;
 
     tidyPayee(p.Text);

@@ -140,7 +140,7 @@ TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule) : FRule(rule)
                 renumbered[next[node * FColumns + c]] * FColumns;
 }
 
-std::uint32_t TWordIndex::WideColumnOf(char16_t c) const {
+std::size_t TWordIndex::WideColumnOf(char16_t c) const {
     const char16_t unit = CompareUnit(c, FRule);
     const auto it = std::lower_bound(FComparedColumns.begin(), FComparedColumns.end(),
                                      std::pair<char16_t, std::uint32_t>(unit, 0));
@@ -149,14 +149,29 @@ std::uint32_t TWordIndex::WideColumnOf(char16_t c) const {
 
 template <typename Visit>
 void TWordIndex::Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit) const {
+    // Most texts hold no character from U+0100 up: one quick look lets their
+    // walk skip the question for every character.
+    const char16_t* chars = text.utf16();
+    char16_t all = 0;
+    for (qsizetype j = first; j < end; ++j)
+        all |= chars[j];
+    if (all < FNarrowColumns.size())
+        WalkAs<true>(text, first, end, visit);
+    else
+        WalkAs<false>(text, first, end, visit);
+}
+
+template <bool Narrow, typename Visit>
+void TWordIndex::WalkAs(QStringView text, qsizetype first, qsizetype end, Visit& visit) const {
     const char16_t* chars = text.utf16();
     const std::uint32_t* next = FNext.data();
-    std::uint32_t state = 0;
+    const std::size_t outputFrom = FOutputFrom; // kept in a register through the visits
+    std::size_t state = 0;
     for (qsizetype j = first; j < end; ++j) {
-        state = next[state + ColumnOf(chars[j])];
-        if (state >= FOutputFrom) [[unlikely]] {
-            const std::uint32_t k = (state - FOutputFrom) / FColumns;
-            for (std::uint32_t e = FEndsStart[k]; e < FEndsStart[k + 1]; ++e) {
+        state = next[state + ColumnOf<Narrow>(chars[j])];
+        if (state >= outputFrom) [[unlikely]] {
+            const std::size_t k = (state - outputFrom) / FColumns;
+            for (std::size_t e = FEndsStart[k]; e < FEndsStart[k + 1]; ++e) {
                 const std::uint32_t word = FEnds[e];
                 visit(word, j + 1 - qsizetype(FLength[word]));
             }

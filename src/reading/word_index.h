@@ -87,14 +87,17 @@ public:
 
 private:
     // The column of a text character: 0 for the characters no word holds.
-    std::uint32_t ColumnOf(char16_t c) const {
-        return c < FNarrowColumns.size() ? FNarrowColumns[c] : WideColumnOf(c);
+    // `Narrow`: the character is below U+0100.
+    template <bool Narrow> std::size_t ColumnOf(char16_t c) const {
+        return Narrow || c < FNarrowColumns.size() ? FNarrowColumns[c] : WideColumnOf(c);
     }
-    std::uint32_t WideColumnOf(char16_t c) const;
+    std::size_t WideColumnOf(char16_t c) const;
     // Calls visit(word, start) for every occurrence of a non-empty word that
     // starts at `first` or later and ends before `end`, in the order they end.
     template <typename Visit>
     void Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit) const;
+    template <bool Narrow, typename Visit>
+    void WalkAs(QStringView text, qsizetype first, qsizetype end, Visit& visit) const;
     // Adds the empty words at `from` or later: they stand anywhere.
     void AddEmptyWords(TFoundWords& found, qsizetype from) const;
 
