@@ -141,58 +141,52 @@ bool isNumberStart(char16_t c) {
     return c == u'+' || c == u',' || c == u'-' || c == u'.' || isDigit(c);
 }
 
-// The digits of the runs as one number, the last run after the decimal point when
-// `decimal`: exactly the double that reading the decimal text gives, when the digits
-// make a whole number below 2^53 and at most 22 of them follow the point (both are
-// exact doubles, and one correctly rounded division gives the nearest double to the
-// decimal value). False when the number is too long for that.
-bool readExactly(const std::array<QStringView, 3>& runs, qsizetype runCount, bool decimal,
-                 double& value) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr int kMostDigits = 15; // 10^15 < 2^53
-    std::uint64_t digits = 0;
-    int count = 0;
-    for (qsizetype r = 0; r < runCount; ++r) {
-        for (const QChar c : runs[r]) {
-            if (++count > kMostDigits)
-                return false;
-            digits = digits * 10 + (c.unicode() - u'0');
-        }
-    }
-    const qsizetype fraction = decimal ? runs[runCount - 1].size() : 0;
-    value = double(digits) / kPowersOfTen[fraction];
-    return true;
-}
-
 // '-4.85', '2741,07', '1,234.56', '1.234,56', '100': an optional minus, then runs of
 // digits joined by single dots or commas, the spelling of nearly every amount
 // column. The general reading below has no currency, debit or blank to remove in
 // such a text and comes down to the same digits with at most one decimal point;
-// this builds that number text directly and reads it the same way. Answers nothing
-// (the general reading decides) for any other spelling: repeated separators of one
-// kind, mixed ones in another order, a separator other than '.' or ','.
+// this reads that number directly, in the same pass that checks the spelling.
+// Answers nothing (the general reading decides) for any other spelling: repeated
+// separators of one kind, mixed ones in another order, a separator other than '.'
+// or ','.
+//
+// Up to 15 digits (10^15 < 2^53) make a whole number that is an exact double, and so
+// is the power of ten of up to 22 decimals: one correctly rounded division then gives
+// exactly the double that reading the decimal text gives. Longer numbers are read
+// from their text.
 std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalSeparator) {
     constexpr qsizetype kLongest = 40;
-    if (s.isEmpty() || s.size() > kLongest ||
-        (decimalSeparator != u'.' && decimalSeparator != u','))
+    constexpr int kMostExactDigits = 15;
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const qsizetype n = s.size();
+    if (n == 0 || n > kLongest || (decimalSeparator != u'.' && decimalSeparator != u','))
         return std::nullopt;
-    std::array<QStringView, 3> runs;      // at most three runs of digits...
+    const char16_t* text = s.utf16();
+    std::array<qsizetype, 3> runStart{}; // at most three runs of digits...
+    std::array<qsizetype, 3> runLength{};
     std::array<char16_t, 2> separators{}; // ...and the separators between them
     qsizetype runCount = 0;
-    qsizetype i = s.front() == u'-' ? 1 : 0;
+    std::uint64_t digits = 0; // meaningful while count <= kMostExactDigits
+    int count = 0;
+    qsizetype i = text[0] == u'-' ? 1 : 0;
     const bool negative = i == 1;
     for (;;) {
         const qsizetype start = i;
-        while (i < s.size() && isDigit(s[i].unicode()))
+        while (i < n && isDigit(text[i])) {
+            digits = digits * 10 + (text[i] - u'0');
             ++i;
+        }
         if (i == start || runCount == 3)
             return std::nullopt;
-        runs[runCount++] = s.mid(start, i - start);
-        if (i == s.size())
+        count += int(i - start);
+        runStart[runCount] = start;
+        runLength[runCount] = i - start;
+        ++runCount;
+        if (i == n)
             break;
-        const char16_t c = s[i].unicode();
+        const char16_t c = text[i];
         if ((c != u'.' && c != u',') || runCount == 3)
             return std::nullopt;
         separators[runCount - 1] = c;
@@ -204,7 +198,7 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
     if (runCount == 2) {
         // '12.5' and '12,50' are decimal; '1,234' has a thousands comma unless commas
         // are the decimal separator.
-        const qsizetype after = runs[1].size();
+        const qsizetype after = runLength[1];
         decimal = separators[0] == u'.' || after == 1 || after == 2 || after == 4 ||
                   decimalSeparator == u',';
     } else if (runCount == 3) {
@@ -215,14 +209,16 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
     }
 
     double read = 0;
-    if (!readExactly(runs, runCount, decimal, read)) {
+    if (count <= kMostExactDigits) {
+        read = double(digits) / kPowersOfTen[decimal ? runLength[runCount - 1] : 0];
+    } else {
         std::array<char, kLongest + 1> number{};
         qsizetype length = 0;
         for (qsizetype r = 0; r < runCount; ++r) {
             if (decimal && r == runCount - 1)
                 number[length++] = '.';
-            for (const QChar c : runs[r])
-                number[length++] = char(c.unicode());
+            for (qsizetype k = runStart[r]; k < runStart[r] + runLength[r]; ++k)
+                number[length++] = char(text[k]);
         }
         const auto [end, error] = std::from_chars(number.data(), number.data() + length, read);
         if (error != std::errc() || end != number.data() + length)

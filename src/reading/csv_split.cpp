@@ -18,36 +18,45 @@ bool isNoBreakSpace(char16_t c) {
     return c == 0x00A0 || c == 0xC2A0;
 }
 
-// Four UTF-16 units read as one 64-bit word, so that a scan looks at four characters
-// per step: the lanes of the word that hold `unit` get their top bit set. Exact as to
-// whether any lane holds it (a lane is zero after the xor only where it matched), which
-// is all the callers ask; they look at the characters one by one after a hit.
-constexpr std::uint64_t kLaneOnes = 0x0001000100010001ULL;
-constexpr std::uint64_t kLaneTops = 0x8000800080008000ULL;
-std::uint64_t lanesHolding(std::uint64_t word, char16_t unit) {
-    const std::uint64_t x = word ^ (kLaneOnes * unit);
-    return (x - kLaneOnes) & ~x & kLaneTops;
-}
-std::uint64_t wordAt(const QChar* text) {
-    std::uint64_t word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
+bool isCellBreak(char16_t c, char16_t sep) {
+    return c == sep || c == kQuote || isNoBreakSpace(c);
 }
 
-// Where the first of the separator, a quote or a no-break space stands in [i, end),
-// else end.
+// Lines are scanned a block of units at a time. The block tests below look at every
+// unit of the block, with no early exit and no branch, so that the compiler compares
+// many units at once (kept as a loop, not unrolled into single compares, for that);
+// only a block that holds what is looked for is looked at unit by unit.
+constexpr qsizetype kBlock = 16;
+
+bool blockHasCellBreak(const char16_t* units, char16_t sep) {
+    std::uint16_t any = 0;
+#pragma GCC unroll 1
+    for (qsizetype k = 0; k < kBlock; ++k) {
+        const char16_t c = units[k];
+        any |= std::uint16_t(-(c == sep)) | std::uint16_t(-(c == kQuote)) |
+               std::uint16_t(-(c == 0x00A0)) | std::uint16_t(-(c == 0xC2A0));
+    }
+    return any != 0;
+}
+
+bool blockHasSlashOrHyphen(const char16_t* units) {
+    std::uint16_t any = 0;
+#pragma GCC unroll 1
+    for (qsizetype k = 0; k < kBlock; ++k) {
+        const char16_t c = units[k];
+        any |= std::uint16_t(-(c == u'/')) | std::uint16_t(-(c == u'-'));
+    }
+    return any != 0;
+}
+
+// Where the first separator, quote or no-break space stands in [i, end), else end.
 qsizetype findCellBreak(const QChar* text, qsizetype i, qsizetype end, char16_t sep) {
-    for (; end - i >= 4; i += 4) {
-        const std::uint64_t word = wordAt(text + i);
-        if (lanesHolding(word, sep) | lanesHolding(word, kQuote) | lanesHolding(word, 0x00A0) |
-            lanesHolding(word, 0xC2A0))
-            break;
-    }
-    for (; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == sep || c == kQuote || isNoBreakSpace(c))
+    const char16_t* units = reinterpret_cast<const char16_t*>(text);
+    while (end - i >= kBlock && !blockHasCellBreak(units + i, sep))
+        i += kBlock;
+    for (; i < end; ++i)
+        if (isCellBreak(units[i], sep))
             return i;
-    }
     return end;
 }
 
@@ -66,7 +75,8 @@ QStringView trimmedView(QStringView text) {
 // the date of the row before ('01/01/2016') is usually the date of this one.
 void assignText(QString& target, QStringView text) {
     if (target.isDetached() && target.capacity() >= text.size()) {
-        target.resize(text.size());
+        if (target.size() != text.size())
+            target.resize(text.size());
         if (!text.isEmpty())
             std::memcpy(target.data(), text.data(), text.size() * sizeof(QChar));
     } else if (target.size() != text.size() || QStringView(target) != text) {
@@ -75,15 +85,13 @@ void assignText(QString& target, QStringView text) {
 }
 
 bool hasSlashOrHyphen(QStringView cell) {
-    const QChar* text = cell.data();
+    const char16_t* units = cell.utf16();
     qsizetype i = 0;
-    for (; cell.size() - i >= 4; i += 4) {
-        const std::uint64_t word = wordAt(text + i);
-        if (lanesHolding(word, u'/') | lanesHolding(word, u'-'))
+    for (; cell.size() - i >= kBlock; i += kBlock)
+        if (blockHasSlashOrHyphen(units + i))
             return true;
-    }
     for (; i < cell.size(); ++i)
-        if (text[i] == u'/' || text[i] == u'-')
+        if (units[i] == u'/' || units[i] == u'-')
             return true;
     return false;
 }
@@ -115,9 +123,11 @@ public:
     void add(QStringView raw) {
         QStringView cell = trimmedView(raw);
         // '"""x"""' → 'x': quotes left over from doubled quotes around a cell.
-        while (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote)
-            cell = cell.sliced(1, cell.size() - 2);
-        cell = trimmedView(cell);
+        if (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote) {
+            while (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote)
+                cell = cell.sliced(1, cell.size() - 2);
+            cell = trimmedView(cell);
+        }
         if (count_ < fields_.size())
             assignText(fields_[count_], cell);
         else

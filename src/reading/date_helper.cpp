@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace ledgrin {
 
@@ -27,6 +28,8 @@ struct DateState {
     // GetDateFormatIndex(preferredFormat), kept with it (see setPreferredFormat).
     int preferredIndex = -1;
     QString confirmedFormat;
+    // The default format confirmedFormat is exactly, or -1 (see setConfirmedFormat).
+    int confirmedTableIndex = -1;
     int currentYear = 0;
     int defaultYear = 0;
     bool dotAsSeparator = true;
@@ -53,6 +56,15 @@ void setPreferredFormat(DateState& s, const QString& format) {
     s.preferredIndex = formatIndexOf(TrimmedView(format));
 }
 
+void setConfirmedFormat(DateState& s, QStringView format) {
+    if (QStringView(s.confirmedFormat) != format)
+        s.confirmedFormat = format.toString();
+    s.confirmedTableIndex = -1;
+    for (int i = 0; i < 3; ++i)
+        if (format == date_tables::kDefaultDateFormats[i])
+            s.confirmedTableIndex = i;
+}
+
 DateState startState(const TDateLocale& locale) {
     DateState s;
     s.locale = locale;
@@ -63,7 +75,7 @@ DateState startState(const TDateLocale& locale) {
     const QString format = TrimText(locale.shortDateFormat);
     const bool yearFirst = !format.isEmpty() && format.front().toUpper() == u'Y';
     setPreferredFormat(s, defaultFormatAt(yearFirst ? 0 : formatIndexOf(format)));
-    s.confirmedFormat = s.preferredFormat;
+    setConfirmedFormat(s, s.preferredFormat);
     return s;
 }
 
@@ -116,10 +128,20 @@ private:
         DateReading reading;
     };
     static std::size_t SlotOf(QStringView s, const TKey& key) {
-        std::uint64_t hash = 0xCBF29CE484222325ULL ^ std::uint64_t(key.firstFormat);
-        for (const QChar c : s)
-            hash = (hash ^ c.unicode()) * 0x100000001B3ULL;
-        return std::size_t(hash >> (64 - kSlotBits));
+        // Four units at a time: a date text is two or three such steps.
+        std::uint64_t hash = 0xCBF29CE484222325ULL ^ std::uint64_t(key.firstFormat) ^
+                             (std::uint64_t(s.size()) << 32);
+        const char16_t* units = s.utf16();
+        qsizetype i = 0;
+        for (; s.size() - i >= 4; i += 4) {
+            std::uint64_t word;
+            std::memcpy(&word, units + i, sizeof word);
+            hash = (hash ^ word) * 0x100000001B3ULL;
+            hash ^= hash >> 29;
+        }
+        for (; i < s.size(); ++i)
+            hash = (hash ^ units[i]) * 0x100000001B3ULL;
+        return std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
     }
     std::array<TEntry, std::size_t(1) << kSlotBits> FEntries;
 };
@@ -168,7 +190,8 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
     }
     if (!reading.isDate)
         return false;
-    if (reading.provesFormat)
+    // Most dates confirm what is already confirmed.
+    if (reading.provesFormat && st.confirmedTableIndex != reading.formatIndex)
         SetConfirmedDateFormat(date_tables::kDefaultDateFormats[reading.formatIndex]);
     aDate = reading.date;
     return true;
@@ -242,13 +265,11 @@ QString TDateHelper::GetCurrentDateFormat() {
 void TDateHelper::SetPreferredDateFormat(QStringView s) {
     DateState& st = state();
     setPreferredFormat(st, GetDateFormatByIndex(GetDateFormatIndex(s)));
-    st.confirmedFormat = st.preferredFormat;
+    setConfirmedFormat(st, st.preferredFormat);
 }
 
 void TDateHelper::SetConfirmedDateFormat(QStringView s) {
-    QString& confirmed = state().confirmedFormat;
-    if (confirmed != s) // most cells confirm what is already confirmed
-        confirmed = s.toString();
+    setConfirmedFormat(state(), s);
 }
 
 void TDateHelper::SetConfirmedAsPreferredDateFormat() {

@@ -5,6 +5,7 @@
 #include "model/tdate.h"
 #include "model/text.h"
 #include "reading/amount_helper.h"
+#include "reading/cell_text.h"
 #include "reading/column_names.h"
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
@@ -74,6 +75,13 @@ struct TColumn {
 
     // The trimmed cell; empty when the column is not in the file.
     QString cell(const TRowCells& row) const { return cellAt(row, index); }
+    // The trimmed cell as a view, for readers that only look at it (amounts).
+    QStringView view(const TRowCells& row) const {
+        if (index < 0 || index >= row.cells.size())
+            return QStringView();
+        const QStringView text = row.cells.at(index);
+        return row.trimmed ? text : TrimmedView(text);
+    }
     static QString cellAt(const TRowCells& row, qsizetype at) {
         if (at < 0 || at >= row.cells.size())
             return QString();
@@ -98,6 +106,10 @@ struct TRowReader {
     // the very entry of the table, which the date reading knows without comparing;
     // empty when the profile names none (the preferred format then).
     QStringView dateFormat;
+    // Whether the file has any of the columns naming an account (see readAccount), and
+    // the label of an account no cell names.
+    bool accountCells = false;
+    QString defaultAccountLabel = TParsedAccount::GetAccountLabel(QString(), QString(), QString());
     // How the amount is read (see readAmount).
     bool separateInOut = false;
     TColumn signedInOut;
@@ -137,6 +149,8 @@ struct TRowReader {
         parentClass = TColumn(c.ParentClassField, names);
         invItem = TColumn(c.InvItemFIeld, names);
         ticker = TColumn(c.TickerField, names);
+        accountCells = bankID.index >= 0 || account.index >= 0 || accountID.index >= 0 ||
+                       currency.index >= 0 || accountType.index >= 0;
         const std::array<const QString*, 8> splitFields = {
             &c.Split1Field, &c.Split2Field, &c.Split3Field, &c.Split4Field,
             &c.Split5Field, &c.Split6Field, &c.Split7Field, &c.Split8Field};
@@ -208,14 +222,14 @@ void TRowReader::readIndicator(const TRowCells& row, TParsedTransaction& t) cons
 void TRowReader::readAmount(const TRowCells& row, TParsedTransaction& t) const {
     double value = 0;
     if (separateInOut) {
-        if (amountIn.configured && TryStrToAmount(amountIn.cell(row), value, false))
+        if (amountIn.configured && TryStrToAmount(amountIn.view(row), value, false))
             t.SetAmountIn(std::abs(value));
-        if (amountOut.configured && TryStrToAmount(amountOut.cell(row), value, false))
+        if (amountOut.configured && TryStrToAmount(amountOut.view(row), value, false))
             t.SetAmountOut(std::abs(value));
         return;
     }
     const TColumn& column = config.AmountField.isEmpty() ? signedInOut : amount;
-    if (!TryStrToAmount(column.cell(row), value, false))
+    if (!TryStrToAmount(column.view(row), value, false))
         return;
     if (t.TransactionType() == 1)
         value = -std::abs(value);
@@ -306,19 +320,23 @@ void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
 // Set whenever configured: an empty or unreadable cell gives 0.
 void TRowReader::readNumbers(const TRowCells& row, TParsedTransaction& t) const {
     if (price.configured)
-        t.SetPrice(StrToAmount(price.cell(row)));
+        t.SetPrice(StrToAmount(price.view(row)));
     if (quantity.configured)
-        t.SetQuantity(StrToAmount(quantity.cell(row)));
+        t.SetQuantity(StrToAmount(quantity.view(row)));
     if (commission.configured)
-        t.SetCommission(std::abs(StrToAmount(commission.cell(row))));
+        t.SetCommission(std::abs(StrToAmount(commission.view(row))));
     if (transferred.configured)
-        t.SetAmountTransferred(StrToAmount(transferred.cell(row)));
+        t.SetAmountTransferred(StrToAmount(transferred.view(row)));
     if (balance.configured)
-        t.SetBalance(StrToAmount(balance.cell(row)));
+        t.SetBalance(StrToAmount(balance.view(row)));
 }
 
 void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
                              const QString& aLabel) const {
+    if (!accountCells) { // every account cell empty: the source's default account
+        t.AssignAccount(defaultAccountLabel, aLabel);
+        return;
+    }
     const QString bank = bankID.cell(row);
     const QString accountName = account.cell(row);
     const QString number = accountID.cell(row);
@@ -330,7 +348,7 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
 
     if (bank.isEmpty() && accountName.isEmpty() && number.isEmpty() && code.isEmpty() &&
         typeText.isEmpty()) {
-        t.AssignAccount(TParsedAccount::GetAccountLabel(QString(), QString(), QString()), aLabel);
+        t.AssignAccount(defaultAccountLabel, aLabel);
         return;
     }
     TParsedAccount* target =
@@ -360,7 +378,7 @@ void TRowReader::readSplits(const TRowCells& row, TParsedTransaction& t) const {
         part->SetRawCategory(splitNames[n]);
         part->SetRawName(t.RawName());
         double value = 0;
-        if (TryStrToAmount(splits[n].cell(row), value, false))
+        if (TryStrToAmount(splits[n].view(row), value, false))
             part->SetSplitAmount(value);
         t.AddSplitTransaction(part.release());
     }
