@@ -1,3 +1,4 @@
+#include "reading/date_helper.h"
 #include "reading/description_cleanup.h"
 #include "reading/description_words.h"
 
@@ -98,6 +99,58 @@ TEST(DescriptionCleanup, ExtractPayeeFromDescription) {
         EXPECT_EQ(ExtractPayeeFromDescription(QString::fromUtf8(c.text)),
                   QString::fromUtf8(c.expected));
     }
+}
+
+// The lists are looked for in one pass, texts without characters from U+0100 up
+// take shortcuts (ASCII letter case only), and the clean-up edits its own copy:
+// words across a cut, overlapping words, characters that fold into ASCII letters
+// and characters that cleaning replaces.
+TEST(DescriptionCleanup, ExtractPayeeEdgeCases) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"POS PURCHASE 0412 12:31 B\u00C4CKEREI M\u00DCLLER 75 M\u00DCNCHEN BY",
+         "B\u00C4CKEREI M\u00DCLLER 75 M\u00DCNCHEN BY"},
+        // The Kelvin sign folds to 'k' and the long s to 's': payee words take them
+        // for letters, the upper-case prefixes do not.
+        {"PO\u017F PURCHASE 0412 ACME", "PO\u017F ACME"},
+        {"ACH DEBIT ACME \u212A CARD", "ACME \u212A"},
+        {"\u017FACH DEBIT ACME", "\u017F ACME"},
+        {"DEB\u0131T CARD ACME", "DEB\u0131T ACME"},
+        // Cleaned first: a middle dot or bullet is a hyphen, a left quote an apostrophe.
+        {"ACH\u00B7DEBIT ACME", "ACH- ACME"},
+        {"\u2018ACH DEBIT\u2018 ACME", "'' ACME"},
+        {"ONLINE TRANSFER TO 12 DEPOSIT 34 ACME", "ACME"}, // a second prefix after a cut
+        {"POS PURCHASE CARD PURCHASE 12 ACME", "ACME"},    // a prefix the cut leaves behind
+        {"POS PURCHASEPURCHASE 12 ACME", "POS 12 ACME"},   // overlapping occurrences
+        {"ACHACH DEBIT DEBITT ACME", "ACH T ACME"},        // a removal joins no new word
+        {"CACARDRD ACME", "CARD ACME"},                    // one removal pass, left to right
+        {"ach debit cardcard acme", "acme"},               // any letter case
+        {"Store Purchases Ltd", "s Ltd"},                  // PURCHASE kept inside PURCHASES
+        {"RECEIVED FROM ACME))) INWARD", "FROM ACME"},
+        {"LOAN PAYMENT NO 12345", "NO"},
+        {"ACME 848 WIEN W", "ACME WIEN W"}, // ten characters at the end that are no date
+        {"13/05/2020 ACME STORE", "ACME STORE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ExtractPayeeFromDescription(QString::fromUtf8(c.text)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+// What the clean-up's shortcuts count on: the date recogniser turns down any text
+// without a digit from 1 to 9, and below U+0100 only ASCII letters fold into ASCII.
+TEST(DescriptionCleanup, ShortcutAssumptions) {
+    for (const char* text : {"MONTHLY", "INTEREST", "M\u00DCNCHEN BY", "JANUARY", "DEC",
+                             "00/00/0000", "0.0.0000", "TODAY", "FEBRUARY 0"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(TDateHelper::IsDate(QString::fromUtf8(text)));
+    }
+    for (char16_t c = 0x80; c < 0x100; ++c)
+        EXPECT_GE(QChar::toCaseFolded(char32_t(c)), 0x80u) << int(c);
 }
 
 TEST(DescriptionCleanup, ListsKeepTheirOrder) {
