@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ledgrin {
 
@@ -108,10 +109,16 @@ bool assignForCutting(TText& p, QStringView s, bool clean) {
         all |= c;
         out[i] = c == u'#' ? u' ' : c;
     }
-    // Only characters from U+0080 up are ever replaced.
-    if (clean && all >= 0x80)
-        for (char16_t& c : p)
-            c = cleanUnit(c);
+    // Only characters from U+0080 up are ever replaced, and few texts with those
+    // (accented letters) hold one that is.
+    if (clean && all >= 0x80) {
+        bool replaced = false;
+        for (const char16_t c : p)
+            replaced |= (c == 0x00B7) | (c == 0x2022) | (c == 0x2018);
+        if (replaced)
+            for (char16_t& c : p)
+                c = cleanUnit(c);
+    }
     return all >= 0x100;
 }
 
@@ -125,20 +132,14 @@ bool isDate(QStringView s) {
     return hasDigitOneToNine(s) && TDateHelper::IsDate(s, false);
 }
 
-// The characters a prefix cut consumes behind a bank phrase.
+// The characters a prefix cut consumes behind a bank phrase: space, '#', ',',
+// '-', '.', '/', ':' and the digits, all below 64.
+constexpr std::uint64_t kNoise = (std::uint64_t(1) << ' ') | (std::uint64_t(1) << '#') |
+                                 (std::uint64_t(1) << ',') | (std::uint64_t(1) << '-') |
+                                 (std::uint64_t(1) << '.') | (std::uint64_t(1) << '/') |
+                                 (std::uint64_t(1) << ':') | (std::uint64_t(0x3FF) << '0');
 bool isNoise(char16_t c) {
-    switch (c) {
-    case u' ':
-    case u'#':
-    case u',':
-    case u'-':
-    case u'.':
-    case u'/':
-    case u':':
-        return true;
-    default:
-        return isAsciiDigit(c);
-    }
+    return c < 64 && ((kNoise >> c) & 1) != 0;
 }
 
 bool isTimeSuffixLetter(char16_t c) {
@@ -155,17 +156,20 @@ bool cutPrefix(TText& p, qsizetype at, qsizetype prefixLength) {
     qsizetype i = start;
     while (i < p.size()) {
         const char16_t c = p[i];
-        const char16_t before = charAt(p, i - 1);
-        const char16_t after = charAt(p, i + 1);
         // '12:31', '0412', '#55'
-        const bool noise = isNoise(c);
+        if (isNoise(c)) {
+            ++i;
+            continue;
+        }
+        if (i == start)
+            break;
+        const char16_t before = p[i - 1];
+        const char16_t after = charAt(p, i + 1);
         // '9:15A ' and '12:31P '
-        const bool timeSuffix =
-            isTimeSuffixLetter(c) && i != start && before != u' ' && after == u' ';
+        const bool timeSuffix = isTimeSuffixLetter(c) && before != u' ' && after == u' ';
         // ' X1234': a code letter in front of digits
-        const bool codeLetter =
-            isAsciiLetter(c) && i != start && before == u' ' && isAsciiDigit(after);
-        if (!(noise || timeSuffix || codeLetter))
+        const bool codeLetter = isAsciiLetter(c) && before == u' ' && isAsciiDigit(after);
+        if (!(timeSuffix || codeLetter))
             break;
         ++i;
     }
