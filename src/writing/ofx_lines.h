@@ -87,6 +87,13 @@ public:
     bool Flush();
     bool SinkFailed() const { return FSinkFailed; }
 
+    // Texts a value is prepared in (cleaned, reduced to ASCII, escaped), kept
+    // from one transaction to the next so that their memory is reused.
+    struct TValueScratch {
+        QString Cleaned, ASCII, Escaped;
+    };
+    TValueScratch NameScratch, MemoScratch;
+
     // Counts one more use of a deterministic reference hash in this document and
     // returns how often it has now been used (1 for the first use).
     int CountDeterministicReference(std::uint32_t hash) { return ++FReferenceUses[hash]; }

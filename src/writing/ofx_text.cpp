@@ -55,13 +55,27 @@ char16_t BestFitOf(char16_t c) {
     return fit;
 }
 
+// The scans below run over whole values without a branch and in 16-bit
+// arithmetic, so the compiler checks eight characters per step.
 bool ContainsAngleOrControl(QStringView text) {
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == u'<' || c == u'>' || IsOFXControl(c))
-            return true;
+    const char16_t* units = text.utf16();
+    char16_t found = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = units[i];
+        found |= char16_t(c < 32) | char16_t(char16_t(c - 0x7F) <= 0x9F - 0x7F) |
+                 char16_t(c == u'<') | char16_t(c == u'>');
     }
-    return false;
+    return found != 0;
+}
+
+bool ContainsEntityCharacter(QStringView text) {
+    const char16_t* units = text.utf16();
+    char16_t found = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = units[i];
+        found |= char16_t(c == u'&') | char16_t(c == u'<') | char16_t(c == u'>');
+    }
+    return found != 0;
 }
 
 // "<br>" in any letter case at position i.
@@ -76,7 +90,7 @@ bool IsBreakTag(QStringView text, qsizetype i) {
 QStringView CleanOFXText(QStringView text, QString& storage) {
     if (!ContainsAngleOrControl(text))
         return text;
-    storage.clear();
+    storage.resize(0); // keeps its memory for the next value
     storage.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (IsBreakTag(text, i)) {
@@ -99,7 +113,7 @@ QString CleanOFXText(QStringView text) {
 QStringView StripAngleBrackets(QStringView text, QString& storage) {
     if (!ContainsAngleOrControl(text))
         return text;
-    storage.clear();
+    storage.resize(0); // keeps its memory for the next value
     storage.reserve(text.size());
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
@@ -111,12 +125,14 @@ QStringView StripAngleBrackets(QStringView text, QString& storage) {
 }
 
 QStringView EscapeOFXText(QStringView text, QString& storage) {
+    if (!ContainsEntityCharacter(text))
+        return text;
     qsizetype first = 0;
     while (first < text.size() && text[first] != u'&' && text[first] != u'<' && text[first] != u'>')
         ++first;
     if (first == text.size())
         return text;
-    storage.clear();
+    storage.resize(0); // keeps its memory for the next value
     storage.reserve(text.size() + 16);
     storage.append(text.first(first));
     for (qsizetype i = first; i < text.size(); ++i) {

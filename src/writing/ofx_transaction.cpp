@@ -33,18 +33,18 @@ bool IsTarget(TOFXTarget target) {
 // (at most 255 characters), "&" becomes "&amp;", and the text is cut to
 // `limit` without splitting an entity. Trailing blanks left by the cut are
 // dropped, so the result is exactly what the element line carries.
-QStringView FinalText(QStringView text, qsizetype limit, bool western, QString& cleaned,
-                      QString& ascii, QString& escaped) {
+QStringView FinalText(QStringView text, qsizetype limit, bool western,
+                      TOFXLines::TValueScratch& scratch) {
     if (IsPlainOFXText(text)) { // the usual case: only trimming and the cut apply
         const QStringView trimmed = TrimView(text);
         return TrimView(trimmed.first(qMin(limit, trimmed.size())));
     }
-    QStringView value = CleanOFXText(text, cleaned);
+    QStringView value = CleanOFXText(text, scratch.Cleaned);
     if (western) {
         const QStringView trimmed = TrimView(value);
-        value = ReduceToASCII(trimmed.first(qMin(kMemoLimit, trimmed.size())), ascii);
+        value = ReduceToASCII(trimmed.first(qMin(kMemoLimit, trimmed.size())), scratch.ASCII);
     }
-    value = EscapeOFXText(value, escaped);
+    value = EscapeOFXText(value, scratch.Escaped);
     return TrimView(CutOFXText(TrimView(value), limit));
 }
 
@@ -121,12 +121,9 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
             T->SetCheckNum(checkCleaned.toString());
     }
 
-    QString nameClean, nameAscii, nameEscaped, memoClean, memoAscii, memoEscaped;
     const qsizetype nameLimit = IsTarget(TOFXTarget::YNAB) ? kLongNameLimit : kNameLimit;
-    const QStringView name =
-        FinalText(T->MappedPayee(), nameLimit, western, nameClean, nameAscii, nameEscaped);
-    const QStringView memo =
-        FinalText(T->Memo(), kMemoLimit, western, memoClean, memoAscii, memoEscaped);
+    const QStringView name = FinalText(T->MappedPayee(), nameLimit, western, lines.NameScratch);
+    const QStringView memo = FinalText(T->Memo(), kMemoLimit, western, lines.MemoScratch);
 
     // FITID: the source's own reference when it has one.
     QString referenceClean, referenceEscaped;

@@ -21,6 +21,7 @@ TEST(OFXText, CleanRemovesBreaksAndAngleBracketsAndBlanksControls) {
         {"<br", "br"},
         {"tab\there\r\nnext", "tab here  next"},
         {u"del\u007F c1\u0085 nbsp\u00A0"_s, u"del  c1  nbsp\u00A0"_s},
+        {u"\u001F\u0020\u007E\u009F\u00A0"_s, u"  ~ \u00A0"_s}, // edges of the ranges
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -32,6 +33,19 @@ TEST(OFXText, CleanRemovesBreaksAndAngleBracketsAndBlanksControls) {
 TEST(OFXText, EscapeMakesEntitiesOnce) {
     EXPECT_EQ(EscapeOFXText(u"Tom & Jerry <3> &amp;"), "Tom &amp; Jerry &lt;3&gt; &amp;amp;");
     EXPECT_EQ(EscapeOFXText(u"plain"), "plain");
+}
+
+TEST(OFXText, StorageReusedForTheNextValueHoldsOnlyThatValue) {
+    // The writer keeps one storage per kind of value for a whole document.
+    QString cleaned, ascii, escaped;
+    const QString values[] = {u"A long <b>name</b> of Müller & Söhne, Straße 12"_s, u"Café <x>"_s,
+                              u"Tom & Jerry"_s, u"ÿ"_s, u"plain"_s};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(CleanOFXText(value, cleaned), CleanOFXText(value));
+        EXPECT_EQ(ReduceToASCII(value, ascii), ReduceToASCII(value));
+        EXPECT_EQ(EscapeOFXText(value, escaped), EscapeOFXText(value));
+    }
 }
 
 TEST(OFXText, ReduceToASCIIKeepsBaseLettersOnly) {
