@@ -74,7 +74,11 @@ TParsedAccount* FindAccountByLabel(const QString& label) {
     if (registry.isDestroyed())
         return nullptr;
     AccountRegistry& r = *registry;
-    if (r.lastLookup.generation == r.generation && r.lastLookup.label == label)
+    // Rows of a file usually pass the very same label string: no need to compare texts.
+    const bool sameLabel = (r.lastLookup.label.constData() == label.constData() &&
+                            r.lastLookup.label.size() == label.size()) ||
+                           r.lastLookup.label == label;
+    if (r.lastLookup.generation == r.generation && sameLabel)
         return r.lastLookup.found;
     const auto bucket = r.byLabel.constFind(label);
     TParsedAccount* found = bucket == r.byLabel.constEnd() ? nullptr : bucket->constFirst();

@@ -84,10 +84,7 @@ const QList<TParsedTransaction*>& TParsedTransaction::NoSplitParts() {
     return none;
 }
 
-const TParsedTransaction::TRareFields& TParsedTransaction::NoRareFields() {
-    static const TRareFields none;
-    return none;
-}
+constinit const TParsedTransaction::TRareFields TParsedTransaction::FNoRareFields{};
 
 void TParsedTransaction::RegisterSecurityByName() {
     const QString key = TrimText(Rare().FSecurityName).toUpper();

@@ -310,8 +310,10 @@ private:
         QString FEntry;
         QString FInvItem;
     };
-    static const TRareFields& NoRareFields();
-    const TRareFields& Rare() const { return FRare ? *FRare : NoRareFields(); }
+    // Empty texts and zeros, read by every accessor of a transaction without rare
+    // fields; set up before the program runs (no guard to check on each read).
+    static const TRareFields FNoRareFields;
+    const TRareFields& Rare() const { return FRare ? *FRare : FNoRareFields; }
     TRareFields& RareForWrite() {
         if (!FRare)
             FRare = std::make_unique<TRareFields>();

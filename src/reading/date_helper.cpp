@@ -291,7 +291,15 @@ QString TDateHelper::ConfirmedDateFormat() {
 }
 
 bool TDateHelper::IsConfirmedDateFormat(QStringView s) {
-    return QStringView(state().confirmedFormat) == s;
+    const QString& confirmed = state().confirmedFormat;
+    // Formats are a few characters: compared here rather than by a library call.
+    if (confirmed.size() != s.size())
+        return false;
+    const QChar* text = confirmed.constData();
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (text[i] != s[i])
+            return false;
+    return true;
 }
 
 void TDateHelper::ConsiderDotAsSeparator(bool value) {
