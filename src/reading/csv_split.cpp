@@ -3,6 +3,7 @@
 #include "reading/date_helper.h"
 #include "reading/date_reading.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,19 +25,20 @@ bool isCellBreak(char16_t c, char16_t sep) {
 
 // Lines are scanned a block of units at a time. The block tests below look at every
 // unit of the block, with no early exit and no branch, so that the compiler compares
-// many units at once (kept as a loop, not unrolled into single compares, for that);
-// only a block that holds what is looked for is looked at unit by unit.
+// many units at once (kept as a loop, not unrolled into single compares, for that).
 constexpr qsizetype kBlock = 16;
 
-bool blockHasCellBreak(const char16_t* units, char16_t sep) {
-    std::uint16_t any = 0;
+// The position in the block of its first separator, quote or no-break space, or
+// kBlock when it has none.
+qsizetype firstCellBreakInBlock(const char16_t* units, char16_t sep) {
+    std::int16_t first = kBlock;
 #pragma GCC unroll 1
-    for (qsizetype k = 0; k < kBlock; ++k) {
+    for (std::int16_t k = 0; k < kBlock; ++k) {
         const char16_t c = units[k];
-        any |= std::uint16_t(-(c == sep)) | std::uint16_t(-(c == kQuote)) |
-               std::uint16_t(-(c == 0x00A0)) | std::uint16_t(-(c == 0xC2A0));
+        const bool hit = (c == sep) | (c == kQuote) | (c == 0x00A0) | (c == 0xC2A0);
+        first = std::min<std::int16_t>(first, hit ? k : std::int16_t(kBlock));
     }
-    return any != 0;
+    return first;
 }
 
 bool blockHasSlashOrHyphen(const char16_t* units) {
@@ -52,8 +54,11 @@ bool blockHasSlashOrHyphen(const char16_t* units) {
 // Where the first separator, quote or no-break space stands in [i, end), else end.
 qsizetype findCellBreak(const QChar* text, qsizetype i, qsizetype end, char16_t sep) {
     const char16_t* units = reinterpret_cast<const char16_t*>(text);
-    while (end - i >= kBlock && !blockHasCellBreak(units + i, sep))
-        i += kBlock;
+    for (; end - i >= kBlock; i += kBlock) {
+        const qsizetype at = firstCellBreakInBlock(units + i, sep);
+        if (at < kBlock)
+            return i + at;
+    }
     for (; i < end; ++i)
         if (isCellBreak(units[i], sep))
             return i;

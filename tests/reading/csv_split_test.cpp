@@ -131,10 +131,10 @@ TEST(SplitCSVLine, DatesWithSlashOrHyphenTurnDotSeparatorsOff) {
     ledgrin::TDateHelper::ResetState();
 }
 
-// Lines are scanned four characters at a time: a separator, a quote or a no-break
-// space at every place of lines of every length up to the block size and beyond.
+// Lines are scanned sixteen characters at a time: a separator, a quote or a no-break
+// space at every place of lines of every length up to twice the block size and beyond.
 TEST(SplitCSVLine, FindsBreaksWherever) {
-    for (qsizetype length = 1; length <= 11; ++length) {
+    for (qsizetype length = 1; length <= 40; ++length) {
         for (qsizetype at = 0; at < length; ++at) {
             SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
             QString line(length, QChar(u'a'));
