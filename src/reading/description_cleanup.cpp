@@ -376,7 +376,7 @@ struct TPayeeText {
     // being none take their general way then.
     bool Wide = false;
 
-    void Rescan() { Lists.All.FindFirstPositions(viewOf(Text), Words); }
+    void Rescan() { Lists.All.FindFirstPositions(viewOf(Text), Words, !Wide); }
     // Whether a word from list position `first` up to `end` stands in Text.
     bool Holds(qsizetype first, qsizetype end) const {
         const qsizetype k = Words.Found.First(first);
@@ -416,21 +416,22 @@ void stripDescriptionNoise(const QString& text, TPayeeText& p, bool clean) {
 // Cuts the bank phrases in front of the payee, entry after entry in list order,
 // each where it first stands in the text the entries before it left (cutPrefix).
 // The prefixes are the words of `index` from `first` up to `end`; `found` tells
-// where those stand in p.
+// where those stand in p. `narrow`: p holds no character from U+0100 up.
 void cutPrefixes(TText& p, const TWordIndex& index, qsizetype first, qsizetype end,
-                 TWordPositions& found) {
+                 TWordPositions& found, bool narrow) {
     for (qsizetype k = found.Found.First(first); k >= 0 && k < end; k = found.Found.First(k + 1))
         if (cutPrefix(p, found.At[k], index.Word(k).size()))
-            index.FindFirstPositions(viewOf(p), found);
+            index.FindFirstPositions(viewOf(p), found, narrow);
 }
 
 void cutPrefixes(TPayeeText& p) {
     if (!p.Wide)
-        return cutPrefixes(p.Text, p.Lists.All, p.Lists.PrefixFrom, p.Lists.PayeeWordFrom, p.Words);
+        return cutPrefixes(p.Text, p.Lists.All, p.Lists.PrefixFrom, p.Lists.PayeeWordFrom, p.Words,
+                           true);
     const TWordIndex& prefixes = payeePrefixes();
     TWordPositions found(prefixes.Size());
     prefixes.FindFirstPositions(viewOf(p.Text), found);
-    cutPrefixes(p.Text, prefixes, 0, prefixes.Size(), found);
+    cutPrefixes(p.Text, prefixes, 0, prefixes.Size(), found, false);
     p.Rescan();
 }
 

@@ -148,12 +148,13 @@ std::size_t TWordIndex::WideColumnOf(char16_t c) const {
 }
 
 template <typename Visit>
-void TWordIndex::Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit) const {
+void TWordIndex::Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit,
+                      bool narrow) const {
     // Most texts hold no character from U+0100 up: one quick look lets their
     // walk skip the question for every character.
     const char16_t* chars = text.utf16();
     char16_t all = 0;
-    for (qsizetype j = first; j < end; ++j)
+    for (qsizetype j = first; j < end && !narrow; ++j)
         all |= chars[j];
     if (all < FNarrowColumns.size())
         WalkAs<true>(text, first, end, visit);
@@ -217,18 +218,22 @@ void TWordIndex::FindStartingIn(QStringView text, qsizetype first, qsizetype las
     });
 }
 
-void TWordIndex::FindFirstPositions(QStringView text, TWordPositions& positions) const {
+void TWordIndex::FindFirstPositions(QStringView text, TWordPositions& positions,
+                                    bool narrow) const {
     positions.Found.Clear();
     for (const std::uint32_t i : FEmpty) {
         positions.Found.Add(i);
         positions.At[i] = 0;
     }
-    Walk(text, 0, text.size(), [&](std::uint32_t word, qsizetype start) {
-        if (!positions.Found.Contains(word)) {
-            positions.Found.Add(word);
-            positions.At[word] = start;
-        }
-    });
+    Walk(
+        text, 0, text.size(),
+        [&](std::uint32_t word, qsizetype start) {
+            if (!positions.Found.Contains(word)) {
+                positions.Found.Add(word);
+                positions.At[word] = start;
+            }
+        },
+        narrow);
 }
 
 qsizetype TWordIndex::PositionIn(QStringView text, qsizetype i) const {

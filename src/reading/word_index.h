@@ -80,22 +80,26 @@ public:
     void FindStartingIn(QStringView text, qsizetype first, qsizetype last, TFoundWords& found,
                         qsizetype from) const;
     // Empties `positions`, then records every word of the list that occurs in
-    // `text` with the position of its first occurrence.
-    void FindFirstPositions(QStringView text, TWordPositions& positions) const;
+    // `text` with the position of its first occurrence. `narrow`: the caller knows
+    // every character of the text to be below U+0100.
+    void FindFirstPositions(QStringView text, TWordPositions& positions, bool narrow = false) const;
     // The length of the longest word (as compared).
     qsizetype LongestWord() const { return FLongest; }
 
 private:
     // The column of a text character: 0 for the characters no word holds.
-    // `Narrow`: the character is below U+0100.
+    // `Narrow`: the character is below U+0100 (only its low byte is looked at).
     template <bool Narrow> std::size_t ColumnOf(char16_t c) const {
-        return Narrow || c < FNarrowColumns.size() ? FNarrowColumns[c] : WideColumnOf(c);
+        if (Narrow)
+            return FNarrowColumns[std::uint8_t(c)];
+        return c < FNarrowColumns.size() ? FNarrowColumns[c] : WideColumnOf(c);
     }
     std::size_t WideColumnOf(char16_t c) const;
     // Calls visit(word, start) for every occurrence of a non-empty word that
     // starts at `first` or later and ends before `end`, in the order they end.
     template <typename Visit>
-    void Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit) const;
+    void Walk(QStringView text, qsizetype first, qsizetype end, Visit&& visit,
+              bool narrow = false) const;
     template <bool Narrow, typename Visit>
     void WalkAs(QStringView text, qsizetype first, qsizetype end, Visit& visit) const;
     // Adds the empty words at `from` or later: they stand anywhere.
