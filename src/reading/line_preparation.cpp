@@ -58,6 +58,14 @@ void JoinQuotedLines(QStringList& lines) {
     qsizetype kept = 0;
     qsizetype next = 0;
     while (next < count) {
+        // Most lines are complete and stay as they are.
+        if (!isWrappedLine(line[next]) && !HasOddQuoteCount(line[next])) {
+            if (kept != next)
+                line[kept] = std::move(line[next]);
+            ++kept;
+            ++next;
+            continue;
+        }
         QString current = std::move(line[next]);
         ++next;
         if (isWrappedLine(current))
