@@ -91,7 +91,14 @@ TAmountText FormatOFXAmount(double value) {
         // The extended product is exact for these magnitudes, so rounding it is
         // the decimal rounding of the value itself: 0.125 gives 0.13, 2.675
         // (stored as 2.67499…) gives 2.67.
-        const long long cents = std::llround(static_cast<long double>(value) * 100.0L);
+        const long double scaled = static_cast<long double>(value) * 100.0L;
+        // Half away from zero, as llround does: the cut-off fraction is exact.
+        long long cents = static_cast<long long>(scaled);
+        const long double fraction = scaled - static_cast<long double>(cents);
+        if (fraction >= 0.5L)
+            ++cents;
+        else if (fraction <= -0.5L)
+            --cents;
         unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
                                                  : static_cast<unsigned long long>(cents);
         if (cents < 0)

@@ -47,6 +47,26 @@ TEST(OFXFormat, AmountsHaveTwoDecimalsPointAndNoGrouping) {
     }
 }
 
+TEST(OFXFormat, AmountsRoundAsLlroundDoes) {
+    // The amount is cut to whole cents and the cut-off fraction decides: the
+    // same cents as llround on the exact extended product, ties and the
+    // neighbours of ties included.
+    auto expected = [](double value) {
+        const long long cents = std::llround(static_cast<long double>(value) * 100.0L);
+        const unsigned long long magnitude = cents < 0 ? 0ULL - cents : cents;
+        return QString::asprintf("%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
+                                 magnitude % 100);
+    };
+    for (long long thousandths = -200'000; thousandths <= 200'000; thousandths += 1) {
+        const double value = thousandths / 1000.0;
+        for (double v : {value, std::nextafter(value, -1e300), std::nextafter(value, 1e300)}) {
+            ASSERT_EQ(FormatOFXAmount(v).ToString(), expected(v)) << v;
+        }
+    }
+    for (double v : {123456789012.345, -987654321098.765, 999999999999999.0, 0.49999999999999994})
+        EXPECT_EQ(FormatOFXAmount(v).ToString(), expected(v)) << v;
+}
+
 TEST(OFXFormat, DatesByStyle) {
     const TDate midnight = ToTDate(QDate(2018, 11, 3));
     const TDate recognised = ToTDate(QDate(2018, 11, 1), QTime(13, 0));
