@@ -164,12 +164,13 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
     if (n == 0 || n > kLongest || (decimalSeparator != u'.' && decimalSeparator != u','))
         return std::nullopt;
     const char16_t* text = s.utf16();
-    std::array<qsizetype, 3> runStart{}; // at most three runs of digits...
-    std::array<qsizetype, 3> runLength{};
-    std::array<char16_t, 2> separators{}; // ...and the separators between them
-    qsizetype runCount = 0;
-    std::uint64_t digits = 0; // meaningful while count <= kMostExactDigits
-    int count = 0;
+    // At most three runs of digits and the separators between them.
+    int runCount = 0;
+    qsizetype secondRunLength = 0;
+    qsizetype lastRunLength = 0;
+    char16_t firstSeparator = 0;
+    char16_t secondSeparator = 0;
+    std::uint64_t digits = 0; // meaningful while there are at most kMostExactDigits
     qsizetype i = text[0] == u'-' ? 1 : 0;
     const bool negative = i == 1;
     for (;;) {
@@ -180,16 +181,16 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
         }
         if (i == start || runCount == 3)
             return std::nullopt;
-        count += int(i - start);
-        runStart[runCount] = start;
-        runLength[runCount] = i - start;
         ++runCount;
+        lastRunLength = i - start;
+        if (runCount == 2)
+            secondRunLength = lastRunLength;
         if (i == n)
             break;
         const char16_t c = text[i];
         if ((c != u'.' && c != u',') || runCount == 3)
             return std::nullopt;
-        separators[runCount - 1] = c;
+        (runCount == 1 ? firstSeparator : secondSeparator) = c;
         ++i;
     }
 
@@ -198,27 +199,31 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
     if (runCount == 2) {
         // '12.5' and '12,50' are decimal; '1,234' has a thousands comma unless commas
         // are the decimal separator.
-        const qsizetype after = runLength[1];
-        decimal = separators[0] == u'.' || after == 1 || after == 2 || after == 4 ||
+        const qsizetype after = secondRunLength;
+        decimal = firstSeparator == u'.' || after == 1 || after == 2 || after == 4 ||
                   decimalSeparator == u',';
     } else if (runCount == 3) {
         // '1,234.56' and '1.234,56': thousands then decimal.
-        if (separators[0] == separators[1])
+        if (firstSeparator == secondSeparator)
             return std::nullopt;
         decimal = true;
     }
 
+    const qsizetype digitCount = n - (negative ? 1 : 0) - (runCount - 1);
     double read = 0;
-    if (count <= kMostExactDigits) {
-        read = double(digits) / kPowersOfTen[decimal ? runLength[runCount - 1] : 0];
+    if (digitCount <= kMostExactDigits) {
+        read = double(digits) / kPowersOfTen[decimal ? lastRunLength : 0];
     } else {
+        // The digits, with a point before the last run when it is decimal.
         std::array<char, kLongest + 1> number{};
         qsizetype length = 0;
-        for (qsizetype r = 0; r < runCount; ++r) {
-            if (decimal && r == runCount - 1)
-                number[length++] = '.';
-            for (qsizetype k = runStart[r]; k < runStart[r] + runLength[r]; ++k)
+        int separatorsSeen = 0;
+        for (qsizetype k = negative ? 1 : 0; k < n; ++k) {
+            if (isDigit(text[k])) {
                 number[length++] = char(text[k]);
+            } else if (++separatorsSeen == runCount - 1 && decimal) {
+                number[length++] = '.';
+            }
         }
         const auto [end, error] = std::from_chars(number.data(), number.data() + length, read);
         if (error != std::errc() || end != number.data() + length)
