@@ -64,15 +64,22 @@ QStringList SplitByteLines(QByteArrayView bytes, TLineBreaks breaks, MakeLine ma
     return lines;
 }
 
+// What a look at the bytes has already shown.
+enum class TKnownBytes { Unknown, Ascii, ValidUtf8 };
+
 // SplitTextLines(DecodeText(bytes, charset), breaks): ASCII bytes in a charset
 // that reads them as themselves, and valid UTF-8, are split first and decoded
 // line by line.
-QStringList DecodeLines(QByteArrayView bytes, const char* charset, TLineBreaks breaks) {
-    if (ReadsAsciiAsItself(charset) && IsAsciiBytes(bytes))
+QStringList DecodeLines(QByteArrayView bytes, const char* charset, TLineBreaks breaks,
+                        TKnownBytes known = TKnownBytes::Unknown) {
+    const bool ascii =
+        known == TKnownBytes::Ascii || (known == TKnownBytes::Unknown && IsAsciiBytes(bytes));
+    if (ascii && ReadsAsciiAsItself(charset))
         return SplitByteLines(bytes, breaks, [](const char* begin, const char* end) {
             return QString::fromLatin1(begin, end - begin);
         });
-    if (std::strcmp(charset, "UTF-8") == 0 && IsValidUtf8(bytes))
+    if (std::strcmp(charset, "UTF-8") == 0 &&
+        (known == TKnownBytes::ValidUtf8 || (known == TKnownBytes::Unknown && IsValidUtf8(bytes))))
         return SplitByteLines(bytes, breaks, Utf8Line);
     return SplitTextLines(DecodeText(bytes, charset), breaks);
 }
@@ -100,10 +107,12 @@ bool ShowsMisreadUtf8(const QByteArray& bytes) {
     return false;
 }
 
-// Steps 1 to 3 of "[auto]": the charset and the bytes of a byte-order mark.
+// Steps 1 to 3 of "[auto]": the charset, the bytes of a byte-order mark and
+// what the look at the bytes has shown about those behind the mark.
 struct TAutoReading {
     const char* Charset;
     qsizetype MarkLength = 0;
+    TKnownBytes Known = TKnownBytes::Unknown;
 };
 
 TAutoReading ChooseAutoReading(const QByteArray& bytes) {
@@ -111,15 +120,19 @@ TAutoReading ChooseAutoReading(const QByteArray& bytes) {
     if (mark != ByteOrderMark::None)
         return {ByteOrderMarkCharset(mark), ByteOrderMarkLength(mark)};
     const Utf8Facts facts = InspectUtf8(bytes);
+    // Valid UTF-8 without a multi-byte sequence is ASCII.
+    const TKnownBytes known = !facts.valid         ? TKnownBytes::Unknown
+                              : facts.hasMultiByte ? TKnownBytes::ValidUtf8
+                                                   : TKnownBytes::Ascii;
     if ((facts.valid && facts.hasMultiByte) || ShowsMisreadUtf8(bytes))
-        return {"UTF-8"};
-    return {kAnsiCharset};
+        return {"UTF-8", 0, known};
+    return {kAnsiCharset, 0, known};
 }
 
 QStringList DecodeAutoLines(const QByteArray& bytes) {
     const TAutoReading reading = ChooseAutoReading(bytes);
     QStringList lines = DecodeLines(QByteArrayView(bytes).sliced(reading.MarkLength),
-                                    reading.Charset, TLineBreaks::Any);
+                                    reading.Charset, TLineBreaks::Any, reading.Known);
     if (reading.MarkLength > 0 || lines.size() != 1 ||
         lines.first().size() < SuspiciousSingleLineLength)
         return lines;
@@ -128,7 +141,7 @@ QStringList DecodeAutoLines(const QByteArray& bytes) {
     // again, now with LF as the only line end.
     if (bytes.contains('\0') && !ShowsMisreadUtf8(bytes))
         return DecodeLines(bytes, "UTF-16LE", TLineBreaks::LfOnly);
-    return DecodeLines(bytes, reading.Charset, TLineBreaks::LfOnly);
+    return DecodeLines(bytes, reading.Charset, TLineBreaks::LfOnly, reading.Known);
 }
 
 // Control characters that text files do hold: tab, vertical tab, form feed,

@@ -147,9 +147,9 @@ TEST(TextLines, LinesSplitBeforeDecodingMatchTheWholeText) {
         QStringList lines;
         ASSERT_TRUE(DecodeStatementBytes(c.bytes, TInputEncoding::Utf8, lines));
         EXPECT_EQ(lines, whole);
+        EXPECT_EQ(Decode(c.bytes, TInputEncoding::Auto), whole);
         if (IsAsciiBytes(c.bytes)) {
             EXPECT_EQ(Decode(c.bytes, TInputEncoding::Western), whole);
-            EXPECT_EQ(Decode(c.bytes, TInputEncoding::Auto), whole);
         }
     }
     // a UTF-8 mark right at the start of a file read as UTF-8 is skipped; a
