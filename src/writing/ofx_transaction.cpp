@@ -2,8 +2,10 @@
 #include "writing/ofx_parser.h"
 #include "writing/ofx_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace ledgrin {
 
@@ -23,6 +25,13 @@ constexpr qsizetype kReferenceNameLength = 30;
 // Split parts of split parts are written too, to this depth (a guard against a
 // cycle of parts).
 constexpr int kMaxSplitDepth = 8;
+
+// The encoding is asked once per transaction: compared without a library call.
+bool IsWesternEncoding(const QString& encoding) {
+    constexpr char16_t kWestern[] = u"Western";
+    constexpr qsizetype kLength = std::size(kWestern) - 1;
+    return encoding.size() == kLength && std::equal(kWestern, kWestern + kLength, encoding.utf16());
+}
 
 bool IsTarget(TOFXTarget target) {
     return TOFXParser::Options().Target == static_cast<int>(target);
@@ -89,7 +98,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         return;
     }
     const TOFXOptions& options = TOFXParser::Options();
-    const bool western = options.Encoding == "Western"_L1;
+    const bool western = IsWesternEncoding(options.Encoding);
     const bool dominio = IsTarget(TOFXTarget::DominioContabil);
     const double amount = T->OutputAmount();
 
