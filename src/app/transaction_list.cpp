@@ -35,24 +35,28 @@ int CompareBy(TSortKey key, const TParsedTransaction& a, const TParsedTransactio
 
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
                       const TMappingRules& rules) {
+    // Every text set here is clean already: the raw memo and name are stored
+    // cleaned, a payee cut out of the (clean) memo holds only its characters and
+    // spaces, and the fixed words put in front are plain ASCII. So the setters
+    // that skip cleaning are used.
     QString memo = t.RawMemo();
     QString name = t.RawName();
     if (options.SwitchPayeeMemo)
         std::swap(memo, name);
-    t.SetMemo(memo);
+    t.SetCleanMemo(memo);
     if (!name.isEmpty())
-        t.SetPayee(name);
+        t.SetCleanPayee(name);
     else if (options.AllowEmptyName)
-        t.SetPayee(QString());
+        t.SetCleanPayee(QString());
     else
-        t.SetPayee(ExtractPayeeFromDescription(t.Memo()));
+        t.SetCleanPayee(ExtractPayeeFromDescription(t.Memo()));
     if (memo.isEmpty() && options.MemoFromName)
-        t.SetMemo(t.Payee());
+        t.SetCleanMemo(t.Payee());
     if (t.Memo().isEmpty() && !t.Reference().isEmpty())
-        t.SetMemo(QStringLiteral("Reference ") + t.Reference());
+        t.SetCleanMemo(QStringLiteral("Reference ") + t.Reference());
     if (t.Payee().isEmpty() && !options.AllowEmptyName)
-        t.SetPayee(t.CheckNum().isEmpty() ? QStringLiteral("No payee")
-                                          : QStringLiteral("CHECK ") + t.CheckNum());
+        t.SetCleanPayee(t.CheckNum().isEmpty() ? QStringLiteral("No payee")
+                                               : QStringLiteral("CHECK ") + t.CheckNum());
     // Without rules (the usual case) the payee maps to itself, which SetPayee has
     // made the mapped payee already, and the category to the raw one.
     if (!rules.Payee.isEmpty())

@@ -160,8 +160,18 @@ void TParsedTransaction::SetPayee(const QString& value) {
     FMappedPayee = FPayee;
 }
 
+void TParsedTransaction::SetCleanPayee(const QString& value) {
+    Touch(FPayee, value);
+    FMappedPayee = FPayee;
+}
+
 void TParsedTransaction::SetMemo(const QString& value) {
     TouchCleaned(FMemo, value);
+    FHasMemo = true;
+}
+
+void TParsedTransaction::SetCleanMemo(const QString& value) {
+    Touch(FMemo, value);
     FHasMemo = true;
 }
 

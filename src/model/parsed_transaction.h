@@ -146,11 +146,15 @@ public:
     // Payee and memo. SetPayee stores the cleaned value as Payee and MappedPayee.
     const QString& Payee() const { return FPayee; }
     void SetPayee(const QString& value);
+    // SetPayee of a text CleanTransactionText would hand back unchanged.
+    void SetCleanPayee(const QString& value);
     const QString& MappedPayee() const { return FMappedPayee; }
     void SetMappedPayee(const QString& value) { TouchCleaned(FMappedPayee, value); }
     // Stores the cleaned value and marks HasMemo.
     const QString& Memo() const { return FMemo; }
     void SetMemo(const QString& value);
+    // SetMemo of a text CleanTransactionText would hand back unchanged.
+    void SetCleanMemo(const QString& value);
     const QString& RawMemo() const { return FRawMemo; }
     void SetRawMemo(const QString& value) { TouchCleaned(FRawMemo, value); }
     // SetMemo and SetRawMemo of one text, cleaned once.
