@@ -268,22 +268,39 @@ void removeAllIgnoringAsciiCase(TText& p, QStringView word) {
     p.resize(kept);
 }
 
-// The replacements made before the check keywords are looked for only put spaces
-// in, so they never make one: a text without a keyword in its upper-cased form
-// (most descriptions) has no check number.
-bool mayHoldCheckKeyword(const QString& text) {
-    // Every keyword begins with CHE, CHQ or CHK: a quick look for those first.
+// Whether the upper-cased `text` holds a check keyword (CHECK, CHEQUE, CHQ or CHK).
+// The replacements made before the keywords are looked for only put spaces in, so
+// they never make one: a text without a keyword (most descriptions) has no check
+// number.
+bool holdsCheckKeyword(const QString& text) {
     const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
-    bool beginning = false;
-    for (qsizetype i = 0; i + 2 < text.size() && !beginning; ++i) {
-        // c | 0x20 is 'c' for 'C' and 'c' only
-        if ((chars[i] | 0x20) != u'c' || (chars[i + 1] | 0x20) != u'h')
-            continue;
-        const QChar third = asciiUpper(text.at(i + 2));
-        beginning = third == u'E' || third == u'Q' || third == u'K';
+    const qsizetype n = text.size();
+    // Upper case of ASCII letters only, as asciiUpper(QString) makes it.
+    const auto upperAt = [&](qsizetype i) { return asciiUpper(QChar(chars[i])).unicode(); };
+    const auto holdsAt = [&](qsizetype i, QStringView rest) {
+        if (n - i < rest.size())
+            return false;
+        for (qsizetype j = 0; j < rest.size(); ++j)
+            if (upperAt(i + j) != rest[j].unicode())
+                return false;
+        return true;
+    };
+    const auto keywordAt = [&](qsizetype i) {
+        const char16_t third = upperAt(i + 2);
+        return third == u'Q' || third == u'K' ||
+               (third == u'E' && (holdsAt(i + 3, u"CK") || holdsAt(i + 3, u"QUE")));
+    };
+    // Every keyword begins with "CH", and every pair of neighbours holds one odd
+    // position: only those are looked at, for a 'C' with an 'H' behind it or an 'H'
+    // with a 'C' in front (c | 0x20 is 'c' for 'C' and 'c' only).
+    for (qsizetype j = 1; j + 1 < n; j += 2) {
+        const char16_t c = chars[j] | 0x20;
+        if (c == u'c' && j + 2 < n && (chars[j + 1] | 0x20) == u'h' && keywordAt(j))
+            return true;
+        if (c == u'h' && (chars[j - 1] | 0x20) == u'c' && keywordAt(j - 1))
+            return true;
     }
-    static const TWordIndex keywords(CheckKeywords(), TLetterCase::AsciiUpper);
-    return beginning && keywords.FirstIn(text) >= 0;
+    return false;
 }
 
 // The word lists as searched: letter case ignored (case-folded, as a
@@ -504,13 +521,18 @@ QString CleanCheckNumber(const QString& text) {
 }
 
 QString ExtractCheckNumber(const QString& text) {
-    if (!mayHoldCheckKeyword(text))
+    if (!holdsCheckKeyword(text))
         return QString();
     QString t = asciiUpper(text);
     if (t.contains(QLatin1String(" FOR CHE")))
         return QString();
-    for (const QString& noise : CheckNumberNoise())
-        t.replace(noise, QStringLiteral(" "));
+    for (const QString& noise : CheckNumberNoise()) {
+        // A single mark is swapped in place, without a search for a text.
+        if (noise.size() == 1)
+            t.replace(noise.front(), QLatin1Char(' '));
+        else
+            t.replace(noise, QStringLiteral(" "));
+    }
     QString result;
     for (const QString& keyword : CheckKeywords()) {
         const qsizetype at = t.indexOf(keyword);

@@ -26,6 +26,14 @@ TEST(DescriptionCleanup, ExtractCheckNumber) {
         {"GROCERY STORE", ""},
         {"", ""},
         {"CHECK 1234*", ""}, // a number with a mark attached is no number
+        // The look for a keyword before any replacement: near misses and letter case
+        {"BÄCKEREI MÜLLER 12 MÜNCHEN BY", ""},
+        {"CHEQ 5", ""},
+        {"CHE 5 CH", ""},
+        {"chEqUe 31", "31"},
+        {"XYZchk/9", "9"},
+        {"ACH", ""},
+        {"CHchq 8", "8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
