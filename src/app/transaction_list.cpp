@@ -36,9 +36,9 @@ int CompareBy(TSortKey key, const TParsedTransaction& a, const TParsedTransactio
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
                       const TMappingRules& rules) {
     // Every text set here is clean already: the raw memo and name are stored
-    // cleaned, a payee cut out of the (clean) memo holds only its characters and
+    // cleaned, a payee cut out of the clean memo holds only its characters and
     // spaces, and the fixed words put in front are plain ASCII. So the setters
-    // that skip cleaning are used.
+    // (and the payee cut) that skip cleaning are used.
     QString memo = t.RawMemo();
     QString name = t.RawName();
     if (options.SwitchPayeeMemo)
@@ -49,7 +49,7 @@ void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
     else
-        t.SetCleanPayee(ExtractPayeeFromDescription(t.Memo()));
+        t.SetCleanPayee(ExtractPayeeFromCleanDescription(t.Memo()));
     if (memo.isEmpty() && options.MemoFromName)
         t.SetCleanMemo(t.Payee());
     if (t.Memo().isEmpty() && !t.Reference().isEmpty())

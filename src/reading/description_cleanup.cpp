@@ -554,9 +554,11 @@ QString StripDescriptionNoise(const QString& text) {
     return toQString(p.Text, text);
 }
 
-QString ExtractPayeeFromDescription(const QString& description) {
+namespace {
+
+QString extractPayee(const QString& description, bool clean) {
     TPayeeText p(payeeLists());
-    stripDescriptionNoise(description, p, true);
+    stripDescriptionNoise(description, p, clean);
     if (p.Text.isEmpty())
         return description;
     TText fallback = p.Text;
@@ -591,6 +593,16 @@ QString ExtractPayeeFromDescription(const QString& description) {
 
     tidyPayee(p.Text);
     return toQString(p.Text.isEmpty() ? fallback : p.Text, description);
+}
+
+} // namespace
+
+QString ExtractPayeeFromDescription(const QString& description) {
+    return extractPayee(description, true);
+}
+
+QString ExtractPayeeFromCleanDescription(const QString& description) {
+    return extractPayee(description, false);
 }
 
 } // namespace ledgrin

@@ -25,5 +25,8 @@ QString StripDescriptionNoise(const QString& text);
 // 'STARBUCKS STORE SEATTLE WA'. Never empty for a non-empty description: when the
 // clean-up removes everything, the last non-empty stage is returned.
 QString ExtractPayeeFromDescription(const QString& description);
+// The same for a description CleanTransactionText would hand back unchanged (a
+// stored memo), which is then not cleaned again.
+QString ExtractPayeeFromCleanDescription(const QString& description);
 
 } // namespace ledgrin

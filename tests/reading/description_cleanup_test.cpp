@@ -1,3 +1,4 @@
+#include "model/transaction_text.h"
 #include "reading/date_helper.h"
 #include "reading/description_cleanup.h"
 #include "reading/description_words.h"
@@ -106,6 +107,25 @@ TEST(DescriptionCleanup, ExtractPayeeFromDescription) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ExtractPayeeFromDescription(QString::fromUtf8(c.text)),
                   QString::fromUtf8(c.expected));
+    }
+}
+
+// A stored (already clean) description gives the payee the cleaning cut gives.
+TEST(DescriptionCleanup, ExtractPayeeFromCleanDescription) {
+    const char* texts[] = {
+        "POS PURCHASE 0412 12:31 BÄCKEREI MÜLLER 75 MÜNCHEN BY",
+        "ACH DEBIT CAFÉ\u00B7BAR \u2018TOP\u2019 #12", // cleaning changes it
+        "   ",
+        "CARD",
+        "ACME 01/05/2020",
+        "01/05/2020 ACME",
+        "",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString s = QString::fromUtf8(text);
+        EXPECT_EQ(ExtractPayeeFromCleanDescription(CleanTransactionText(s)),
+                  ExtractPayeeFromDescription(s));
     }
 }
 
