@@ -64,8 +64,10 @@ QString toQString(const TText& p, const QString& original) {
 char16_t charAt(const TText& p, qsizetype i) {
     return (i >= 0 && i < p.size()) ? p[i] : u'\0';
 }
+// Compared here, unit for unit: the prefixes are a few characters, shorter than
+// the call into the library would take.
 bool startsWith(const TText& p, QStringView s) {
-    return viewOf(p).startsWith(s);
+    return p.size() >= s.size() && std::equal(s.utf16(), s.utf16() + s.size(), p.constData());
 }
 
 // Removes leading and trailing characters whose code is 32 or below.
