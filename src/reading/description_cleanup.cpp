@@ -70,6 +70,13 @@ bool startsWith(const TText& p, QStringView s) {
     return p.size() >= s.size() && std::equal(s.utf16(), s.utf16() + s.size(), p.constData());
 }
 
+// Where the first space stands, -1 without one; looked for here: descriptions are
+// short, shorter than the call into the library would take.
+qsizetype indexOfSpace(const TText& p) {
+    const auto at = std::find(p.begin(), p.end(), u' ');
+    return at == p.end() ? -1 : qsizetype(at - p.begin());
+}
+
 // Removes leading and trailing characters whose code is 32 or below.
 void trim(TText& p) {
     qsizetype first = 0;
@@ -418,7 +425,7 @@ void stripDescriptionNoise(const QString& text, TPayeeText& p, bool clean) {
     trim(p.Text);
 
     // '01/05/2020 ACME': a leading date
-    const qsizetype space = viewOf(p.Text).indexOf(u' ');
+    const qsizetype space = indexOfSpace(p.Text);
     if (space + 1 > 8 && isDate(viewOf(p.Text).left(space)))
         p.Text.remove(0, space + 1);
 
