@@ -1,5 +1,7 @@
 #include "reading/edit_buffer.h"
 
+#include "reading/cell_text.h"
+
 #include <algorithm>
 
 namespace ledgrin {
@@ -8,22 +10,6 @@ namespace {
 
 // Short texts are searched directly; a library search pays off on long ones.
 constexpr qsizetype kShortText = 48;
-
-qsizetype naiveIndexOf(const char16_t* text, qsizetype size, QStringView needle, qsizetype from) {
-    const char16_t* n = needle.utf16();
-    const qsizetype m = needle.size();
-    const char16_t first = n[0];
-    for (qsizetype i = from; i + m <= size; ++i) {
-        if (text[i] != first)
-            continue;
-        qsizetype j = 1;
-        while (j < m && text[i + j] == n[j])
-            ++j;
-        if (j == m)
-            return i;
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -41,9 +27,7 @@ void EditBuffer::assign(QStringView s) {
 }
 
 qsizetype EditBuffer::search(QStringView needle, qsizetype from) const {
-    if (chars_.size() <= kShortText)
-        return naiveIndexOf(chars_.data(), chars_.size(), needle, from);
-    return view().indexOf(needle, from);
+    return IndexOfText(view(), needle, from);
 }
 
 qsizetype EditBuffer::search(char16_t c, qsizetype from) const {
