@@ -142,8 +142,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
                          result.Arguments.last()));
         result.Action = preview ? TCommandAction::Preview : TCommandAction::ShowMapping;
     } else {
-        // The setup start of a self-update: until the updater exists it cannot
-        // finish, so the command line counts as consumed.
+        // A setup start of a self-update that gets here did not finish (the
+        // program entry runs it first), so the command line counts as consumed.
         if (args.size() == 2 && args.at(0) == QLatin1String("setup"))
             MarkCommandLineConsumed();
         result.Action =

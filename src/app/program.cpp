@@ -9,6 +9,9 @@
 #include "app/transaction_view_text.h"
 #include "app/version.h"
 #include "reading/csv_config_file.h"
+#include "update/setup_start.h"
+
+#include <QCoreApplication>
 
 namespace ledgrin {
 
@@ -93,6 +96,10 @@ int RunSession(const TCommandLine& command, IMessageSink& messages, std::FILE* o
 
 int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out, std::FILE* err,
                const TRunFinished& finished) {
+    // The second half of a self-update: "setup DEST" that replaced and started
+    // DEST is done. One that could not marks the command line consumed.
+    if (IsSetupStart(args) && RunSetupStart(args, QCoreApplication::applicationFilePath()))
+        return ExitSuccess;
     const TCommandLine command = ParseCommandLine(args);
     switch (command.Action) {
     case TCommandAction::Error:
