@@ -111,6 +111,10 @@ bool CanReplaceProgram(const QString& programFile, QString& reason) {
         reason = QStringLiteral("the folder %1 cannot be written by this user").arg(folder);
         return false;
     }
+    if (info.exists() && !info.isFile()) {
+        reason = QStringLiteral("%1 is not a program file").arg(programFile);
+        return false;
+    }
     if (info.exists() && !Writable(programFile)) {
         reason = QStringLiteral("the file %1 cannot be written by this user").arg(programFile);
         return false;

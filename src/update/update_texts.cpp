@@ -21,7 +21,7 @@ const TUpdateTextEntry kTexts[] = {
      "update it through the package manager that installed it."},
     {TUpdateText::RestartByHand, "TfmUpdateCheck", 64005,
      "The new version is installed. Please start the program again."},
-    {TUpdateText::MenuCommand, "TfmUpdateCheck", 64006, "Check For Updates..."},
+    {TUpdateText::Downloading, "TfmUpdateCheck", 64006, "Downloading the new version"},
 };
 
 TTextLookup& Lookup() {
@@ -32,7 +32,7 @@ TTextLookup& Lookup() {
 } // namespace
 
 const TUpdateTextEntry& UpdateTextEntry(TUpdateText id) {
-    static_assert(std::size(kTexts) == size_t(TUpdateText::MenuCommand) + 1);
+    static_assert(std::size(kTexts) == size_t(TUpdateText::Downloading) + 1);
     return kTexts[size_t(id)];
 }
 

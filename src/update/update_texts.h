@@ -20,7 +20,7 @@ enum class TUpdateText {
     CheckFailed,   // TfmUpdateCheck 64003 "Could not check for updates"
     SystemInstall, // TfmUpdateCheck 64004 (%s: the new version)
     RestartByHand, // TfmUpdateCheck 64005
-    MenuCommand,   // TfmUpdateCheck 64006 "Check For Updates..."
+    Downloading,   // TfmUpdateCheck 64006 "Downloading the new version" (the progress bar)
 };
 
 struct TUpdateTextEntry {

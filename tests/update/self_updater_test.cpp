@@ -251,6 +251,8 @@ TEST_F(SelfUpdater, UnreachableOrUnusableVersionFileEndsTheCheck) {
     server.Serve("/big.inf", {"version=4.0\n" + QByteArray(kMaxVersionFileSize, '#')});
     server.Serve("/big-unannounced.inf",
                  {"version=4.0\n" + QByteArray(kMaxVersionFileSize, '#'), 200, false});
+    // Headers, then silence far longer than the read time-out.
+    server.Serve("/silent.inf", {"version=4.0\n", 200, true, -1, 1, 60000});
     server.Serve("/no-version.inf", {"description=nothing else\n"});
     server.Serve("/bad-version.inf", {"version=four\n"});
     server.Serve("/redirect.inf", {{}, 302, true, -1, 0, 0, "http://example.com/Ledgrin.inf"});
@@ -260,6 +262,7 @@ TEST_F(SelfUpdater, UnreachableOrUnusableVersionFileEndsTheCheck) {
     } cases[] = {
         {"server down", down},
         {"not found", server.Url("/missing.inf")},
+        {"read time-out", server.Url("/silent.inf")},
         {"too large", server.Url("/big.inf")},
         {"too large, no length", server.Url("/big-unannounced.inf")},
         {"no version", server.Url("/no-version.inf")},
@@ -271,6 +274,7 @@ TEST_F(SelfUpdater, UnreachableOrUnusableVersionFileEndsTheCheck) {
         SCOPED_TRACE(c.name);
         TSelfUpdaterOptions options = Options();
         options.Addresses.VersionUrl = c.url;
+        options.ReadTimeout = std::chrono::milliseconds(300);
         const TRun run = Run(options);
         EXPECT_EQ(run.Report->Outcome, TUpdateOutcome::CheckFailed);
         EXPECT_EQ(UpdateResultCode(run.Report->Outcome), 3);

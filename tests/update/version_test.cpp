@@ -198,7 +198,7 @@ TEST(UpdateOutcome, ResultCodesAndMessages) {
 
 TEST(UpdateTexts, TranslatorLookupReplacesTheEnglishTexts) {
     EXPECT_EQ(UpdateTextEntry(TUpdateText::DialogCaption).Key, 12001);
-    EXPECT_EQ(UpdateTextEntry(TUpdateText::MenuCommand).Key, 64006);
+    EXPECT_EQ(UpdateTextEntry(TUpdateText::Downloading).Key, 64006);
     EXPECT_EQ(UpdateText(TUpdateText::Later), "Later");
     SetUpdateTextLookup([](const QString& section, int key, const QString& english) {
         if (section == "TfmSelfUpdate" && key == 12005)

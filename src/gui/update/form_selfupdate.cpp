@@ -86,7 +86,7 @@ void TfmSelfUpdate::Translate() {
     laDetails->setText(UpdateText(TUpdateText::Details));
     laDetails->setAccessibleName(laDetails->text());
     meDescription->setAccessibleName(laDetails->text());
-    pbProgress->setAccessibleName(UpdateText(TUpdateText::UpdateNow));
+    pbProgress->setAccessibleName(UpdateText(TUpdateText::Downloading));
     btUpdateNow->setText(UpdateText(TUpdateText::UpdateNow));
     btUpdateNow->setAccessibleName(btUpdateNow->text());
     btLater->setText(UpdateText(TUpdateText::Later));
