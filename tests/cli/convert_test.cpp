@@ -283,7 +283,7 @@ TEST_F(Convert, BadInputGivesAMessageAndAFailureStatus) {
         {"no output file", {"good.csv"}, 2, "Usage:"},
         {"profile and output only", {"good", "o11.ofx"}, 1, "does not exist"},
         {"no arguments", {}, 2, "Usage:"},
-        {"setup start", {"setup", "/tmp/x"}, 2, "Usage:"},
+        {"setup start that cannot copy", {"setup", "no/such/dir/ledgrin"}, 2, "Usage:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
