@@ -71,7 +71,7 @@ QNetworkReply* TSelfUpdater::Get(const QUrl& url) {
     return reply;
 }
 
-void TSelfUpdater::Check() {
+void TSelfUpdater::DoUpdate() {
     if (state_ != TState::Idle)
         return;
     state_ = TState::Checking;

@@ -58,9 +58,9 @@ struct TUpdateOffer {
 // Checks the update server and installs a newer program, without blocking:
 // every step runs from the event loop and reports through signals.
 //
-//   Check()   fetches the version file; ends (Finished) up to date, with a
-//             check that failed, or with a program the user may not replace;
-//             otherwise offers the new version (OfferReady) and waits.
+//   DoUpdate() fetches the version file; ends (Finished) up to date, with
+//             a check that failed, or with a program the user may not
+//             replace; otherwise offers the new version (OfferReady), waits.
 //   Proceed() ("Update Now") downloads the archive into a private temporary
 //             folder (ProgressChanged 0..100), checks its digest and
 //             signature, unpacks the program, puts it in the place of the
@@ -69,7 +69,7 @@ struct TUpdateOffer {
 //   Cancel()  ("Later", or the dialog closed) stops whatever runs, removes the
 //             partial download and finishes Declined.
 //
-// Finished is emitted exactly once per Check, possibly before Check returns.
+// Finished is emitted exactly once per DoUpdate, possibly before it returns.
 // Nothing downloaded outlives the updater's finish: the temporary folder goes
 // with it. Only HTTPS addresses are fetched (plain HTTP only from a loopback
 // address), redirects included.
@@ -81,7 +81,7 @@ public:
     explicit TSelfUpdater(TSelfUpdaterOptions options, QObject* parent = nullptr);
     ~TSelfUpdater() override;
 
-    void Check();
+    void DoUpdate();
     void Proceed();
     void Cancel();
 

@@ -75,7 +75,7 @@ protected:
         });
         QObject::connect(&updater, &TSelfUpdater::Finished,
                          [&](const TUpdateReport& report) { run.Report = report; });
-        updater.Check();
+        updater.DoUpdate();
         EXPECT_TRUE(WaitUntil([&] { return run.Report.has_value(); })) << "the check never ended";
         if (!run.Report)
             run.Report = TUpdateReport{};

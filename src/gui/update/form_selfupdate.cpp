@@ -78,6 +78,15 @@ TfmSelfUpdate::TfmSelfUpdate(TSelfUpdater& updater, const TUpdateOffer& offer, Q
     Translate();
 }
 
+TfmSelfUpdate* TfmSelfUpdate::ShowUpdate(TSelfUpdater& updater, const TUpdateOffer& offer,
+                                         QWidget* parent) {
+    auto* dialog = new TfmSelfUpdate(updater, offer, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->show();
+    return dialog;
+}
+
 void TfmSelfUpdate::Translate() {
     setWindowTitle(UpdateText(TUpdateText::DialogCaption));
     laNewVersion->setText(

@@ -28,6 +28,12 @@ public:
 
     TfmSelfUpdate(TSelfUpdater& updater, const TUpdateOffer& offer, QWidget* parent = nullptr);
 
+    // Shows the offer modal to parent (to the application without one) and
+    // returns at once; the dialog deletes itself when it closes, and its
+    // finished() signal carries the TModalResult.
+    static TfmSelfUpdate* ShowUpdate(TSelfUpdater& updater, const TUpdateOffer& offer,
+                                     QWidget* parent);
+
     // Sets every caption from the current language's texts.
     void Translate();
 

@@ -26,14 +26,11 @@ TUpdateCheck::~TUpdateCheck() {
 }
 
 void TUpdateCheck::Start() {
-    updater_.Check();
+    updater_.DoUpdate();
 }
 
 void TUpdateCheck::Offer(const TUpdateOffer& offer) {
-    dialog_ = new TfmSelfUpdate(updater_, offer, window_);
-    dialog_->setAttribute(Qt::WA_DeleteOnClose);
-    dialog_->setWindowModality(window_ ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog_->show();
+    dialog_ = TfmSelfUpdate::ShowUpdate(updater_, offer, window_);
 }
 
 void TUpdateCheck::Finished(const TUpdateReport& report) {
