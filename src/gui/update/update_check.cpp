@@ -45,8 +45,13 @@ void TUpdateCheck::Finished(const TUpdateReport& report) {
 }
 
 void RunUpdateCheck(QWidget* window, IMessageSink& messages) {
+    // A second click while a check runs would only open a second offer.
+    static QPointer<TUpdateCheck> running;
+    if (running)
+        return;
     auto* check = new TUpdateCheck(ApplicationUpdaterOptions(AppStorage()), messages, window,
                                    TUpdateCheckKind::UserAsked, window);
+    running = check;
     QObject::connect(check, &TUpdateCheck::Done, check, &QObject::deleteLater);
     check->Start();
 }

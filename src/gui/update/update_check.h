@@ -52,7 +52,8 @@ private:
 };
 
 // The main window's "Check For Updates..." command: a check with the running
-// program's options and settings that deletes itself when done.
+// program's options and settings that deletes itself when done. Does nothing
+// while an earlier check still runs.
 void RunUpdateCheck(QWidget* window, IMessageSink& messages);
 
 } // namespace ledgrin
