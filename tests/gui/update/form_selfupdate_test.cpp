@@ -153,6 +153,17 @@ TEST_F(UpdateDialog, OfferShowsTheNewVersionAndLaterClosesQuietly) {
     EXPECT_EQ(ReadBytes(program), MarkerProgram());
 }
 
+TEST_F(UpdateDialog, EscapeClosesLikeLater) {
+    Publish("3.10.0.0", keys);
+    Start();
+    ASSERT_NE(check->Dialog(), nullptr);
+    QTest::keyClick(check->Dialog(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(report->Outcome, TUpdateOutcome::Declined);
+    EXPECT_EQ(check->Dialog(), nullptr);
+    EXPECT_TRUE(messages.Texts.isEmpty());
+}
+
 TEST_F(UpdateDialog, LaterDuringTheDownloadStopsIt) {
     Publish("3.10.0.0", keys, {{}, 200, true, -1, 512, 100});
     Start();
