@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/qt_print.h"
+
 #include <gtest/gtest.h>
 
 using namespace ledgrin;

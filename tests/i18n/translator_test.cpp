@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "support/qt_print.h"
+
 #include <gtest/gtest.h>
 
 using namespace ledgrin;
