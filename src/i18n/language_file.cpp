@@ -3,6 +3,7 @@
 #include "model/text.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace ledgrin {
 
@@ -48,32 +49,36 @@ QString SectionNameOf(const QString& line) {
 
 TLanguageFileContent SplitLanguageSections(const QStringList& lines) {
     TLanguageFileContent content;
-    QStringList* current = nullptr;
-    QStringList dropped; // lines of a repeated section
+    QSet<QString> names;    // folded: a file of many sections stays linear
+    qsizetype current = -1; // index into content; -1 before any section
+    bool dropping = false;  // inside a repeated section
     for (const QString& line : lines) {
         if (IsSectionLine(line)) {
             const QString name = SectionNameOf(line);
-            if (FindLanguageSection(content, name)) {
-                dropped.clear();
-                current = &dropped;
-            } else {
+            dropping = names.contains(name.toCaseFolded());
+            if (!dropping) {
+                names.insert(name.toCaseFolded());
                 content.append({name, {}});
-                current = &content.last().lines;
+                current = content.size() - 1;
             }
             continue;
         }
-        if (!current) {
+        if (dropping)
+            continue;
+        if (current < 0) {
+            names.insert(DefaultSectionName().toCaseFolded());
             content.append({DefaultSectionName(), {}});
-            current = &content.last().lines;
+            current = content.size() - 1;
         }
-        current->append(line);
+        content[current].lines.append(line);
     }
     return content;
 }
 
 const QStringList* FindLanguageSection(const TLanguageFileContent& content, const QString& name) {
+    const QString folded = name.toCaseFolded();
     for (const TLanguageSection& section : content) {
-        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (section.name.toCaseFolded() == folded)
             return &section.lines;
     }
     return nullptr;

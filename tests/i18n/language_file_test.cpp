@@ -62,6 +62,22 @@ TEST(LanguageFile, SectionsInFileOrderFirstOfARepeatedNameWins) {
     EXPECT_EQ(FindLanguageSection(content, "TfmSelfTranslate"), nullptr);
 }
 
+// Guards against a section's lines landing in a section stored earlier as the
+// list of sections grows.
+TEST(LanguageFile, ManySectionsEachKeepTheirOwnLines) {
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QString("[S%1]").arg(i) << QString("1=%1").arg(i) << QString("[s%1]").arg(i)
+              << "2=repeated";
+    const TLanguageFileContent content = SplitLanguageSections(lines);
+    ASSERT_EQ(content.size(), 2000);
+    for (int i = 0; i < 2000; i += 333) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(content[i].name, QString("S%1").arg(i));
+        EXPECT_EQ(content[i].lines, QStringList{QString("1=%1").arg(i)});
+    }
+}
+
 TEST(LanguageFile, PairsReadKeysAsNumbersInSixteenBits) {
     const struct {
         const char* line;
