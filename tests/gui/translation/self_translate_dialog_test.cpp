@@ -64,22 +64,16 @@ protected:
         ASSERT_GE(index, 0) << qPrintable(code);
         list->setCurrentIndex(index);
     }
-    int rowOf(const QString& key) {
-        for (int row = 0; row < grid()->rowCount(); ++row) {
-            if (grid()->item(row, 1)->flags() & Qt::ItemIsEditable &&
-                readFileLine(row).startsWith(key + "="))
+    // The grid row of key: the grid shows the file's lines one per row.
+    int rowOf(const QString& language, const QString& key) {
+        QStringList lines;
+        translator.GetLanguageFile(language, lines);
+        EXPECT_EQ(grid()->rowCount(), lines.size());
+        for (int row = 0; row < lines.size(); ++row) {
+            if (lines[row].section('=', 0, 0).trimmed() == key)
                 return row;
         }
         return -1;
-    }
-    // The line a row stands for, as it would be saved.
-    QString readFileLine(int row) { return keyOf(row) + "=" + grid()->item(row, 1)->text(); }
-    QString keyOf(int row) { return rowKeys.value(row); }
-    QMap<int, QString> rowKeys;
-    void learnKeys(const QStringList& lines) {
-        rowKeys.clear();
-        for (int i = 0; i < lines.size(); ++i)
-            rowKeys[i] = lines[i].section('=', 0, 0).trimmed();
     }
     // Types into a cell the way a user does: F2, select all, type, Enter.
     void typeInto(int row, const QString& text) {
@@ -111,13 +105,9 @@ TEST_F(SelfTranslate, NewDutchTranslationBasedOnGermanIsSavedAndUsedAtOnce) {
     choose("cbNewLanguage", "nl");
 
     // No Dutch file yet: the German lines, German text beside each value.
-    QStringList german;
-    translator.GetLanguageFile("de", german);
-    learnKeys(german);
-    ASSERT_EQ(grid()->rowCount(), german.size());
     EXPECT_EQ(grid()->item(0, 0)->text(), "[credits]");
     EXPECT_FALSE(grid()->item(0, 1)->flags() & Qt::ItemIsEditable);
-    const int save = rowOf("32010");
+    const int save = rowOf("de", "32010");
     ASSERT_GE(save, 0);
     EXPECT_EQ(grid()->item(save, 0)->text(), "Speichern");
     EXPECT_FALSE(grid()->item(save, 0)->flags() & Qt::ItemIsEditable);
@@ -153,10 +143,7 @@ TEST_F(SelfTranslate, EditModeForTheUsersOwnLanguage) {
     EXPECT_TRUE(control<QRadioButton>("rbEditExisting")->isChecked());
     EXPECT_FALSE(control<QComboBox>("cbNewLanguage")->isVisible());
     EXPECT_FALSE(control<QLabel>("laBasedOn")->isVisible());
-    QStringList canadian;
-    translator.GetLanguageFile("en-ca", canadian);
-    learnKeys(canadian);
-    const int check = rowOf("10062");
+    const int check = rowOf("en-ca", "10062");
     ASSERT_GE(check, 0);
     EXPECT_EQ(grid()->item(check, 0)->text(), "Doc/Cheque #");
     EXPECT_EQ(grid()->item(check, 1)->text(), "Doc/Cheque #");
@@ -169,10 +156,7 @@ TEST_F(SelfTranslate, ListChangesReloadOnlyWhileNothingIsEdited) {
     open("de");
     choose("cbNewLanguage", "nl");
     choose("cbExistingLanguage", "fr");
-    QStringList french;
-    translator.GetLanguageFile("fr", french);
-    learnKeys(french);
-    const int load = rowOf("32007");
+    const int load = rowOf("fr", "32007");
     ASSERT_GE(load, 0);
     EXPECT_EQ(grid()->item(load, 1)->text(), "Charger");
 
