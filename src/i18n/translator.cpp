@@ -176,13 +176,13 @@ QHash<quint16, QString> TCorvaneTranslator::SectionTexts(const QString& section)
 }
 
 TTextLookup TCorvaneTranslator::SectionLookup(const QString& section) {
-    return [texts = SectionTexts(section)](quint16 key, const QString& english) {
-        return texts.value(key, english);
+    return [texts = SectionTexts(section)](int key, const QString& english) {
+        return key > 0 && key <= 65535 ? texts.value(quint16(key), english) : english;
     };
 }
 
-QString TCorvaneTranslator::Text(const QString& section, quint16 key, const QString& english) {
-    return SectionTexts(section).value(key, english);
+QString TCorvaneTranslator::Text(const QString& section, int key, const QString& english) {
+    return SectionLookup(section)(key, english);
 }
 
 namespace {

@@ -20,8 +20,9 @@ enum class TTranlationLanguageFileType {
 };
 
 // Looks a window's text up: the translation of key, or english when the current
-// language has none (or an empty one).
-using TTextLookup = std::function<QString(quint16 key, const QString& english)>;
+// language has none (or an empty one). The same type as the windows' own
+// text tables take.
+using TTextLookup = std::function<QString(int key, const QString& english)>;
 
 // Chooses the language, finds its file and hands each window its section.
 //
@@ -100,7 +101,8 @@ public:
     TTextLookup SectionLookup(const QString& section);
     // One text: reads the file (see GetTranslateStrings); english when the
     // section has no such key or its value is empty.
-    QString Text(const QString& section, quint16 key, const QString& english);
+    // A key outside 1 to 65535 gives english.
+    QString Text(const QString& section, int key, const QString& english);
 
 private:
     QString FLanguage = QStringLiteral("default");

@@ -1,5 +1,7 @@
 #include "i18n/translator.h"
 
+#include "i18n/lookup_translatable.h"
+
 #include "language_fixture.h"
 
 #include <QDir>
@@ -168,6 +170,9 @@ TEST_F(TranslatorTest, EveryLookupReadsTheFileAgain) {
     const TTextLookup after = translator.SectionLookup("TfmMain");
     EXPECT_EQ(after(10019, "Date"), "Date");
     EXPECT_EQ(after(10022, "Amount"), "Amount");
+    EXPECT_EQ(after(0, "Zero"), "Zero");
+    EXPECT_EQ(after(10003 + 65536, "Wrapped"), "Wrapped"); // never another key
+    EXPECT_EQ(after(-1, "Negative"), "Negative");
 }
 
 TEST_F(TranslatorTest, UnreadableOrOversizedFilesChangeNothing) {
@@ -183,4 +188,18 @@ TEST_F(TranslatorTest, UnreadableOrOversizedFilesChangeNothing) {
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_TRUE(translator.GetLanguageFile("de", lines));
     EXPECT_TRUE(lines.contains("[TfmMain]"));
+}
+
+TEST_F(TranslatorTest, AWindowWithOneLookupIsTranslatedOnEveryChange) {
+    QStringList applied;
+    {
+        TLookupTranslatable texts{translator, "TfmMain", [&](const TTextLookup& lookup) {
+                                      applied << lookup(10003, "Browse");
+                                  }};
+        translator.SetLanguage("ru");
+        translator.SetLanguage("xx"); // no file: the Russian texts stay
+        translator.SetLanguage("en");
+    }
+    translator.SetLanguage("de"); // gone from the translator's list
+    EXPECT_EQ(applied, (QStringList{"Обзор", "Browse"}));
 }
