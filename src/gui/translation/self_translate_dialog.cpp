@@ -160,7 +160,11 @@ void TfmSelfTranslate::BuildControls() {
     };
     FSetters = {
         {32001, [this](const QString& text) { setWindowTitle(text); }},
-        {32002, caption(rbCreateNew)},
+        {32002,
+         [this, setRadio = caption(rbCreateNew)](const QString& text) {
+             setRadio(text);
+             cbNewLanguage->setAccessibleName(QString(text).remove(u'&'));
+         }},
         {32003, caption(rbEditExisting)},
         {32004,
          [this, setLabel = caption(laBasedOn)](const QString& text) {
@@ -183,11 +187,11 @@ void TfmSelfTranslate::BuildControls() {
          }},
         {32010, caption(btSave)},
     };
-    cbNewLanguage->setAccessibleName(QStringLiteral("New language"));
 }
 
 void TfmSelfTranslate::Translate(quint16 iKey, const QString& value) {
-    if (!FTexts.contains(iKey))
+    // An empty value (a row left blank in a user's file) keeps the text shown.
+    if (!FTexts.contains(iKey) || value.isEmpty())
         return;
     FTexts[iKey] = value;
     if (const auto setter = FSetters.value(iKey))
@@ -302,14 +306,22 @@ void TfmSelfTranslate::AskToSend(const QString& path, const QString& language) {
         return;
     }
     FSending = true;
-    setEnabled(false);
-    const TTextLookup texts = [this](quint16 key, const QString&) { return Text(key); };
+    SetInputsEnabled(false);
+    const TTextLookup texts = [this](int key, const QString&) { return Text(quint16(key)); };
     SendLanguageFileTellingUser(*FNetwork, FPrompts, this, FOptions.Upload, FOptions.InternalName,
                                 FOptions.Version, language, path, texts, [this](bool) {
                                     FSending = false;
-                                    setEnabled(true);
+                                    SetInputsEnabled(true);
                                     accept();
                                 });
+}
+
+void TfmSelfTranslate::SetInputsEnabled(bool enabled) {
+    // The controls only: the messages about the sending belong to this dialog.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{rbCreateNew, rbEditExisting, cbNewLanguage,
+                                         cbExistingLanguage, btLoad, sgTranslation, btSave})
+        control->setEnabled(enabled);
 }
 
 void TfmSelfTranslate::reject() {

@@ -80,6 +80,7 @@ private:
     QString Text(quint16 key) const;
     bool WriteFile(QString& path);
     void AskToSend(const QString& path, const QString& language);
+    void SetInputsEnabled(bool enabled);
 
     TCorvaneTranslator& FTranslator;
     TTranslationPrompts& FPrompts;

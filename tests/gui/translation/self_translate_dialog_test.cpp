@@ -202,7 +202,7 @@ TEST_F(SelfTranslate, YesSendsTheSavedFileAndShowsTheAnswer) {
     choose("cbNewLanguage", "nl");
     click("btSave");
     EXPECT_TRUE(dialog->IsSending());
-    EXPECT_FALSE(dialog->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("btSave")->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return !dialog->IsSending(); }));
     EXPECT_EQ(prompts.messages, QStringList{"Antwort erhalten:\nBedankt!"});
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
