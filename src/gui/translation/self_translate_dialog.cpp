@@ -126,6 +126,7 @@ void TfmSelfTranslate::BuildControls() {
     laTranslation->setBuddy(sgTranslation);
     sgTranslation->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     sgTranslation->verticalHeader()->setVisible(false);
+    sgTranslation->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     sgTranslation->setWordWrap(false);
     btSave->setDefault(true);
     btLoad->setAutoDefault(false);
@@ -259,6 +260,7 @@ void TfmSelfTranslate::LoadTranslation() {
         const TTranslationRow& line = FRows[row];
         auto* original = new QTableWidgetItem(line.Editable ? line.Original : line.Value);
         original->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        original->setToolTip(original->text()); // long texts are cut in the cell
         auto* value = new QTableWidgetItem(line.Editable ? line.Value : QString());
         value->setFlags(line.Editable
                             ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable

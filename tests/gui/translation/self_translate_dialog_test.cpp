@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -249,4 +250,27 @@ TEST_F(SelfTranslate, EveryLanguageFitsItsTexts) {
         for (const char* name : {"cbNewLanguage", "cbExistingLanguage", "sgTranslation"})
             EXPECT_FALSE(control<QWidget>(name)->accessibleName().isEmpty()) << name;
     }
+}
+
+TEST_F(SelfTranslate, ShowReturnsTheSavedLanguageOrTheCurrentOne) {
+    translator.SetCurrentLocale(QLocale("nl_NL"));
+    translator.SetLanguage("de");
+    TSelfTranslateOptions options;
+    options.Language = "de";
+    options.Upload = {server.Url(), "support@example.org", uploadTimeout};
+    const auto answerWith = [](const char* button) {
+        QTimer::singleShot(0, [button] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            if (QString(button) == "close")
+                modal->close();
+            else
+                QTest::mouseClick(modal->findChild<QAbstractButton*>(button), Qt::LeftButton);
+        });
+    };
+    answerWith("close");
+    EXPECT_EQ(ShowSelfTranslate(translator, prompts, options), "de");
+    answerWith("btSave");
+    EXPECT_EQ(ShowSelfTranslate(translator, prompts, options), "nl-nl");
+    EXPECT_TRUE(QFile::exists(QDir(settings.path()).filePath("nl-nl.lng")));
 }
