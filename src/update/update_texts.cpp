@@ -24,8 +24,8 @@ const TUpdateTextEntry kTexts[] = {
     {TUpdateText::Downloading, "TfmUpdateCheck", 64006, "Downloading the new version"},
 };
 
-TTextLookup& Lookup() {
-    static TTextLookup lookup;
+TUpdateTextLookup& Lookup() {
+    static TUpdateTextLookup lookup;
     return lookup;
 }
 
@@ -45,7 +45,7 @@ QString UpdateText(TUpdateText id) {
     return text.isEmpty() ? english : text;
 }
 
-void SetUpdateTextLookup(TTextLookup lookup) {
+void SetUpdateTextLookup(TUpdateTextLookup lookup) {
     Lookup() = std::move(lookup);
 }
 

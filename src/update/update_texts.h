@@ -34,12 +34,12 @@ struct TUpdateTextEntry {
 const TUpdateTextEntry& UpdateTextEntry(TUpdateText id);
 
 // Gives a translation for (section, key), or english when there is none.
-using TTextLookup = std::function<QString(const QString& section, int key, const QString& english)>;
+using TUpdateTextLookup = std::function<QString(const QString& section, int key, const QString& english)>;
 
 // The text in the current language: what the installed lookup gives, else the
 // English text. "%s" in a text stands for the value the caller puts in.
 QString UpdateText(TUpdateText id);
 // Installs the translator's lookup (an empty one goes back to English).
-void SetUpdateTextLookup(TTextLookup lookup);
+void SetUpdateTextLookup(TUpdateTextLookup lookup);
 
 } // namespace ledgrin
