@@ -34,7 +34,8 @@ struct TUpdateTextEntry {
 const TUpdateTextEntry& UpdateTextEntry(TUpdateText id);
 
 // Gives a translation for (section, key), or english when there is none.
-using TUpdateTextLookup = std::function<QString(const QString& section, int key, const QString& english)>;
+using TUpdateTextLookup =
+    std::function<QString(const QString& section, int key, const QString& english)>;
 
 // The text in the current language: what the installed lookup gives, else the
 // English text. "%s" in a text stands for the value the caller puts in.
