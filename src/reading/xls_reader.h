@@ -1,34 +1,35 @@
 #pragma once
 
 #include "reading/workbook_reader.h"
+#include "reading/xls_limits.h"
+#include "reading/xls_workbook.h"
+
+#include <QByteArray>
 
 namespace ledgrin {
 
-// Excel 97-2003 workbooks (.xls, BIFF5 and BIFF8) through FreeXL. The active
-// sheet is the workbook window's current tab, else the first worksheet; FreeXL
-// tells neither, so XlsProbe reads them, and refuses first a workbook whose sheets
-// claim more cells than FreeXL should allocate.
+// Excel 97-2003 workbooks (.xls: BIFF8, and BIFF5 of Excel 5.0/95) read from the
+// "Workbook" or "Book" stream of their compound document. The active sheet is the
+// workbook window's current tab, else the first worksheet. Every read is checked
+// against the file and the limits; a failure's ErrorText names its cause.
 class XlsReader : public IWorkbookReader {
 public:
-    // About 16 bytes each in FreeXL: one sheet of the full 65536 x 256 fits.
-    static constexpr quint64 kMaxClaimedCells = 20'000'000;
-    static constexpr qint64 kMaxFileSize = 256ll * 1024 * 1024;
-
-    XlsReader() = default;
-    ~XlsReader() override;
-    XlsReader(const XlsReader&) = delete;
-    XlsReader& operator=(const XlsReader&) = delete;
+    explicit XlsReader(const XlsLimits& limits = XlsLimits()) : limits_(limits) {}
 
     bool Open(const QString& path) override;
+    // The same over the bytes of a file.
+    bool OpenBytes(const QByteArray& bytes);
     bool WriteActiveSheet(QChar separator, QStringList& records) override;
     QString ErrorText() const override { return error_; }
 
 private:
     bool Fail(const QString& text);
-    void Close();
+    bool TooLarge();
 
-    const void* handle_ = nullptr;
-    QString activeName_; // the active tab's name; empty for the first worksheet
+    XlsLimits limits_;
+    QByteArray stream_; // the workbook stream
+    XlsWorkbook book_;
+    bool open_ = false;
     QString error_;
 };
 

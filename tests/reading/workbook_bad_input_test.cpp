@@ -166,9 +166,10 @@ TEST(WorkbookBadInput, NamesTheFormatsItDoesNotRead) {
 }
 
 TEST(WorkbookBadInput, RefusesXlsSheetsClaimingGigabytes) {
-    // Ten sheets of 65536 x 256 claimed cells: FreeXL would allocate them all.
+    // Ten sheets of two cells, A1 and IV65536: the active one's text would be
+    // 65536 x 256 cells once padded.
     EXPECT_EQ(ReadError(FileBytes(Fixture("claims_too_many_cells.xls"))),
-              "The workbook is too large to read");
+              "The workbook is too large to read: the sheet has more than 10000000 cells");
 }
 
 TEST(WorkbookBadInput, DamagedFilesGiveAnErrorNotACrash) {
