@@ -1,15 +1,56 @@
-// Reads arbitrary bytes as a compound document and its BIFF records, the way a
-// .xls workbook is checked before FreeXL opens it.
-#include "reading/xls_probe.h"
+// Reads arbitrary bytes as a .xls file the whole way a dropped workbook goes:
+// compound document, workbook globals, the active sheet as delimited text, the
+// text's lines prepared, then column recognition and row conversion.
+#include "app/text_loading.h"
+#include "model/account_registry.h"
+#include "model/parsed_transaction.h"
+#include "model/security_registry.h"
+#include "reading/column_recognition.h"
+#include "reading/date_helper.h"
+#include "reading/field_separator.h"
+#include "reading/line_preparation.h"
+#include "reading/row_conversion.h"
+#include "reading/workbook_source.h"
+#include "reading/xls_reader.h"
+
+#include "fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ledgrin::XlsProbe probe;
-    QString error;
-    ledgrin::ProbeXlsWorkbook(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-        probe, error);
+    using namespace ledgrin;
+    // Sheets of a few hundred thousand cells reach every path; larger ones only
+    // take longer.
+    XlsLimits limits;
+    limits.maxSheetCells = 200'000;
+    XlsReader reader(limits);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QStringList records;
+    if (!reader.OpenBytes(bytes) || !reader.WriteActiveSheet(QLatin1Char(','), records)) {
+        fuzz::check(!reader.ErrorText().isEmpty() && records.isEmpty());
+        return 0;
+    }
+    // Read back as text lines, as a CSV export of the sheet would be.
+    QStringList lines = SplitTextLines(records.join(QLatin1Char('\n')));
+    DetectFieldSeparator(lines, QLatin1Char(','));
+    JoinQuotedLines(lines);
+    RemoveLeadingBlankLines(lines);
+    RemoveEmptySheetLines(lines);
+
+    TCSVConfig config;
+    DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+    QList<TParsedTransaction*> transactions;
+    QStringList names;
+    ParseCSVLines(lines, config, &names, QStringLiteral("fuzz.xls"), nullptr, nullptr,
+                  &transactions);
+    for (const TParsedTransaction* t : transactions)
+        fuzz::check(t->Account() != nullptr);
+
+    // Leave no state behind for the next input.
+    DestroyAllAccounts();
+    ClearSecurityRegistry();
+    ResetFieldSeparatorCandidates();
+    TDateHelper::ResetState();
     return 0;
 }
