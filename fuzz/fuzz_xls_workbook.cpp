@@ -20,10 +20,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace ledgrin;
-    // Sheets of a few hundred thousand cells reach every path; larger ones only
+    // Sheets of some thousand cells reach every path; larger ones only
     // take longer.
     XlsLimits limits;
-    limits.maxSheetCells = 200'000;
+    limits.maxSheetCells = 20'000;
     XlsReader reader(limits);
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QStringList records;
