@@ -41,8 +41,8 @@ constexpr quint8 kResultString = 0;
 constexpr quint8 kResultBoolean = 1;
 constexpr quint8 kResultError = 2;
 
-constexpr qint64 kCellHeaderSize = 6; // row, column, format
 constexpr qint64 kMulRkEntrySize = 6; // format, RK number
+constexpr qint64 kMulRkFixedSize = 6; // row, first column, last column
 
 // An RK number: a 30-bit integer or the top 30 bits of a double, maybe divided by 100.
 double RkValue(quint32 rk) {
@@ -158,7 +158,7 @@ bool SheetReader::Record(quint16 type, std::span<const QByteArrayView> pieces) {
         // record's length, not its last-column field, says how many.
         if (!cursor.U16(row) || !cursor.U16(column))
             return Damaged("a cell record is cut short");
-        const qint64 count = (pieces.front().size() - 4 - 2) / kMulRkEntrySize;
+        const qint64 count = (pieces.front().size() - kMulRkFixedSize) / kMulRkEntrySize;
         for (qint64 i = 0; i < count; ++i) {
             quint32 rk = 0;
             if (!cursor.U16(format) || !cursor.U32(rk))
