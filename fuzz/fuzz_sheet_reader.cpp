@@ -3,8 +3,8 @@
 // split at the byte 0x1e into the sheet, the shared strings, the styles, the
 // workbook part and a mode; an empty workbook part gets a plain default, empty
 // shared strings and styles are left out. The mode (else the input's size) picks
-// the batch size, so small inputs reach every batch boundary, and now and then
-// repeats the sheet's rows to several MiB, where the real batch size applies.
+// the batch size, so small inputs reach every batch boundary, and for one input
+// in 32 repeats the sheet's rows past 1 MiB, where the real batch size applies.
 #include "reading/xlsx_reader.h"
 
 #include "fuzz_support.h"
@@ -16,7 +16,8 @@
 namespace {
 
 constexpr size_t kBatchSizes[] = {1, 2, 7, 64, 500, 4096, 65536, ledgrin::xlsx::kBatchSize};
-constexpr qsizetype kExpandedRows = 3 * 1024 * 1024;
+// Past the real batch size, so rows cross a batch boundary and the container ends.
+constexpr qsizetype kExpandedRows = 3 * 512 * 1024;
 
 // The sheet with the text between <sheetData> and </sheetData> repeated to
 // several MiB; unchanged when it has no such text.
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               ? static_cast<unsigned char>(pieces[4][0])
                               : static_cast<unsigned>(size % 256);
     size_t batchSize = kBatchSizes[mode % std::size(kBatchSizes)];
-    if ((mode & 0x38) == 0x38) {
+    if ((mode & 0xf8) == 0xf8) { // seldom: each such input costs a sheet of MiB
         parts.sheet = Expanded(parts.sheet);
         batchSize = ledgrin::xlsx::kBatchSize;
     }
