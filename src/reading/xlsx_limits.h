@@ -28,13 +28,13 @@ constexpr int kMaxChildElements = 1024 * 1024;
 // Nesting of elements in any part (a sheet's cell text sits at depth 7).
 constexpr int kMaxDepth = 64;
 
-// Strings in the shared string table (their text is bounded by the size of the
-// part, ZipArchive::kMaxEntrySize).
-constexpr qsizetype kMaxSharedStrings = 4 * 1024 * 1024;
+// Strings in the shared string table, two for every row a sheet can have (their
+// text is bounded by the size of the part, ZipArchive::kMaxEntrySize).
+constexpr qsizetype kMaxSharedStrings = 2 * 1024 * 1024;
 
 // Small parts (workbook, relationships, styles) are parsed whole: their size, and
 // the markup characters ('<') they may hold, which bounds the nodes of their tree.
 constexpr qsizetype kMaxSmallPartSize = 32 * 1024 * 1024;
-constexpr qsizetype kMaxSmallPartMarkup = 4 * 1024 * 1024;
+constexpr qsizetype kMaxSmallPartMarkup = 1024 * 1024;
 
 } // namespace ledgrin::xlsx

@@ -244,7 +244,7 @@ TEST(WorkbookBadInput, SharedStringsHoldAtTheirLimitAndEndJustPast) {
             EXPECT_EQ(error, "");
             EXPECT_EQ(lines, QStringList{"last,1"});
         } else {
-            EXPECT_EQ(error, "The workbook is too large to read: it holds more than 4194304 "
+            EXPECT_EQ(error, "The workbook is too large to read: it holds more than 2097152 "
                              "shared strings");
         }
     }
@@ -269,7 +269,7 @@ TEST(WorkbookBadInput, SmallPartsHoldAtTheirLimitsAndEndJustPast) {
          head + QByteArray("<!---->").repeated(xlsx::kMaxSmallPartMarkup - ownTags) + tail, ""},
         {"tags past the limit",
          head + QByteArray("<!---->").repeated(xlsx::kMaxSmallPartMarkup - ownTags + 1) + tail,
-         "The workbook part xl/workbook.xml is too large to read: it holds more than 4194304 "
+         "The workbook part xl/workbook.xml is too large to read: it holds more than 1048576 "
          "tags"},
     };
     for (const Case& c : cases) {
