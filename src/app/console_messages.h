@@ -7,7 +7,8 @@
 namespace ledgrin {
 
 // Messages of a run without a window: one line on a stream (standard error),
-// "ledgrin: SUBJECT: TEXT". Nothing waits for the user.
+// "ledgrin: SUBJECT: TEXT" or "ledgrin: SUBJECT: TEXT: CAUSE", with the
+// message's console text where it has one. Nothing waits for the user.
 class TConsoleMessages : public IMessageSink {
 public:
     explicit TConsoleMessages(std::FILE* stream = stderr) : FStream(stream) {}

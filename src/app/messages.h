@@ -10,12 +10,23 @@ enum class TMessageIcon { None, Information, Warning, Error };
 
 // One message to the user. Text is the fixed, translatable text; Subject names
 // what it is about (a file path, a profile name) where there is one, so a
-// console can say which of several inputs failed. The window shows Text only.
+// console can say which of several inputs failed. Cause is the reason a reader
+// gave ("The ZIP archive is damaged"), where there is one. ConsoleText stands in
+// for Text on the command line where Text speaks of the window ("click Paste").
+// The window shows WindowText(), the command line ConsoleText or Text and Cause.
 struct TAppMessage {
     QString Text;
     TMessageIcon Icon = TMessageIcon::None;
     QString Subject;
+    QString Cause = {};
+    QString ConsoleText = {};
 };
+
+// What a message box shows: Text, and the cause below it.
+inline QString WindowText(const TAppMessage& message) {
+    return message.Cause.isEmpty() ? message.Text
+                                   : message.Text + QStringLiteral("\n\n") + message.Cause;
+}
 
 // Where the session's messages go. The window implements it with modal message
 // boxes, the command line with standard error. A call returns once the user
@@ -34,6 +45,8 @@ inline const QString CannotOpenExcel = QStringLiteral(
     "It looks like I cannot open this excel file. Please make sure it is not opened in Excel "
     "right now, otherwise save it as CSV or copy to clipboard (press CTRL+A, then CTRL+C) and "
     "click Paste from clipboard here.");
+// The command line's words for CannotOpenExcel; the reader's cause follows.
+inline const QString CannotReadWorkbook = QStringLiteral("Cannot read this workbook");
 inline const QString ClipboardEmpty =
     QStringLiteral("Clipboard appears to be empty. Please your data to clipboard first");
 inline const QString ClipboardParseFailed = QStringLiteral("Could not parse what is in clipboard");

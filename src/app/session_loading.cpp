@@ -116,7 +116,8 @@ int TSession::LoadExcelFile(const QString& path) {
     QStringList lines;
     QString error;
     if (!LoadWorkbookSourceLines(path, kSystemListSeparator, lines, error)) {
-        ShowMessage(msg::CannotOpenExcel, TMessageIcon::Information, path);
+        FMessages.ShowAppMessage({msg::CannotOpenExcel, TMessageIcon::Information, path, error,
+                                  msg::CannotReadWorkbook});
         return -1;
     }
     FileName = path;

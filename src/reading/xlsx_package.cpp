@@ -1,9 +1,11 @@
 #include "reading/xlsx_package.h"
 
+#include "reading/xlsx_limits.h"
 #include "update/zip_archive.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ledgrin::xlsx {
@@ -55,16 +57,24 @@ bool ReadXmlPart(ZipArchive& zip, const QString& part, pugi::xml_document& doc, 
         return false;
     }
     QByteArray bytes;
-    bool tooLarge = false;
+    qsizetype markup = 0;
+    QString limit;
     const bool ok = zip.StreamEntry(*entry, [&](const char* data, qsizetype size) {
-        tooLarge = bytes.size() + size > kMaxSmallPartSize;
-        if (!tooLarge)
+        // Every element costs a '<': counting them bounds the tree before it is built.
+        markup += std::count(data, data + size, '<');
+        if (bytes.size() + size > kMaxSmallPartSize)
+            limit = QStringLiteral("it is larger than %1 MiB").arg(kMaxSmallPartSize / 1048576);
+        else if (markup > kMaxSmallPartMarkup)
+            limit = QStringLiteral("it holds more than %1 tags").arg(kMaxSmallPartMarkup);
+        else
             bytes.append(data, size);
-        return !tooLarge;
+        return limit.isEmpty();
     });
     if (!ok) {
-        error = tooLarge ? QStringLiteral("The workbook part %1 is too large").arg(part)
-                         : zip.ErrorText();
+        error =
+            limit.isEmpty()
+                ? zip.ErrorText()
+                : QStringLiteral("The workbook part %1 is too large to read: %2").arg(part, limit);
         return false;
     }
     // parse_doctype keeps a declaration as a node, so it can be refused; its

@@ -21,13 +21,10 @@ struct Relationship {
     QString part; // the target resolved to a part name ("xl/worksheets/sheet1.xml")
 };
 
-// Small parts (workbook, relationships, styles) are parsed whole; larger ones are
-// refused as they would only be an attack.
-constexpr qsizetype kMaxSmallPartSize = 32 * 1024 * 1024;
-
-// Parses a small part. Entities of a document type declaration are never
-// expanded; a part that carries one is refused. False, with `error` set, when the
-// part is missing, too large or not well-formed.
+// Parses a small part (workbook, relationships, styles) whole. Entities of a
+// document type declaration are never expanded; a part that carries one is
+// refused. False, with `error` set, when the part is missing, not well-formed, or
+// beyond kMaxSmallPartSize or kMaxSmallPartMarkup (xlsx_limits.h).
 bool ReadXmlPart(ZipArchive& zip, const QString& part, pugi::xml_document& doc, QString& error);
 
 // The relationships of `part` ("" for the package itself); empty when it has none.

@@ -30,25 +30,56 @@ namespace {
 constexpr unsigned kFragmentOptions =
     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
 
-// "_x000D_" stands for a character XML cannot carry; "_x005F_" escapes an underscore.
-QString DecodeEscapes(QString text) {
-    qsizetype at = text.indexOf(QLatin1String("_x"));
-    while (at >= 0 && at + 7 <= text.size()) {
-        bool ok = false;
-        const ushort code = text.mid(at + 2, 4).toUShort(&ok, 16);
-        if (ok && text[at + 6] == QLatin1Char('_')) {
-            text.replace(at, 7, QChar(code));
-            at = text.indexOf(QLatin1String("_x"), at + 1);
-        } else {
-            at = text.indexOf(QLatin1String("_x"), at + 2);
-        }
-    }
-    return text;
+int HexDigit(char16_t c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
+
+// The code of the escape "_xHHHH_" at `at`, or -1 when none starts there.
+int EscapeAt(QStringView text, qsizetype at) {
+    if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return -1;
+    int code = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        const int digit = HexDigit(text[i].unicode());
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+} // namespace
+
+// "_x000D_" stands for a character XML cannot carry; "_x005F_" escapes an underscore.
+// One pass, copying: replacing in place would move the rest of the text per escape.
+QString DecodeXlsxEscapes(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at + 7 <= text.size(); ++at) {
+        const int code = EscapeAt(text, at);
+        if (code < 0)
+            continue;
+        out.append(text.mid(copied, at - copied));
+        out.append(QChar(char16_t(code)));
+        at += 6;
+        copied = at + 1;
+    }
+    out.append(text.mid(copied));
+    return out;
+}
+
+namespace {
 
 QString XString(std::string_view utf8) {
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    return utf8.find("_x") == std::string_view::npos ? text : DecodeEscapes(std::move(text));
+    return utf8.find("_x") == std::string_view::npos ? text : DecodeXlsxEscapes(text);
 }
 
 // The character data of a <v> element: nearly always one piece, used in place.
@@ -220,22 +251,27 @@ bool XlsxReader::ReadStyles() {
 
 template <typename Handle>
 bool XlsxReader::StreamChildren(const QString& part, const char* container, Handle handle) {
+    if (reading_.wholeParts)
+        return ParseWholePart(part, container, handle);
     const ZipEntry* entry = zip_.Find(part);
     if (!entry)
         return Fail(QStringLiteral("The workbook has no part %1").arg(part));
     bool handled = true;
-    XmlChildSplitter splitter(container, [&](const char* data, size_t size) {
-        pugi::xml_document batch;
-        const pugi::xml_parse_result result =
-            batch.load_buffer(data, size, kFragmentOptions, pugi::encoding_utf8);
-        if (!result) {
-            handled = Fail(QStringLiteral("The workbook part %1 is damaged: %2")
-                               .arg(part, QString::fromUtf8(result.description())));
-            return false;
-        }
-        handled = handle(batch);
-        return handled;
-    });
+    XmlChildSplitter splitter(
+        container,
+        [&](const char* data, size_t size) {
+            pugi::xml_document batch;
+            const pugi::xml_parse_result result =
+                batch.load_buffer(data, size, kFragmentOptions, pugi::encoding_utf8);
+            if (!result) {
+                handled = Fail(QStringLiteral("The workbook part %1 is damaged: %2")
+                                   .arg(part, QString::fromUtf8(result.description())));
+                return false;
+            }
+            handled = handle(static_cast<const pugi::xml_node&>(batch));
+            return handled;
+        },
+        reading_.batchSize);
     bool first = true;
     bool utf16 = false;
     const bool streamed = zip_.StreamEntry(*entry, [&](const char* data, qsizetype size) {
@@ -253,8 +289,69 @@ bool XlsxReader::StreamChildren(const QString& part, const char* container, Hand
     if (!streamed && !zip_.ErrorText().isEmpty())
         return Fail(zip_.ErrorText());
     if (!streamed || !splitter.Finish())
-        return Fail(
-            QStringLiteral("The workbook part %1 is damaged: %2").arg(part, splitter.ErrorText()));
+        return Fail((splitter.LimitExceeded()
+                         ? QStringLiteral("The workbook part %1 is too large to read: %2")
+                         : QStringLiteral("The workbook part %1 is damaged: %2"))
+                        .arg(part, splitter.ErrorText()));
+    return true;
+}
+
+namespace {
+
+// The first element of that local name in document order (the splitter's choice).
+pugi::xml_node FirstElement(const pugi::xml_node& root, const char* localName) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (IsNamed(node, localName))
+            return node;
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling() && node != root)
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+    return pugi::xml_node();
+}
+
+} // namespace
+
+template <typename Handle>
+bool XlsxReader::ParseWholePart(const QString& part, const char* container, Handle handle) {
+    const ZipEntry* entry = zip_.Find(part);
+    if (!entry)
+        return Fail(QStringLiteral("The workbook has no part %1").arg(part));
+    QByteArray bytes;
+    if (!zip_.ReadEntry(*entry, bytes))
+        return Fail(zip_.ErrorText());
+    if (IsBom16(bytes.constData(), static_cast<size_t>(bytes.size())))
+        return Fail(QStringLiteral("UTF-16 workbook parts are not supported"));
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype,
+                        pugi::encoding_utf8);
+    if (!result)
+        return Fail(QStringLiteral("The workbook part %1 is damaged: %2")
+                        .arg(part, QString::fromUtf8(result.description())));
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype)
+            return Fail(QStringLiteral("The workbook part %1 is damaged: Document type "
+                                       "declarations are not allowed")
+                            .arg(part));
+    const pugi::xml_node found = FirstElement(doc, container);
+    return !found || handle(found);
+}
+
+bool XlsxReader::AddSharedString(const pugi::xml_node& item) {
+    if (static_cast<qsizetype>(sharedStrings_.size()) >= xlsx::kMaxSharedStrings)
+        return Fail(QStringLiteral("The workbook is too large to read: it holds more than %1 "
+                                   "shared strings")
+                        .arg(xlsx::kMaxSharedStrings));
+    sharedStrings_.push_back(RichText(item));
     return true;
 }
 
@@ -262,10 +359,10 @@ bool XlsxReader::ReadSharedStrings() {
     sharedStrings_.clear();
     if (sharedStringsPart_.isEmpty() || !zip_.Find(sharedStringsPart_))
         return true; // a cell that needs one then fails
-    return StreamChildren(sharedStringsPart_, "sst", [this](const pugi::xml_document& batch) {
-        for (pugi::xml_node item : batch.children())
-            if (IsNamed(item, "si"))
-                sharedStrings_.push_back(RichText(item));
+    return StreamChildren(sharedStringsPart_, "sst", [this](const pugi::xml_node& items) {
+        for (pugi::xml_node item : items.children())
+            if (IsNamed(item, "si") && !AddSharedString(item))
+                return false;
         return true;
     });
 }
@@ -280,7 +377,7 @@ bool XlsxReader::WriteActiveSheet(QChar separator, QStringList& records) {
     const bool ok =
         ReadSharedStrings() &&
         StreamChildren(sheetPart_, "sheetData",
-                       [&](const pugi::xml_document& batch) { return AddRows(batch, sheet); }) &&
+                       [&](const pugi::xml_node& rows) { return AddRows(rows, sheet); }) &&
         (sheet.Finish() || Fail(sheet.ErrorText()));
     sharedStrings_ = {};
     if (ok)
@@ -288,7 +385,7 @@ bool XlsxReader::WriteActiveSheet(QChar separator, QStringList& records) {
     return ok;
 }
 
-bool XlsxReader::AddRows(const pugi::xml_document& rows, SheetTextBuilder& sheet) {
+bool XlsxReader::AddRows(const pugi::xml_node& rows, SheetTextBuilder& sheet) {
     QString scratch;
     for (pugi::xml_node row : rows.children()) {
         if (!IsNamed(row, "row"))

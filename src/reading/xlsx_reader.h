@@ -2,6 +2,7 @@
 
 #include "reading/cell_format.h"
 #include "reading/workbook_reader.h"
+#include "reading/xlsx_limits.h"
 #include "update/zip_archive.h"
 
 #include <pugixml.hpp>
@@ -13,12 +14,27 @@ namespace ledgrin {
 class SheetTextBuilder;
 struct CellAttributes;
 
+// The text of an Office Open XML string with its "_xHHHH_" escapes decoded
+// ("_x000D_" is a CR, "_x005F_" an underscore); other text stays as it is.
+QString DecodeXlsxEscapes(QStringView text);
+
 // Office Open XML workbooks (.xlsx, .xlsm): the active sheet is the workbook
 // view's activeTab, else the first sheet. The sheet and its shared strings are
 // read in batches of rows, so a sheet of a million rows needs memory for its text,
-// not for its XML tree.
+// not for its XML tree. Limits: xlsx_limits.h.
 class XlsxReader : public IWorkbookReader {
 public:
+    // How the large parts are read. Batches of rows are the fast path; the
+    // whole-part reading builds one tree of the part and is the plain version
+    // tests and fuzzing compare the batches with.
+    struct Reading {
+        size_t batchSize = xlsx::kBatchSize;
+        bool wholeParts = false;
+    };
+
+    XlsxReader() = default;
+    explicit XlsxReader(Reading reading) : reading_(reading) {}
+
     bool Open(const QString& path) override;
     // The same over a package held in memory.
     bool OpenBytes(const QByteArray& bytes);
@@ -31,7 +47,8 @@ private:
     bool ReadWorkbook();
     bool ReadStyles();
     bool ReadSharedStrings();
-    bool AddRows(const pugi::xml_document& rows, SheetTextBuilder& sheet);
+    bool AddSharedString(const pugi::xml_node& item);
+    bool AddRows(const pugi::xml_node& rows, SheetTextBuilder& sheet);
     // The text of a cell: `text` views a shared string or `scratch`, which is
     // reused from cell to cell.
     bool CellText(const pugi::xml_node& cell, const CellAttributes& attributes, QString& scratch,
@@ -40,7 +57,11 @@ private:
     // of the container's children parsed as an XML fragment.
     template <typename Handle>
     bool StreamChildren(const QString& part, const char* container, Handle handle);
+    // The same with the whole part parsed at once: `handle` gets the container.
+    template <typename Handle>
+    bool ParseWholePart(const QString& part, const char* container, Handle handle);
 
+    Reading reading_;
     ZipArchive zip_;
     QString workbookPart_;
     QString sheetPart_;

@@ -1,5 +1,7 @@
 #include "reading/xml_child_splitter.h"
 
+#include <algorithm>
+
 namespace ledgrin {
 
 namespace {
@@ -11,6 +13,10 @@ std::string_view LocalName(std::string_view name) {
 
 bool IsNameEnd(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
+}
+
+QString Mebibytes(size_t bytes) {
+    return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
 }
 
 // The length of the tag at the start of `rest` up to and including its '>', or 0
@@ -33,8 +39,8 @@ size_t TagLength(std::string_view rest) {
 
 } // namespace
 
-XmlChildSplitter::XmlChildSplitter(const char* containerName, BatchSink sink)
-    : container_(containerName), sink_(std::move(sink)) {}
+XmlChildSplitter::XmlChildSplitter(const char* containerName, BatchSink sink, size_t batchSize)
+    : container_(containerName), sink_(std::move(sink)), batchSize_(batchSize) {}
 
 bool XmlChildSplitter::Fail(const QString& text) {
     error_ = text;
@@ -42,26 +48,52 @@ bool XmlChildSplitter::Fail(const QString& text) {
     return false;
 }
 
+bool XmlChildSplitter::FailLimit(const QString& text) {
+    limitExceeded_ = true;
+    return Fail(text);
+}
+
 bool XmlChildSplitter::Feed(const char* data, size_t size) {
     if (stopped_)
         return false;
     buffer_.append(data, size);
-    if (!Scan())
+    if (!Scan() || !CheckChildSize(buffer_.size()))
         return false;
     // Drop the bytes no batch needs any more.
     const size_t drop = pending_ ? batchStart_ : pos_;
     if (drop > 0) {
         buffer_.erase(0, drop);
         pos_ -= drop;
-        batchStart_ -= pending_ ? drop : batchStart_;
-        batchEnd_ -= pending_ ? drop : batchEnd_;
+        if (pending_) {
+            batchStart_ -= drop;
+            batchEnd_ -= drop;
+            childStart_ -= std::min(childStart_, drop);
+        }
     }
+    return true;
+}
+
+bool XmlChildSplitter::CheckChildSize(size_t end) {
+    const bool inChild = containerDepth_ > 0 && depth_ > containerDepth_;
+    if (inChild && end - childStart_ > xlsx::kMaxChildSize)
+        return FailLimit(
+            QStringLiteral("one <%1> element is larger than %2")
+                .arg(QString::fromStdString(childName_), Mebibytes(xlsx::kMaxChildSize)));
+    if (!inChild && pending_ && end - batchEnd_ > xlsx::kMaxChildSize)
+        return FailLimit(
+            QStringLiteral("the text between two <%1> elements is larger than %2")
+                .arg(QString::fromStdString(childName_), Mebibytes(xlsx::kMaxChildSize)));
     return true;
 }
 
 bool XmlChildSplitter::Flush() {
     pending_ = false;
-    if (batchEnd_ > batchStart_ && !sink_(buffer_.data() + batchStart_, batchEnd_ - batchStart_)) {
+    const size_t start = batchStart_;
+    const size_t end = batchEnd_;
+    // Cleared before the sink runs: the container's end may follow in the same
+    // piece and must not hand the same children over again.
+    batchStart_ = batchEnd_ = 0;
+    if (end > start && !sink_(buffer_.data() + start, end - start)) {
         stopped_ = true;
         return false;
     }
@@ -87,10 +119,25 @@ bool XmlChildSplitter::Tag(std::string_view tag, size_t start, size_t end) {
         }
         --depth_;
     } else {
-        if (containerDepth_ > 0 && depth_ == containerDepth_ && !pending_) {
-            pending_ = true; // a batch starts with its first child
-            batchStart_ = batchEnd_ = start;
+        if (depth_ >= xlsx::kMaxDepth)
+            return FailLimit(
+                QStringLiteral("elements nest more than %1 levels deep").arg(xlsx::kMaxDepth));
+        if (containerDepth_ > 0 && depth_ == containerDepth_) {
+            if (!CheckChildSize(start))
+                return false;
+            childStart_ = start; // a child starts
+            childName_ = name;
+            childElements_ = 0;
+            if (!pending_) {
+                pending_ = true; // a batch starts with its first child
+                batchStart_ = batchEnd_ = start;
+            }
         }
+        if (containerDepth_ > 0 && depth_ >= containerDepth_ &&
+            ++childElements_ > xlsx::kMaxChildElements)
+            return FailLimit(QStringLiteral("one <%1> element holds more than %2 elements")
+                                 .arg(QString::fromStdString(childName_))
+                                 .arg(xlsx::kMaxChildElements));
         if (!sawContainer_ && name == container_) {
             sawContainer_ = true;
             if (!selfClosing)
@@ -100,8 +147,12 @@ bool XmlChildSplitter::Tag(std::string_view tag, size_t start, size_t end) {
             ++depth_;
     }
     if (pending_ && depth_ == containerDepth_) {
+        if (end - childStart_ > xlsx::kMaxChildSize)
+            return FailLimit(
+                QStringLiteral("one <%1> element is larger than %2")
+                    .arg(QString::fromStdString(childName_), Mebibytes(xlsx::kMaxChildSize)));
         batchEnd_ = end; // a child just ended
-        if (batchEnd_ - batchStart_ >= kBatchSize)
+        if (batchEnd_ - batchStart_ >= batchSize_)
             return Flush();
     }
     return true;
@@ -137,11 +188,11 @@ bool XmlChildSplitter::Scan() {
             length = TagLength(rest);
             tag = true;
         }
-        if (length == 0) {
-            if (rest.size() > kMaxTagSize)
-                return Fail(QStringLiteral("The XML markup is damaged"));
+        if (length > xlsx::kMaxMarkupSize || (length == 0 && rest.size() > xlsx::kMaxMarkupSize))
+            return FailLimit(QStringLiteral("a piece of markup is larger than %1")
+                                 .arg(Mebibytes(xlsx::kMaxMarkupSize)));
+        if (length == 0)
             return true; // wait for more bytes
-        }
         if (tag && !Tag(rest.substr(0, length), open, open + length))
             return false;
         pos_ = open + length;

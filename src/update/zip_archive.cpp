@@ -28,8 +28,6 @@ constexpr qint64 kMaxCommentSize = 0xffff;
 constexpr quint16 kZip64ExtraTag = 0x0001;
 constexpr quint16 kEncryptedFlag = 0x0001;
 constexpr quint16 kUtf8NameFlag = 0x0800;
-// A workbook holds a few dozen entries; a directory this large is an attack.
-constexpr quint64 kMaxDirectorySize = 64ull * 1024 * 1024;
 constexpr qsizetype kChunk = 64 * 1024;
 
 quint16 U16(const char* p) {
@@ -132,8 +130,13 @@ bool ZipArchive::ReadCentralDirectory() {
     qint64 at = tailSize - kEndOfDirectorySize;
     while (at >= 0 && U32(tail.constData() + at) != kEndOfDirectorySignature)
         --at;
-    if (at < 0)
-        return Fail(QStringLiteral("Not a ZIP archive"));
+    if (at < 0) {
+        // A file that starts like an archive but has no end lost it.
+        char head[4];
+        const bool startsLikeZip = ReadAt(0, head, 4) && U32(head) == kLocalHeaderSignature;
+        return Fail(startsLikeZip ? QStringLiteral("The ZIP archive is cut short or damaged")
+                                  : QStringLiteral("Not a ZIP archive"));
+    }
     const char* end = tail.constData() + at;
     const quint64 endOffset = size_ - tailSize + at;
 
@@ -158,9 +161,14 @@ bool ZipArchive::ReadCentralDirectory() {
     }
     if (disk != 0 || directoryDisk != 0)
         return Fail(QStringLiteral("Multi-volume ZIP archives are not supported"));
+    if (count > kMaxEntries)
+        return Fail(QStringLiteral("The ZIP archive holds more than %1 entries").arg(kMaxEntries));
     if (directoryOffset > endOffset || directorySize > endOffset - directoryOffset ||
-        directorySize > kMaxDirectorySize || count > directorySize / kDirectoryEntrySize)
+        count > directorySize / kDirectoryEntrySize)
         return Fail(damaged);
+    if (directorySize > kMaxDirectorySize)
+        return Fail(QStringLiteral("The ZIP archive's directory is larger than %1 MiB")
+                        .arg(kMaxDirectorySize / (1024 * 1024)));
 
     QByteArray directory(static_cast<qsizetype>(directorySize), Qt::Uninitialized);
     if (!ReadAt(directoryOffset, directory.data(), directory.size()))

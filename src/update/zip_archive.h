@@ -31,11 +31,18 @@ struct ZipEntry {
 //
 // Archives come from outside, so every size and offset is checked against the file
 // before it is used: a damaged, truncated or crafted archive gives an error text,
-// never a crash or an allocation it announces. An entry that inflates beyond
-// kMaxEntrySize or more than kMaxRatio times its compressed size is refused.
+// never a crash or an allocation it announces. The limits below end an archive
+// beyond them at once, with an error text that names the limit.
 // No member throws.
 class ZipArchive {
 public:
+    // Entries in the archive: a workbook or an update holds a few dozen, the
+    // classic format counts to 65535, and each entry costs memory and a search.
+    static constexpr quint64 kMaxEntries = 65535;
+    // The central directory (that many entries with names of 900 bytes).
+    static constexpr quint64 kMaxDirectorySize = 64ull * 1024 * 1024;
+    // One entry inflates to at most this size, and to at most kMaxRatio times
+    // its compressed size.
     static constexpr quint64 kMaxEntrySize = 256ull * 1024 * 1024;
     static constexpr quint64 kMaxRatio = 1000;
 

@@ -142,6 +142,10 @@ TEST_F(Session, FilesThatCannotBeRead) {
     EXPECT_EQ(messages.Texts(),
               QStringList({msg::FileNotFound, msg::UnsupportedFileType, msg::CannotOpenExcel}));
     EXPECT_EQ(messages.Messages.at(2).Icon, TMessageIcon::Information);
+    // The window shows the reader's cause below its text; the command line has its own words.
+    EXPECT_EQ(WindowText(messages.Messages.at(2)),
+              msg::CannotOpenExcel + "\n\nThe file is not an Excel workbook");
+    EXPECT_EQ(messages.Messages.at(2).ConsoleText, msg::CannotReadWorkbook);
     EXPECT_TRUE(session.List().Transactions().isEmpty());
 }
 

@@ -272,17 +272,20 @@ TEST_F(WorkbookConversion, DamagedWorkbooksLeaveTheOutputAlone) {
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* cause; // the reader's reason, after the program's words
     };
     const Case cases[] = {
-        {"truncated.xlsx", good.left(good.size() / 2)},
-        {"no-end-record.xlsx", good.left(good.size() - 22)},
-        {"scrambled.xlsx", broken},
-        {"bomb.xlsx", bomb},
-        {"text.xlsx", FileBytes(Fixture("bank_export.csv"))},
-        {"empty.xlsx", QByteArray()},
-        {"empty.xls", QByteArray()},
-        {"junk.xls", QByteArray(4096, '\x8f')},
-        {"claims.xls", FileBytes(Fixture("claims_too_many_cells.xls"))},
+        {"truncated.xlsx", good.left(good.size() / 2), "The ZIP archive is cut short or damaged"},
+        {"no-end-record.xlsx", good.left(good.size() - 22),
+         "The ZIP archive is cut short or damaged"},
+        {"scrambled.xlsx", broken, "The ZIP archive is cut short or damaged"},
+        {"bomb.xlsx", bomb, "The ZIP entry xl/worksheets/sheet1.xml is too large to unpack"},
+        {"text.xlsx", FileBytes(Fixture("bank_export.csv")), "The file is not an Excel workbook"},
+        {"empty.xlsx", QByteArray(), "The file is not an Excel workbook"},
+        {"empty.xls", QByteArray(), "The file is not an Excel workbook"},
+        {"junk.xls", QByteArray(4096, '\x8f'), "The file is not an Excel workbook"},
+        {"claims.xls", FileBytes(Fixture("claims_too_many_cells.xls")),
+         "The workbook is too large to read"},
     };
     const QByteArray kept = "an earlier conversion\r\n";
     for (const Case& c : cases) {
@@ -292,13 +295,16 @@ TEST_F(WorkbookConversion, DamagedWorkbooksLeaveTheOutputAlone) {
         Write("out.ofx", kept);
         const TLedgrinRun run = Run({input, "out.ofx"});
         EXPECT_EQ(run.ExitCode, 1);
-        EXPECT_TRUE(run.Err.contains(input + ": It looks like I cannot open this excel file."))
+        // The cause in the command line's words: nothing to click in a terminal.
+        EXPECT_TRUE(run.Err.startsWith("ledgrin: " + input + ": Cannot read this workbook: " +
+                                       QString::fromUtf8(c.cause) + "\n"))
             << run.Err.toStdString();
+        EXPECT_FALSE(run.Err.contains("click")) << run.Err.toStdString();
         EXPECT_EQ(FileBytes(Path("out.ofx")), kept);
 
         const TLedgrinRun preview = Run({"--preview", input});
         EXPECT_EQ(preview.ExitCode, 1);
-        EXPECT_TRUE(preview.Err.contains("cannot open this excel file")) << run.Err.toStdString();
+        EXPECT_TRUE(preview.Err.contains(QString::fromUtf8(c.cause))) << preview.Err.toStdString();
     }
     // no temporary file left behind: the inputs and out.ofx only
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files).size(), std::size(cases) + 1);
@@ -308,7 +314,21 @@ TEST_F(WorkbookConversion, DamagedWorkbooksLeaveTheOutputAlone) {
     Write("good.csv", FileBytes(Fixture("bank_export.csv")));
     const TLedgrinRun mixed = Run({"truncated.xlsx", "good.csv", "out.ofx"});
     EXPECT_EQ(mixed.ExitCode, 1);
-    EXPECT_TRUE(mixed.Err.contains("truncated.xlsx: It looks like")) << mixed.Err.toStdString();
+    EXPECT_TRUE(mixed.Err.contains("truncated.xlsx: Cannot read this workbook"))
+        << mixed.Err.toStdString();
     EXPECT_EQ(FileBytes(Path("out.ofx")).count("<STMTTRN>"), 5);
+    Check(Path("out.ofx"));
+}
+
+// An ordinary workbook (openpyxl) whose sheet XML passes 1 MiB: every row once.
+TEST_F(WorkbookConversion, SharedWorkbookOverOneMebibyteGivesEachRowOnce) {
+    const QString shared = sharedDir();
+    if (shared.isEmpty())
+        GTEST_SKIP() << "../shared is absent";
+    const QString input = shared + "/hostile/xlsx-5955-rows-over-1MiB.xlsx";
+    ASSERT_TRUE(QFileInfo(input).isFile());
+    const TLedgrinRun run = Run({input, "out.ofx"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(FileBytes(Path("out.ofx")).count("<STMTTRN>"), 5955);
     Check(Path("out.ofx"));
 }

@@ -1,6 +1,7 @@
 // Workbooks come from outside: every damaged, crafted or oversized one must end in
 // an error text, never in a crash, a hang or memory without bound.
 #include "reading/workbook_reader.h"
+#include "reading/xlsx_limits.h"
 
 #include "support/test_env.h"
 #include "support/xlsx_builder.h"
@@ -121,6 +122,16 @@ TEST(WorkbookBadInput, CraftedPackagesGiveAnError) {
         {"sheet part missing", missingSheet, "The workbook has no part xl/worksheets/other.xml"},
         {"no worksheet", noWorksheet, "The workbook has no worksheet"},
         {"UTF-16 sheet", utf16Sheet, "UTF-16 workbook parts are not supported"},
+        {"cell text nested 70 deep",
+         WithSheet("<row><c t=\"inlineStr\"><is>" + QByteArray("<r>").repeated(70) +
+                   QByteArray("</r>").repeated(70) + "</is></c></row>"),
+         "The workbook part xl/worksheets/sheet1.xml is too large to read: elements nest more "
+         "than 64 levels deep"},
+        {"a million and more elements in one cell",
+         WithSheet("<row><c><v>1</v>" + QByteArray("<x/>").repeated(xlsx::kMaxChildElements) +
+                   "</c></row>"),
+         "The workbook part xl/worksheets/sheet1.xml is too large to read: one <row> element "
+         "holds more than 1048576 elements"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,4 +229,75 @@ TEST(WorkbookBadInput, AMillionRowsNeedMemoryForTheirTextOnly) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss / 1024, 900) << "peak MB";
+}
+
+TEST(WorkbookBadInput, SharedStringsHoldAtTheirLimitAndEndJustPast) {
+    for (const qsizetype count : {xlsx::kMaxSharedStrings, xlsx::kMaxSharedStrings + 1}) {
+        SCOPED_TRACE(count);
+        XlsxParts parts =
+            WithSheet("<row><c t=\"s\"><v>" + QByteArray::number(xlsx::kMaxSharedStrings - 1) +
+                      "</v></c><c><v>1</v></c></row>");
+        parts.sharedStrings =
+            "<sst>" + QByteArray("<si/>").repeated(count - 1) + "<si><t>last</t></si></sst>";
+        QStringList lines;
+        const QString error = ReadError(BuildXlsx(parts, 0), &lines); // stored: 1:1
+        if (count <= xlsx::kMaxSharedStrings) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(lines, QStringList{"last,1"});
+        } else {
+            EXPECT_EQ(error, "The workbook is too large to read: it holds more than 2097152 "
+                             "shared strings");
+        }
+    }
+}
+
+TEST(WorkbookBadInput, SmallPartsHoldAtTheirLimitsAndEndJustPast) {
+    const QByteArray head =
+        R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)";
+    const QByteArray tail = "</workbook>";
+    const qsizetype ownTags = head.count('<') + tail.count('<');
+    struct Case {
+        const char* what;
+        QByteArray workbook;
+        const char* error;
+    };
+    const qsizetype padding = xlsx::kMaxSmallPartSize - head.size() - tail.size();
+    const Case cases[] = {
+        {"size at the limit", head + QByteArray(padding, ' ') + tail, ""},
+        {"size past the limit", head + QByteArray(padding + 1, ' ') + tail,
+         "The workbook part xl/workbook.xml is too large to read: it is larger than 32 MiB"},
+        {"tags at the limit",
+         head + QByteArray("<!---->").repeated(xlsx::kMaxSmallPartMarkup - ownTags) + tail, ""},
+        {"tags past the limit",
+         head + QByteArray("<!---->").repeated(xlsx::kMaxSmallPartMarkup - ownTags + 1) + tail,
+         "The workbook part xl/workbook.xml is too large to read: it holds more than 1048576 "
+         "tags"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XlsxParts parts = WithSheet("<row><c><v>1</v></c></row>");
+        parts.workbook = c.workbook;
+        QStringList lines;
+        EXPECT_EQ(ReadError(BuildXlsx(parts, 0), &lines), c.error);
+        if (*c.error == 0) {
+            EXPECT_EQ(lines, QStringList{"1"});
+        }
+    }
+}
+
+TEST(WorkbookBadInput, TheLastRowAndColumnOfASheetRead) {
+    // Past them: "row beyond 1048576" and "too many columns" above.
+    QStringList lines;
+    EXPECT_EQ(ReadError(BuildXlsx(WithSheet(
+                            "<row>" + QByteArray("<c><v>1</v></c>").repeated(16384) + "</row>")),
+                        &lines),
+              "");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().count(QLatin1Char(',')), 16383);
+    EXPECT_EQ(
+        ReadError(BuildXlsx(WithSheet(R"(<row r="1048576"><c r="A1048576"><v>1</v></c></row>)")),
+                  &lines),
+        "");
+    ASSERT_EQ(lines.size(), 1048576);
+    EXPECT_EQ(lines.last(), "1");
 }

@@ -1,4 +1,5 @@
 #include "reading/workbook_reader.h"
+#include "reading/xlsx_reader.h"
 #include "reading/xml_child_splitter.h"
 
 #include "support/test_env.h"
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace ledgrin;
 using namespace ledgrin::test;
@@ -197,5 +200,109 @@ TEST(WorkbookReader, ReadsTheSharedCorpusWorkbooks) {
         const QString all = lines.join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(QString::fromUtf8(c.header))) << all.left(2000).toStdString();
         EXPECT_TRUE(all.contains(QString::fromUtf8(c.row)));
+    }
+}
+
+TEST(WorkbookReader, DecodesEscapesInOnePass) {
+    struct Case {
+        const char* text;
+        const char16_t* decoded;
+    };
+    const Case cases[] = {
+        {"Line_x000D_break", u"Line\rbreak"},
+        {"_x00e9_t_x00C9_", u"\u00e9t\u00c9"},
+        {"_x005F_x0041_", u"_x0041_"}, // an escaped underscore starts no escape
+        {"_x_x0041_", u"_xA"},
+        {"_x0041__x0042_", u"AB"},
+        {"_xD83D__xDE00_", u"\U0001F600"},
+        {"_x004G_ _X0041_ _x0041 x0041_ _x041_", u"_x004G_ _X0041_ _x0041 x0041_ _x041_"},
+        {"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DecodeXlsxEscapes(QString::fromUtf8(c.text)), QString::fromUtf16(c.decoded));
+    }
+    // 400,000 escapes in one cell: replacing them one by one took most of a minute.
+    EXPECT_EQ(DecodeXlsxEscapes(QString("_x0041_").repeated(400000)), QString(400000, 'A'));
+}
+
+namespace {
+
+// Rows of `bytes` of sheet XML or a little more: a text and an amount each.
+QByteArray RowsOfSize(qsizetype bytes, int& count) {
+    QByteArray rows;
+    for (count = 0; rows.size() < bytes;) {
+        const QByteArray n = QByteArray::number(++count);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Shop " + n +
+                "</t></is></c><c r=\"B" + n + "\"><v>-" + n + ".5</v></c></row>";
+    }
+    return rows;
+}
+
+QStringList ReadBytes(const QByteArray& book, XlsxReader::Reading reading) {
+    XlsxReader reader(reading);
+    QStringList records;
+    if (!reader.OpenBytes(book) || !reader.WriteActiveSheet(QLatin1Char(','), records))
+        return {QStringLiteral("error: ") + reader.ErrorText()};
+    return records;
+}
+
+} // namespace
+
+TEST(WorkbookReader, SheetsPastABatchGiveEachRowOnce) {
+    // The last row fills the batch and </sheetData> follows in the same piece (these
+    // rows came twice), then a sheet of several batches.
+    for (const qsizetype size : {qsizetype(xlsx::kBatchSize), qsizetype(3 * xlsx::kBatchSize)}) {
+        SCOPED_TRACE(size);
+        int count = 0;
+        XlsxParts parts;
+        parts.sheet = SheetXml(RowsOfSize(size, count));
+        const QStringList lines = Read(parts);
+        ASSERT_EQ(lines.size(), count) << lines.value(0).toStdString();
+        EXPECT_EQ(lines.first(), "Shop 1,-1.5");
+        EXPECT_EQ(lines.last(), QStringLiteral("Shop %1,-%1.5").arg(count));
+    }
+}
+
+// The batches are a fast path: the plain reading parses each part whole, and
+// random sheets must read the same either way, whatever the batch size.
+TEST(WorkbookReader, BatchesReadLikeTheWholeSheet) {
+    const char* strings[] = {"<si><t>Plain</t></si>", "<si><r><t>Ri</t></r><r><t>ch</t></r></si>",
+                             "<si><t>a_x000D_b</t></si>", "<si><t/></si>",
+                             "<si><t xml:space=\"preserve\"> x, \"y\" </t></si>"};
+    const char* cells[] = {
+        "<c t=\"s\"><v>%1</v></c>",     "<c t=\"inlineStr\"><is><t>in_x005F_x0041_%1</t></is></c>",
+        "<c s=\"1\"><v>4530%1</v></c>", "<c><v>-%1.25</v></c>",
+        "<c t=\"b\"><v>1</v></c>",      "<c/>",
+        "<c r=\"H%2\"><v>%1</v></c>",   "<!-- c --><c t=\"str\"><v><![CDATA[<%1>]]></v></c>",
+    };
+    std::mt19937 random(2024);
+    for (int sheet = 0; sheet < 8; ++sheet) {
+        XlsxParts parts;
+        parts.styles = kStyles;
+        parts.sharedStrings = "<sst>";
+        for (const char* s : strings)
+            parts.sharedStrings += s;
+        parts.sharedStrings += "</sst>";
+        QByteArray rows;
+        int row = 0;
+        while (rows.size() < 20000) {
+            row += 1 + int(random() % 3);
+            rows += "<row r=\"" + QByteArray::number(row) + "\">";
+            for (unsigned c = random() % 7; c > 0; --c)
+                rows += QString::fromUtf8(cells[random() % std::size(cells)])
+                            .arg(random() % std::size(strings))
+                            .arg(row)
+                            .toUtf8();
+            rows += random() % 4 ? "</row>\n" : "</row>";
+        }
+        parts.sheet = SheetXml(rows);
+        const QByteArray book = BuildXlsx(parts);
+        const QStringList whole = ReadBytes(book, {xlsx::kBatchSize, true});
+        ASSERT_FALSE(whole.value(0).startsWith("error: ")) << whole.value(0).toStdString();
+        for (size_t batch : {size_t{1}, size_t{97}, size_t{4096}, xlsx::kBatchSize}) {
+            SCOPED_TRACE(testing::Message() << "sheet " << sheet << " batch " << batch);
+            EXPECT_EQ(Joined(ReadBytes(book, {batch, false})), Joined(whole));
+        }
     }
 }

@@ -171,7 +171,8 @@ TEST(ZipArchive, RejectsDamagedArchivesWithAMessage) {
     const Case cases[] = {
         {"empty", QByteArray(), "Not a ZIP archive"},
         {"text", "Date,Amount\n2024/01/15,1.00\n", "Not a ZIP archive"},
-        {"end record cut off", good.left(good.size() - 1), "Not a ZIP archive"},
+        {"end record cut off", good.left(good.size() - 1),
+         "The ZIP archive is cut short or damaged"},
         {"directory offset past the end", patched(endRecord + 16, "\xff\xff\xff\x7f"),
          "The ZIP archive is damaged"},
         {"directory size past the end", patched(endRecord + 12, "\xff\xff\xff\x7f"),
@@ -215,5 +216,46 @@ TEST(ZipArchive, SurvivesEveryTruncationAndByteFlip) {
         QByteArray bytes = good;
         bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
         check(bytes);
+    }
+}
+
+TEST(ZipArchive, LimitsHoldAtTheirValueAndEndJustPast) {
+    // Entries: 65535 fit the classic end record; one more needs ZIP64 and is refused
+    // before the directory is read.
+    for (const quint64 count : {ZipArchive::kMaxEntries, ZipArchive::kMaxEntries + 1}) {
+        SCOPED_TRACE(count);
+        ZipBuilder zip;
+        for (quint64 i = 0; i < count; ++i)
+            zip.Add(QByteArray::number(i), QByteArray(), false);
+        ZipArchive archive;
+        const bool opened = archive.OpenBytes(zip.Build(count > 0xffff));
+        if (count <= ZipArchive::kMaxEntries) {
+            EXPECT_TRUE(opened) << archive.ErrorText().toStdString();
+            EXPECT_EQ(archive.Entries().size(), count);
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(archive.ErrorText(), "The ZIP archive holds more than 65535 entries");
+        }
+    }
+
+    // The directory: an end record that spans zeros of exactly the limit (an empty
+    // directory, nothing in it) opens; one byte more is refused unread.
+    for (const quint64 size : {ZipArchive::kMaxDirectorySize, ZipArchive::kMaxDirectorySize + 1}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(static_cast<qsizetype>(size), '\0');
+        QByteArray end(22, '\0');
+        end.replace(0, 4, "PK\x05\x06");
+        for (int i = 0; i < 4; ++i)
+            end[12 + i] = static_cast<char>(size >> (8 * i));
+        bytes += end;
+        ZipArchive archive;
+        const bool opened = archive.OpenBytes(bytes);
+        if (size <= ZipArchive::kMaxDirectorySize) {
+            EXPECT_TRUE(opened) << archive.ErrorText().toStdString();
+            EXPECT_TRUE(archive.Entries().empty());
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(archive.ErrorText(), "The ZIP archive's directory is larger than 64 MiB");
+        }
     }
 }
