@@ -285,7 +285,7 @@ TEST_F(WorkbookConversion, DamagedWorkbooksLeaveTheOutputAlone) {
         {"empty.xls", QByteArray(), "The file is not an Excel workbook"},
         {"junk.xls", QByteArray(4096, '\x8f'), "The file is not an Excel workbook"},
         {"claims.xls", FileBytes(Fixture("claims_too_many_cells.xls")),
-         "The workbook is too large to read"},
+         "The workbook is too large to read: the sheet has more than 10000000 cells"},
     };
     const QByteArray kept = "an earlier conversion\r\n";
     for (const Case& c : cases) {
