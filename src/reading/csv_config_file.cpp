@@ -160,7 +160,13 @@ void WriteCSVConfig(const TCSVConfig& config, QStringList& lines) {
 
 QStringList DecodeCSVConfigFile(QByteArrayView bytes) {
     const ByteOrderMark mark = DetectByteOrderMark(bytes);
-    const char* charset = mark == ByteOrderMark::None ? kAnsiCharset : ByteOrderMarkCharset(mark);
+    const char* charset = ByteOrderMarkCharset(mark);
+    if (mark == ByteOrderMark::None) {
+        // A profile another program saved as UTF-8 without a mark: read as
+        // Windows-1252 its "ü" would become "Ã¼" and match no column.
+        const Utf8Facts facts = InspectUtf8(bytes);
+        charset = facts.valid && facts.hasMultiByte ? "UTF-8" : kAnsiCharset;
+    }
     const QString text = DecodeText(bytes.sliced(ByteOrderMarkLength(mark)), charset);
 
     QStringList lines;

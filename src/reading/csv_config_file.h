@@ -23,8 +23,9 @@ void ReadCSVConfig(const QStringList& lines, TCSVConfig& config);
 // order; HASHEADER, STARTLINE and FIELDSEPARATOR always.
 void WriteCSVConfig(const TCSVConfig& config, QStringList& lines);
 
-// The lines of a profile file: a UTF-8 or UTF-16 byte-order mark selects that encoding,
-// otherwise the bytes are Windows-1252. Lines end at CR LF, LF or CR.
+// The lines of a profile file: a UTF-8 or UTF-16 byte-order mark selects that encoding;
+// without one, bytes that are valid UTF-8 and hold a multi-byte sequence are UTF-8, any
+// others Windows-1252. Lines end at CR LF, LF or CR.
 QStringList DecodeCSVConfigFile(QByteArrayView bytes);
 
 // The bytes of a profile file: each line ended by CR LF, in Windows-1252 without a

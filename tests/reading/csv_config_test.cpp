@@ -358,6 +358,13 @@ TEST(CSVConfig, FileBytes) {
                     12),
          {QString::fromUtf8("D=日")}},
         {"utf-16be mark", QByteArray("\xFE\xFF\0D\0=\x65\xE5", 8), {QString::fromUtf8("D=日")}},
+        // saved by another program as UTF-8 without a mark: read as UTF-8, not
+        // as two Windows-1252 letters per accented one
+        {"utf-8 without mark",
+         "DATE=Buchungstag\r\nMEMO=Verwendungszweck \xC3\xBC\r\n",
+         {"DATE=Buchungstag", QString::fromUtf8("MEMO=Verwendungszweck ü")}},
+        // bytes that are no valid UTF-8 stay Windows-1252
+        {"1252 that looks half like utf-8", "A=\xC3\xA9\xE9\r\n", {QString::fromUtf8("A=Ã©é")}},
         {"LF and CR line ends", "A=1\nB=2\rC=3\r\n\r\nD=4", {"A=1", "B=2", "C=3", "", "D=4"}},
         {"empty", "", {}},
     };
