@@ -17,6 +17,7 @@
 #include "reading/row_keywords.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <array>
 #include <cmath>
@@ -601,6 +602,14 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             if (lastRead)
                 t->SetDate(lastValue);
         }
+        // Setting a date only widens an account's range, which still holds the
+        // first reading's dates: each account of these rows counts its range anew.
+        QSet<TParsedAccount*> accounts;
+        for (TParsedTransaction* t : added)
+            if (t->Account())
+                accounts.insert(t->Account());
+        for (TParsedAccount* account : accounts)
+            account->RefreshMinMaxDate();
     }
     return count;
 }

@@ -389,6 +389,20 @@ TEST_F(RowConversion, DatesAreReadAgainWhenTheDataProveTheOrder) {
     EXPECT_EQ(TDateHelper::PreferredDateFormat(), "d/m/y");
 }
 
+// Guards the statement's date range: it used to keep the first, month-first
+// reading (2023-01-12 to 2024-12-01 here), since setting a date only widened it.
+TEST_F(RowConversion, DateRangeFollowsTheDatesReadAgain) {
+    config.DateField = "Date";
+    config.AmountField = "Amount";
+    QList<TParsedTransaction*> list;
+    ASSERT_EQ(convert("Date,Amount\n12/01/2024,-5\n01/12/2023,-1\n15/01/2024,2", list), 3);
+    EXPECT_EQ(dayOf(list[0]->Date()), QDate(2024, 1, 12));
+    const TParsedAccount* account = list[0]->Account();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(dayOf(account->MinDate()), QDate(2023, 12, 1));
+    EXPECT_EQ(dayOf(account->MaxDate()), QDate(2024, 1, 15));
+}
+
 // Guards the date column against time stamps in other columns: one used to switch
 // dots off as date separators, losing every later date written '03.04.18', and to
 // re-read the others year-first.
