@@ -120,6 +120,11 @@ public:
     // The date exactly as the source wrote it (for converting again).
     const QString& RawDate() const { return FRawDate; }
     void SetRawDate(const QString& value) { Touch(FRawDate, value); }
+    // The line of the source text (from 1) of a row whose date could not be
+    // read when it was converted, so the user can be told where it stands; 0 for
+    // any other row. A row read again later may have a date after all.
+    qint32 UndatedLine() const { return Rare().FUndatedLine; }
+    void SetUndatedLine(qint32 value) { TouchRare(&TRareFields::FUndatedLine, value); }
 
     // Numbers and flags.
     qint32 Row() const { return FRow; }
@@ -287,6 +292,7 @@ private:
     struct TRareFields {
         TDate FSettleDate = 0;
         TDate FTradeDate = 0;
+        qint32 FUndatedLine = 0;
         QString FRawClass;
         QString FParentClass;
         QString FIIFType;

@@ -562,6 +562,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         ++count;
         kept->SetRow(qint32(transactions->size()));
         if (kept->Date() == 0) {
+            kept->SetUndatedLine(qint32(i + 1));
             // Not used, but reading it may settle the day/month order.
             TDate scratch = 0;
             TDateHelper::ConvertDate(kept->RawDate(), scratch, 0);

@@ -32,7 +32,8 @@ using TCSVRowCallback =
 // - `onHeader` and `onRow`, when given, see the header and every data row;
 // - `transactions`, when given, receives one transaction per converted row, each
 //   filed under its account (the account owns it), with Row() its position in the
-//   list + 1. Transactions already in the list are left alone.
+//   list + 1, and UndatedLine() its line + 1 when its date could not be read.
+//   Transactions already in the list are left alone.
 // Returns the number of transactions appended.
 //
 // After the last row, and over the transactions of this call only: when an

@@ -143,6 +143,25 @@ TEST_F(RowConversion, RowsWithoutDateOrAmount) {
     EXPECT_EQ(r.t->RawDate(), "not a date");
 }
 
+// Rows whose date cannot be read are kept and know their line, so the user can
+// be told which ones the writer dates today.
+TEST_F(RowConversion, UndatedRowsKnowTheirLine) {
+    config.DateField = "Date";
+    config.AmountField = "Amount";
+    QList<TParsedTransaction*> list;
+    ASSERT_EQ(convert("Date,Amount\n01/05/2020,1\nPending,2\n\n10/2009/09,3\n,4", list), 4);
+    const struct {
+        const char* raw;
+        qint32 line;
+    } expected[] = {{"01/05/2020", 0}, {"Pending", 3}, {"10/2009/09", 5}, {"", 6}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expected[i].raw);
+        EXPECT_EQ(list[i]->RawDate(), expected[i].raw);
+        EXPECT_EQ(list[i]->UndatedLine(), expected[i].line);
+        EXPECT_EQ(list[i]->Date() == 0, expected[i].line != 0);
+    }
+}
+
 TEST_F(RowConversion, MemoColumnsContinue) {
     config.DateField = "Date";
     config.MemoField = "Memo1";
