@@ -21,6 +21,7 @@
 #include "app/session_options.h"
 #include "app/transaction_list.h"
 #include "reading/csv_config.h"
+#include "reading/profile_fit.h"
 #include "reading/row_conversion.h"
 
 #include <QString>
@@ -64,6 +65,9 @@ public:
     const QStringList& LoadList() const { return FLoadList; }
     // The label of the last load: the file name without folder, or "Clipboard".
     const QString& LastLabel() const { return FLastLabel; }
+    // How the profile of the last conversion fitted its lines (None when no
+    // profile was used).
+    const TProfileFit& ProfileFit() const { return FProfileFit; }
 
     // ---- profiles
     // The folder of the profile files (created when missing).
@@ -123,6 +127,7 @@ private:
     TTransactionList FList;
     QStringList FLoadList;
     QString FLastLabel;
+    TProfileFit FProfileFit;
     QString FProfilesFolder;
     QStringList FProfileEntries;
     QString FCurrentProfile;

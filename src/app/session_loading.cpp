@@ -153,10 +153,12 @@ int TSession::LoadTransactions(const QString& label, const QStringList& lines,
     if (Options.Year > 0)
         TDateHelper::SetDefaultYear(Options.Year);
 
+    FProfileFit = {};
     if (!profileName.isEmpty()) {
         if (ProfileExists(FProfilesFolder, profileName)) {
             LoadCSVConfigFile(ProfileFilePath(FProfilesFolder, profileName), FConfig);
             FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
+            FProfileFit = CheckProfileFit(FSourceLines, FConfig);
         }
     } else {
         DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig);
