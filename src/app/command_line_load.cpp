@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/conversion.h"
+#include "app/messages.h"
 #include "app/profile_names.h"
 #include "app/session.h"
 
@@ -27,7 +28,8 @@ TCommandLineLoad SplitCommandLine(const QStringList& arguments, const QString& p
     return result;
 }
 
-TCommandLineLoad LoadFromCommandLine(TSession& session, const QStringList& arguments) {
+TCommandLineLoad LoadFromCommandLine(TSession& session, const QStringList& arguments,
+                                     const TCommandLineHooks& hooks) {
     if (IsCommandLineConsumed() || arguments.isEmpty())
         return {};
     TCommandLineLoad result = SplitCommandLine(arguments, session.ProfilesFolder());
@@ -35,17 +37,29 @@ TCommandLineLoad LoadFromCommandLine(TSession& session, const QStringList& argum
         session.SelectProfile(result.Profile);
     int readInputs = 0;
     for (const QString& input : result.Inputs) {
-        session.FileName = input;
-        const int loaded = session.LoadSourceFile(input);
+        const TInputLoaded before{input, session.CurrentProfileName(),
+                                  session.List().Transactions().size()};
+        int loaded = -1;
+        if (QFileInfo(input).isDir()) {
+            session.ShowMessage(msg::IsAFolder, TMessageIcon::Error, input);
+        } else {
+            session.FileName = input;
+            loaded = session.LoadSourceFile(input);
+        }
         if (loaded >= 0)
             ++readInputs;
         if (loaded <= 0)
             ++result.FailedInputs;
+        if (hooks.AfterEach) {
+            TInputLoaded done = before;
+            done.Loaded = loaded;
+            hooks.AfterEach(done);
+        }
     }
     result.Transactions = int(session.List().Transactions().size());
     // When not one input could be read, an empty document would only replace
     // what the output file holds: it is left as it is.
-    if (result.Quiet && readInputs > 0) {
+    if (result.Quiet && readInputs > 0 && (!hooks.BeforeSave || hooks.BeforeSave())) {
         session.ReleaseSourceText(); // no reload follows: its memory goes to the writer
         result.Saved = SaveSessionOFX(session, result.Output);
     }

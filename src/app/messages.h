@@ -68,6 +68,8 @@ inline const QString NoTransactionsWritten = QStringLiteral("No transactions wer
 inline const QString UnsupportedFileType =
     QStringLiteral("This kind of file cannot be read: use a CSV, TXT or Excel file.");
 inline const QString FileNotFound = QStringLiteral("The file does not exist.");
+inline const QString IsAFolder =
+    QStringLiteral("This is a folder, not a file: name the statement files in it.");
 inline const QString BadProfileName =
     QStringLiteral("This profile name cannot be used: a profile name must not be empty and must "
                    "not contain \"/\", \"\\\" or \"..\".");

@@ -2,16 +2,26 @@
 
 #include "app/app_storage.h"
 #include "app/command_line.h"
+#include "app/command_line_accounts.h"
 #include "app/command_line_load.h"
 #include "app/command_line_options.h"
+#include "app/command_line_report.h"
+#include "app/profile_names.h"
 #include "app/session.h"
 #include "app/session_start.h"
+#include "app/standard_streams.h"
+#include "app/text_loading.h"
 #include "app/transaction_view_text.h"
 #include "app/version.h"
+#include "model/parsed_transaction.h"
 #include "reading/csv_config_file.h"
 #include "update/setup_start.h"
+#include "writing/ofx_parser.h"
+#include "writing/ofx_targets.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace ledgrin {
 
@@ -24,8 +34,7 @@ void Print(std::FILE* stream, const QString& text) {
 }
 
 int UsageError(std::FILE* err, const QString& error) {
-    Print(err,
-          QStringLiteral("ledgrin: %1\nTry 'ledgrin --help' for more information.\n").arg(error));
+    Print(err, QStringLiteral("ledgrin: %1\nTry 'ledgrin --help'\n").arg(error));
     return ExitUsage;
 }
 
@@ -33,44 +42,115 @@ int Outcome(const TCommandLineLoad& load) {
     return load.FailedInputs == 0 && load.Transactions > 0 ? ExitSuccess : ExitFailure;
 }
 
-int SessionOutcome(TSession& session, const TCommandLine& command, IMessageSink& messages,
-                   std::FILE* out, std::FILE* err) {
+// The streams of a run.
+struct TStreams {
+    std::FILE* In;
+    std::FILE* Out;
+    std::FILE* Err;
+};
+
+// A run's "-" arguments replaced by files in folder: the output (last, for a
+// conversion) and the one input read from standard input. An error text when
+// that cannot be done.
+QString ReplaceStandardStreams(QStringList& arguments, TCommandAction action, std::FILE* in,
+                               const QString& folder, TRenamingMessages& messages) {
+    if (action == TCommandAction::Convert && arguments.size() >= 2 &&
+        arguments.last() == kStandardStream)
+        arguments.last() = folder + QStringLiteral("/stdout.ofx");
+    if (arguments.count(kStandardStream) > 1)
+        return QStringLiteral("standard input (\"-\") can be read only once");
+    const qsizetype at = arguments.indexOf(kStandardStream);
+    if (at < 0)
+        return QString();
+    const QString path = SaveStandardInput(in, folder, MaxStatementFileBytes);
+    if (path.isEmpty())
+        return QStringLiteral("standard input cannot be kept in %1").arg(folder);
+    arguments[at] = path;
+    messages.Rename(path, QStringLiteral("standard input"));
+    return QString();
+}
+
+int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMessages& messages,
+                   const TStreams& streams) {
     // Rule rows without a value change nothing and a run without a window never
     // stores them.
     session.AddRuleRowsAfterLoad = false;
     StartSession(session);
     QString error;
     if (!ApplyCommandLineOptions(command.Options, session.Options, error))
-        return UsageError(err, error);
+        return UsageError(streams.Err, error);
 
-    const TCommandLineLoad parts = SplitCommandLine(command.Arguments, session.ProfilesFolder());
+    QStringList arguments = command.Arguments;
+    const bool toStandardOutput = command.Action == TCommandAction::Convert &&
+                                  arguments.size() >= 2 && arguments.last() == kStandardStream;
+    QTemporaryDir streamsFolder;
+    if (arguments.contains(kStandardStream)) {
+        if (!streamsFolder.isValid())
+            return UsageError(streams.Err, QStringLiteral("no temporary folder for \"-\""));
+        error = ReplaceStandardStreams(arguments, command.Action, streams.In, streamsFolder.path(),
+                                       messages);
+        if (!error.isEmpty())
+            return UsageError(streams.Err, error);
+    }
+
+    const TCommandLineLoad parts = SplitCommandLine(arguments, session.ProfilesFolder());
     if (command.Action == TCommandAction::Convert && parts.Output.isEmpty())
         return UsageError(
-            err, QStringLiteral("no input file is named before %1").arg(command.Arguments.last()));
+            streams.Err,
+            QStringLiteral("no input file is named before %1").arg(command.Arguments.last()));
     if (parts.Inputs.isEmpty())
-        return UsageError(err, QStringLiteral("no input file is named"));
+        return UsageError(streams.Err, QStringLiteral("no input file is named"));
     if (command.Action == TCommandAction::ShowMapping && parts.Inputs.size() != 1)
-        return UsageError(err, QStringLiteral("--show-mapping reads one input file"));
+        return UsageError(streams.Err, QStringLiteral("--show-mapping reads one input file"));
 
     // A quiet run keeps the writer's start values, except what the command line
     // sets and the target, which also decides the grouping into statements.
     ApplyCommandLineWriterOptions(command.Options, session.Options.Output);
-    const TCommandLineLoad load = LoadFromCommandLine(session, command.Arguments);
+    TCommandLineHooks hooks;
+    hooks.AfterEach = [&](const TInputLoaded& input) {
+        const QList<TParsedTransaction*> added = session.List().Transactions().mid(input.FirstNew);
+        if (!input.Profile.isEmpty() && session.CurrentProfileName() == input.Profile)
+            ApplyProfileOutput(session.Config(), added);
+        ReportInputLoad(session, input, command.Options.Verbose, messages);
+    };
+    bool accountsRefused = false;
+    hooks.BeforeSave = [&]() {
+        accountsRefused =
+            !ApplyAccountOptions(command.Options, session.Accounts.MappedAccounts(), error);
+        return !accountsRefused;
+    };
+    const TCommandLineLoad load = LoadFromCommandLine(session, arguments, hooks);
 
     switch (command.Action) {
-    case TCommandAction::Convert:
+    case TCommandAction::Convert: {
+        if (accountsRefused)
+            return UsageError(streams.Err, error);
         if (!load.Saved)
             return ExitFailure;
+        const QString shownOutput =
+            toStandardOutput ? QStringLiteral("standard output") : command.Arguments.last();
+        if (toStandardOutput && !CopyFileToStream(load.Output, streams.Out)) {
+            messages.ShowAppMessage({msg::CannotSave, TMessageIcon::Error, shownOutput});
+            return ExitFailure;
+        }
         if (load.Transactions == 0)
-            messages.ShowAppMessage({msg::NoTransactionsWritten, TMessageIcon::Error, load.Output});
+            messages.ShowAppMessage({msg::NoTransactionsWritten, TMessageIcon::Error, shownOutput});
+        if (command.Options.Verbose) {
+            const QString target = OFXTargetName(TOFXParser::Options().Target);
+            messages.ShowAppMessage(
+                {ConversionSummary(int(session.List().CheckedTransactions().size()),
+                                   CountStatements(session.List(), target), shownOutput),
+                 TMessageIcon::Information, QString()});
+        }
         return Outcome(load);
+    }
     case TCommandAction::Preview:
-        Print(out, TransactionListText(session.List()));
+        Print(streams.Out, TransactionListText(session.List()));
         return Outcome(load);
     case TCommandAction::ShowMapping: {
         QStringList lines;
         WriteCSVConfig(session.Config(), lines);
-        Print(out, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        Print(streams.Out, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         return Outcome(load);
     }
     default:
@@ -78,24 +158,48 @@ int SessionOutcome(TSession& session, const TCommandLine& command, IMessageSink&
     }
 }
 
-int RunSession(const TCommandLine& command, IMessageSink& messages, std::FILE* out, std::FILE* err,
+int RunSession(const TCommandLine& command, IMessageSink& sink, const TStreams& streams,
                const TRunFinished& finished) {
+    TRenamingMessages messages(sink);
     TSession session(messages);
-    const int status = SessionOutcome(session, command, messages, out, err);
+    const int status = SessionOutcome(session, command, messages, streams);
     if (finished) {
         AppStorage().Flush();
         CompanyStorage().Flush();
-        std::fflush(out);
-        std::fflush(err);
+        std::fflush(streams.Out);
+        std::fflush(streams.Err);
         finished(status);
     }
     return status;
 }
 
+QString Lines(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+QStringList ProfileNames() {
+    InitStorageFiles(QStringLiteral("Ledgrin"));
+    return ListProfileNames(QFileInfo(CompanyStorage().FileName()).absolutePath() +
+                            QStringLiteral("/CSV Mappings/"));
+}
+
+// A start that names no conversion: the window's, until there is one.
+int WindowStart(const TCommandLine& command, std::FILE* err) {
+    if (command.Arguments.isEmpty()) {
+        Print(err, CommandLineUsage());
+        return ExitUsage;
+    }
+    return UsageError(err, QStringLiteral("no output file: name an OUTPUT.ofx (or \"-\") last, "
+                                          "or use --preview"));
+}
+
 } // namespace
 
 int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out, std::FILE* err,
-               const TRunFinished& finished) {
+               const TRunFinished& finished, std::FILE* in) {
     // The second half of a self-update: "setup DEST" that replaced and started
     // DEST is done. One that could not marks the command line consumed.
     if (IsSetupStart(args) && RunSetupStart(args, QCoreApplication::applicationFilePath()))
@@ -110,14 +214,21 @@ int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out, 
     case TCommandAction::Version:
         Print(out, QStringLiteral("ledgrin %1\n").arg(applicationVersion()));
         return ExitSuccess;
+    case TCommandAction::ListTargets: {
+        QStringList targets;
+        FillOFXVersions(targets);
+        Print(out, Lines(targets));
+        return ExitSuccess;
+    }
+    case TCommandAction::ListProfiles:
+        Print(out, Lines(ProfileNames()));
+        return ExitSuccess;
     case TCommandAction::Window:
-        // Until the window exists, a start that is not quiet can only explain.
-        Print(err, CommandLineUsage());
-        return ExitUsage;
+        return WindowStart(command, err);
     case TCommandAction::Convert:
     case TCommandAction::Preview:
     case TCommandAction::ShowMapping:
-        return RunSession(command, messages, out, err, finished);
+        return RunSession(command, messages, {in, out, err}, finished);
     }
     return ExitUsage;
 }

@@ -22,10 +22,12 @@ enum TExitStatus : int {
 using TRunFinished = std::function<void(int status)>;
 
 // The program for a command line (without the program's own name): help,
-// version, the quiet conversion, --preview and --show-mapping. Messages go to
-// messages; printed results to out. Returns the exit status (also given to
-// finished, when set, before the session is destroyed). Needs no display.
+// version, the lists, the quiet conversion, --preview and --show-mapping.
+// Messages and warnings go to messages; printed results (and an OFX file for
+// "-") to out; a statement named "-" comes from in. Returns the exit status
+// (also given to finished, when set, before the session is destroyed). Needs
+// no display.
 int RunLedgrin(const QStringList& args, IMessageSink& messages, std::FILE* out = stdout,
-               std::FILE* err = stderr, const TRunFinished& finished = {});
+               std::FILE* err = stderr, const TRunFinished& finished = {}, std::FILE* in = stdin);
 
 } // namespace ledgrin

@@ -4,6 +4,8 @@
 #include "reading/date_helper.h"
 #include "writing/transaction_view.h"
 
+#include <vector>
+
 namespace ledgrin {
 
 namespace {
@@ -16,10 +18,15 @@ QString CellText(QString cell) {
     return cell;
 }
 
-void AppendLine(QString& out, const QStringList& cells) {
+// The cells of the columns to show, tab-separated, and a line end.
+void AppendLine(QString& out, const QStringList& cells, const std::vector<bool>& shown) {
+    bool first = true;
     for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i)
+        if (size_t(i) < shown.size() && !shown[size_t(i)])
+            continue;
+        if (!first)
             out += u'\t';
+        first = false;
         out += CellText(cells.at(i));
     }
     out += u'\n';
@@ -49,14 +56,29 @@ void SetShowDates(const QString& entry) {
 }
 
 QString TransactionListText(const TTransactionList& list) {
-    QString out;
-    AppendLine(out, TParsedTransactionView::Header());
+    const QStringList header = TParsedTransactionView::Header();
+    // What a row without data shows: nothing, or a zero where a number stands
+    // (the balance and split amounts of a file without such columns).
+    const QStringList blank = TParsedTransactionView::Row(TParsedTransaction());
     QStringList cells;
+    // A column empty in every row (no check numbers, no splits) is left out;
+    // without rows every column stays, so the titles still say what is there.
+    std::vector<bool> shown(size_t(header.size()), list.Rows().empty());
     for (const TListRow& row : list.Rows()) {
         if (!row.Transaction)
             continue;
         TParsedTransactionView::Row(*row.Transaction, false, cells);
-        AppendLine(out, cells);
+        for (qsizetype i = 0; i < cells.size() && size_t(i) < shown.size(); ++i)
+            if (!cells.at(i).isEmpty() && (i >= blank.size() || cells.at(i) != blank.at(i)))
+                shown[size_t(i)] = true;
+    }
+    QString out;
+    AppendLine(out, header, shown);
+    for (const TListRow& row : list.Rows()) {
+        if (!row.Transaction)
+            continue;
+        TParsedTransactionView::Row(*row.Transaction, false, cells);
+        AppendLine(out, cells, shown);
     }
     return out;
 }

@@ -15,7 +15,7 @@ void SetShowDates(const QString& entry);
 
 // The list as text: a line of column titles, then one line per row in display
 // order, cells separated by tabs (a tab or line break inside a cell becomes a
-// blank). Every line ends with "\n".
+// blank). Columns empty in every row are left out. Every line ends with "\n".
 QString TransactionListText(const TTransactionList& list);
 
 } // namespace ledgrin

@@ -108,7 +108,20 @@ TEST_F(CommandLine, ModesAndMistakes) {
         {{"--help=1"}, TCommandAction::Error},
         {{"--force-currency=yes", "a.csv", "b.ofx"}, TCommandAction::Error},
         {{"a.csv", "b.ofx", "--target"}, TCommandAction::Error},
-        {{"-h"}, TCommandAction::Window},
+        {{"-h"}, TCommandAction::Help},
+        {{"-V"}, TCommandAction::Version},
+        {{"-v", "a.csv", "b.ofx"}, TCommandAction::Convert},
+        {{"-x", "a.csv", "b.ofx"}, TCommandAction::Error},
+        {{"-vh"}, TCommandAction::Error},
+        {{"a.csv", "-"}, TCommandAction::Convert},
+        {{"-", "b.ofx"}, TCommandAction::Convert},
+        {{"-"}, TCommandAction::Window},
+        {{"--preview", "-"}, TCommandAction::Preview},
+        {{"--list-targets"}, TCommandAction::ListTargets},
+        {{"--list-profiles"}, TCommandAction::ListProfiles},
+        {{"--list-targets", "--preview", "a.csv"}, TCommandAction::Error},
+        {{"--account-id", "555", "--account-type=SAVINGS", "a.csv", "b.ofx"},
+         TCommandAction::Convert},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -111,7 +111,12 @@ TEST_P(CorpusConvert, ConvertsToAFileRealClientsRead) {
         return;
     }
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    // Rows whose date cannot be read ("Pending") are named; nothing else is said.
+    QStringList said = run.Err.split('\n', Qt::SkipEmptyParts);
+    said.removeIf([](const QString& line) {
+        return line.endsWith("cannot be read: the row is dated today.");
+    });
+    EXPECT_TRUE(said.isEmpty()) << run.Err.toStdString();
     if (!OfxToolsAvailable())
         return;
     EXPECT_TRUE(OfxValidates(output));
