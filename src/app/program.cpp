@@ -182,8 +182,10 @@ QString Lines(const QStringList& lines) {
 
 QStringList ProfileNames() {
     InitStorageFiles(QStringLiteral("Ledgrin"));
-    return ListProfileNames(QFileInfo(CompanyStorage().FileName()).absolutePath() +
-                            QStringLiteral("/CSV Mappings/"));
+    QStringList names = ListProfileNames(QFileInfo(CompanyStorage().FileName()).absolutePath() +
+                                         QStringLiteral("/CSV Mappings/"));
+    names.sort(Qt::CaseInsensitive);
+    return names;
 }
 
 // A start that names no conversion: the window's, until there is one.

@@ -8,7 +8,8 @@
 namespace ledgrin::test {
 
 TLedgrinRun RunLedgrinProcess(const QStringList& args, const QString& configHome,
-                              const QString& workDir, int timeoutMs) {
+                              const QString& workDir, int timeoutMs,
+                              const QByteArray& standardInput) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
@@ -20,12 +21,16 @@ TLedgrinRun RunLedgrinProcess(const QStringList& args, const QString& configHome
     if (!workDir.isEmpty())
         process.setWorkingDirectory(workDir);
     process.start(QStringLiteral(LEDGRIN_EXE), args);
+    if (!standardInput.isEmpty())
+        process.write(standardInput);
+    process.closeWriteChannel();
     TLedgrinRun run;
     run.Finished = process.waitForFinished(timeoutMs);
     if (!run.Finished)
         process.kill();
     run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromUtf8(process.readAllStandardOutput());
+    run.OutBytes = process.readAllStandardOutput();
+    run.Out = QString::fromUtf8(run.OutBytes);
     run.Err = QString::fromUtf8(process.readAllStandardError());
     return run;
 }

@@ -17,11 +17,14 @@ struct TLedgrinRun {
     bool Finished = false;
     QString Out;
     QString Err;
+    QByteArray OutBytes; // standard output as written (an OFX file for "-")
 };
 
-// Runs ledgrin with args in configHome (XDG_CONFIG_HOME), inside workDir.
+// Runs ledgrin with args in configHome (XDG_CONFIG_HOME), inside workDir, with
+// standardInput as its standard input (closed after it).
 TLedgrinRun RunLedgrinProcess(const QStringList& args, const QString& configHome,
-                              const QString& workDir = QString(), int timeoutMs = 60000);
+                              const QString& workDir = QString(), int timeoutMs = 60000,
+                              const QByteArray& standardInput = QByteArray());
 
 // The folder the program keeps its settings and profiles in below configHome.
 QString SettingsFolder(const QString& configHome);
@@ -49,6 +52,12 @@ protected:
     // Runs ledgrin in the working folder; a run that does not finish fails the test.
     TLedgrinRun Run(const QStringList& args) {
         TLedgrinRun run = RunLedgrinProcess(args, config.path(), work.path());
+        EXPECT_TRUE(run.Finished) << "ledgrin did not finish";
+        return run;
+    }
+    // The same with bytes on standard input.
+    TLedgrinRun RunWithInput(const QStringList& args, const QByteArray& input) {
+        TLedgrinRun run = RunLedgrinProcess(args, config.path(), work.path(), 60000, input);
         EXPECT_TRUE(run.Finished) << "ledgrin did not finish";
         return run;
     }
