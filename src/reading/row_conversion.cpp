@@ -17,11 +17,13 @@
 #include "reading/row_keywords.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace ledgrin {
 
@@ -492,6 +494,41 @@ private:
     QString order_ = TDateHelper::PreferredDateFormat();
 };
 
+// Each account's balance: the balance cell of its latest row. Of several rows
+// of the latest day, the one the file lists last in its own order: the first
+// in a newest-first file ('15/01, 15/01, 14/01'), else the last.
+void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
+                       const std::vector<bool>& balanceGiven) {
+    struct TLatest {
+        const TParsedTransaction* first = nullptr; // first and last dated row with a balance
+        const TParsedTransaction* last = nullptr;
+        const TParsedTransaction* firstOfLatest = nullptr; // of the latest day
+        const TParsedTransaction* lastOfLatest = nullptr;
+    };
+    QHash<TParsedAccount*, TLatest> accounts;
+    for (qsizetype i = 0; i < rows.size() && size_t(i) < balanceGiven.size(); ++i) {
+        const TParsedTransaction* t = rows.at(i);
+        if (!balanceGiven[size_t(i)] || t->Date() == 0 || !t->Account())
+            continue;
+        TLatest& latest = accounts[t->Account()];
+        if (!latest.first)
+            latest.first = t;
+        latest.last = t;
+        const TDate day = std::floor(t->Date());
+        if (!latest.firstOfLatest || day > std::floor(latest.firstOfLatest->Date())) {
+            latest.firstOfLatest = t;
+            latest.lastOfLatest = t;
+        } else if (day == std::floor(latest.firstOfLatest->Date())) {
+            latest.lastOfLatest = t;
+        }
+    }
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) {
+        const TLatest& latest = it.value();
+        const bool newestFirst = latest.first->Date() > latest.last->Date();
+        it.key()->SetBalance((newestFirst ? latest.firstOfLatest : latest.lastOfLatest)->Balance());
+    }
+}
+
 } // namespace
 
 void SetSignedAmount(TParsedTransaction& transaction, double value) {
@@ -531,6 +568,9 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
     if (transactions && lineCount > first)
         transactions->reserve(firstNew + (lineCount - first)); // at most one per line
     TDateColumnReading dateReading;
+    // Per appended row: whether its balance cell holds a value (a pending row's
+    // is often empty), for the statement's ledger balance.
+    std::vector<bool> balanceGiven;
     int count = 0;
     bool debitTextSeen = false;
     bool creditTextSeen = false;
@@ -559,6 +599,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             continue; // the account lets go of it when it is deleted
         TParsedTransaction* kept = t.release();
         transactions->append(kept);
+        if (reader.balance.index >= 0)
+            balanceGiven.push_back(!reader.balance.cell(TRowCells{fields, true}).isEmpty());
         ++count;
         kept->SetRow(qint32(transactions->size()));
         if (kept->Date() == 0) {
@@ -612,6 +654,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         for (TParsedAccount* account : accounts)
             account->RefreshMinMaxDate();
     }
+    if (!balanceGiven.empty())
+        SetLedgerBalances(added, balanceGiven);
     return count;
 }
 

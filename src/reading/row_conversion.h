@@ -39,7 +39,9 @@ using TCSVRowCallback =
 // After the last row, and over the transactions of this call only: when an
 // indicator column marked credits but never a debit, the unmarked rows become
 // debits; when the rows proved another day/month order than the one assumed, the
-// preferred order becomes the proved one and the dates are read again.
+// preferred order becomes the proved one and the dates are read again; with a
+// balance column, each account of these rows gets the balance of its latest row
+// that has one (of one day's rows, the last in the file's own date order).
 // Switches dot-as-date-separator on at the start (splitting may switch it off).
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,

@@ -336,3 +336,13 @@ TEST_F(CommandLineRun, PreviewLeavesOutColumnsEmptyInEveryRow) {
                                        "(Payee/r)\tMemo\tBalance\n"))
         << balance.Out.toStdString();
 }
+
+TEST_F(CommandLineRun, LedgerBalanceComesFromTheBalanceColumnUnlessEntered) {
+    Write("b.csv", "Date,Description,Amount,Balance\n"
+                   "03/02/2024,PAYROLL,2450.00,2363.68\n"
+                   "03/01/2024,SAFEWAY,-86.32,-86.32\n");
+    ASSERT_EQ(Run({"b.csv", "read.ofx"}).ExitCode, 0);
+    EXPECT_EQ(Check(Path("read.ofx")).Accounts.first().Balance, "2363.68");
+    ASSERT_EQ(Run({"--balance", "100", "b.csv", "entered.ofx"}).ExitCode, 0);
+    EXPECT_EQ(Check(Path("entered.ofx")).Accounts.first().Balance, "100.00");
+}

@@ -422,6 +422,47 @@ TEST_F(RowConversion, DateRangeFollowsTheDatesReadAgain) {
     EXPECT_EQ(dayOf(account->MaxDate()), QDate(2024, 1, 15));
 }
 
+// Guards the ledger balance: a file with a running balance used to give every
+// statement a balance of 0.00.
+TEST_F(RowConversion, AccountBalanceIsThatOfTheLatestRow) {
+    config.DateField = "Date";
+    config.AmountField = "Amount";
+    config.BalanceField = "Balance";
+    struct Case {
+        const char* name;
+        const char* text;
+        double balance;
+    };
+    const Case cases[] = {
+        {"oldest first",
+         "Date,Amount,Balance\n03/01/2024,-1,99\n03/02/2024,-2,97\n"
+         "03/02/2024,-3,94",
+         94},
+        {"newest first",
+         "Date,Amount,Balance\n03/02/2024,-3,94\n03/02/2024,-2,97\n"
+         "03/01/2024,-1,99",
+         94},
+        {"pending row without balance",
+         "Date,Amount,Balance\n03/01/2024,-1,99\n"
+         "03/03/2024,-5,\n",
+         99},
+        {"an emptied account", "Date,Amount,Balance\n03/01/2024,-1,99\n03/02/2024,-99,0.00", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DestroyAllAccounts();
+        QList<TParsedTransaction*> list;
+        ASSERT_GT(convert(c.text, list), 0);
+        EXPECT_DOUBLE_EQ(list[0]->Account()->Balance(), c.balance);
+    }
+    // without a balance column there is none to take
+    config.BalanceField.clear();
+    DestroyAllAccounts();
+    QList<TParsedTransaction*> list;
+    ASSERT_EQ(convert("Date,Amount,Balance\n03/01/2024,-1,99", list), 1);
+    EXPECT_DOUBLE_EQ(list[0]->Account()->Balance(), 0);
+}
+
 // Guards the date column against time stamps in other columns: one used to switch
 // dots off as date separators, losing every later date written '03.04.18', and to
 // re-read the others year-first.
