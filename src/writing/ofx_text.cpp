@@ -42,13 +42,35 @@ char16_t BaseLetterOf(char32_t c) {
     return base;
 }
 
+// The ASCII form of a full-width letter or digit ("Ａ" → "A", "１" → "1") and
+// of the ideographic space: their compatibility decomposition, one ASCII
+// character. Full-width punctuation is left out: "＜" and "＆" would become
+// markup. 0 for every other character.
+char16_t FullWidthASCIIOf(char16_t c) {
+    const bool fullWidth = (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) ||
+                           (c >= 0xFF41 && c <= 0xFF5A) || c == 0x3000;
+    if (!fullWidth)
+        return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
+    if (U_FAILURE(status) || nfkd == nullptr)
+        return 0;
+    icu::UnicodeString decomposition;
+    if (!nfkd->getDecomposition(static_cast<UChar32>(c), decomposition) ||
+        decomposition.length() != 1 || decomposition.charAt(0) >= 128)
+        return 0;
+    return decomposition.charAt(0);
+}
+
 // Best-fit letters of the BMP, looked up once per character and kept: 0 means
 // not yet known, '?' no letter.
 char16_t BestFitOf(char16_t c) {
     static std::array<std::atomic<char16_t>, 0x10000> known{};
     char16_t fit = known[c].load(std::memory_order_relaxed);
     if (fit == 0) {
-        const char16_t base = BaseLetterOf(c);
+        char16_t base = BaseLetterOf(c);
+        if (base == 0)
+            base = FullWidthASCIIOf(c);
         fit = base != 0 ? base : u'?';
         known[c].store(fit, std::memory_order_relaxed);
     }

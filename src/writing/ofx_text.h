@@ -46,7 +46,9 @@ QStringView EscapeOFXText(QStringView text, QString& storage);
 QString EscapeOFXText(QStringView text);
 
 // 7-bit ASCII under a best-fit rule: an accented Latin letter keeps its base
-// letter ("é" → "e", "Ž" → "Z"), every other character outside ASCII becomes
+// letter ("é" → "e", "Ž" → "Z"), a full-width letter or digit and the
+// ideographic space their ASCII form ("ＡＢＣ　１" → "ABC 1"), every other
+// character outside ASCII becomes
 // "?" (one "?" for a character outside the BMP), and every code below 32
 // becomes a blank. Never changes ASCII text other than its control codes.
 QStringView ReduceToASCII(QStringView text, QString& storage);

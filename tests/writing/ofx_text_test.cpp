@@ -63,6 +63,10 @@ TEST(OFXText, ReduceToASCIIKeepsBaseLettersOnly) {
         {u"smile \U0001F600!"_s, "smile ?!"},    // one "?" per character
         {u"lone \xD800 surrogate"_s, "lone ? surrogate"},
         {u"\u226E not a letter"_s, "? not a letter"}, // would decompose to "<"
+        // full-width letters, digits and the ideographic space used to be "?"
+        {u"\uFF21\uFF2D\uFF41\uFF5A\uFF4F\uFF4E\u3000\uFF11\uFF19"_s, "AMazon 19"},
+        {u"\uFF1C\uFF06\uFF1E\uFF01"_s, "????"}, // full-width punctuation: no markup
+        {u"\uFF76\u00B2"_s, "??"},               // half-width katakana, superscript
         {"tab\tand\x01", "tab and "},
         {"plain ASCII ~!", "plain ASCII ~!"},
     };
