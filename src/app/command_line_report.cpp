@@ -59,7 +59,11 @@ QString MisfitText(const TProfileFit& fit, const QString& profile, bool recognis
     return text;
 }
 
-void ReportUndatedRows(const TSession& session, const TInputLoaded& input, IMessageSink& messages) {
+void ReportUndatedRows(const TSession& session, const TInputLoaded& input, bool writing,
+                       IMessageSink& messages) {
+    // A written file dates such a row today; a preview shows it without a date.
+    const QString outcome =
+        writing ? QStringLiteral("the row is dated today") : QStringLiteral("the row has no date");
     const QList<TParsedTransaction*>& all = session.List().Transactions();
     int named = 0, more = 0;
     for (qsizetype i = input.FirstNew; i < all.size(); ++i) {
@@ -73,16 +77,17 @@ void ReportUndatedRows(const TSession& session, const TInputLoaded& input, IMess
         ++named;
         const QString text =
             t->RawDate().isEmpty()
-                ? QStringLiteral("The date cell is empty: the row is dated today.")
-                : QStringLiteral("The date \"%1\" cannot be read: the row is dated today.")
-                      .arg(t->RawDate());
+                ? QStringLiteral("The date cell is empty: %1.").arg(outcome)
+                : QStringLiteral("The date \"%1\" cannot be read: %2.").arg(t->RawDate(), outcome);
         messages.ShowAppMessage({text, TMessageIcon::Warning,
                                  QStringLiteral("%1:%2").arg(input.Input).arg(t->UndatedLine())});
     }
     if (more > 0)
-        messages.ShowAppMessage({QStringLiteral("%1 more without a readable date are dated today.")
-                                     .arg(Plural(more, "row", "rows")),
-                                 TMessageIcon::Warning, input.Input});
+        messages.ShowAppMessage(
+            {QStringLiteral("%1 without a readable date: %2.")
+                 .arg(Plural(more, "more row", "more rows"),
+                      writing ? QStringLiteral("dated today") : QStringLiteral("no date")),
+             TMessageIcon::Warning, input.Input});
 }
 
 void ReportRecognition(const TSession& session, const TInputLoaded& input, IMessageSink& messages) {
@@ -114,7 +119,7 @@ void ReportRecognition(const TSession& session, const TInputLoaded& input, IMess
 
 } // namespace
 
-void ReportInputLoad(TSession& session, const TInputLoaded& input, bool verbose,
+void ReportInputLoad(TSession& session, const TInputLoaded& input, bool writing, bool verbose,
                      IMessageSink& messages) {
     if (input.Loaded < 0)
         return; // not read: its message is out already
@@ -124,7 +129,7 @@ void ReportInputLoad(TSession& session, const TInputLoaded& input, bool verbose,
         if (!misfit.isEmpty())
             messages.ShowAppMessage({misfit, TMessageIcon::Warning, input.Input});
     }
-    ReportUndatedRows(session, input, messages);
+    ReportUndatedRows(session, input, writing, messages);
     if (verbose)
         ReportRecognition(session, input, messages);
 }

@@ -13,11 +13,11 @@ class TTransactionList;
 // What a run without a window tells about each input it loaded, on its message
 // channel (standard error), right after the load:
 // - always: a profile that no longer fits the file, and every row whose date
-//   cannot be read, which the written file dates today (the first
+//   cannot be read, which a written file (writing) dates today (the first
 //   kNamedUndatedRows by line and cell, then how many more);
 // - with verbose: what was recognised (separator, header line, columns, date
 //   order) and how many transactions the file gave.
-void ReportInputLoad(TSession& session, const TInputLoaded& input, bool verbose,
+void ReportInputLoad(TSession& session, const TInputLoaded& input, bool writing, bool verbose,
                      IMessageSink& messages);
 
 inline constexpr int kNamedUndatedRows = 100;

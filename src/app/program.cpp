@@ -111,7 +111,8 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         const QList<TParsedTransaction*> added = session.List().Transactions().mid(input.FirstNew);
         if (!input.Profile.isEmpty() && session.CurrentProfileName() == input.Profile)
             ApplyProfileOutput(session.Config(), added);
-        ReportInputLoad(session, input, command.Options.Verbose, messages);
+        ReportInputLoad(session, input, command.Action == TCommandAction::Convert,
+                        command.Options.Verbose, messages);
     };
     bool accountsRefused = false;
     hooks.BeforeSave = [&]() {

@@ -77,6 +77,19 @@ TEST_F(CommandLineRun, RowsWithoutAReadableDateAreNamedAndStillWritten) {
         EXPECT_EQ(run.Err.count("dated today"), 3);
         EXPECT_EQ(CountTransactions(Check(Path("out.ofx"))), 4);
     }
+
+    // a long list is cut after the first hundred
+    QByteArray many = "Date,Description,Amount\n";
+    for (int i = 0; i < 103; ++i)
+        many += "Pending,COFFEE,-1.00\n";
+    Write("many.csv", many);
+    const TLedgrinRun run = Run({"many.csv", "many.ofx"});
+    EXPECT_EQ(run.ExitCode, 0);
+    const QStringList lines = ErrLines(run);
+    ASSERT_EQ(lines.size(), 101) << run.Err.toStdString();
+    EXPECT_TRUE(lines.at(99).startsWith("ledgrin: many.csv:101: ")) << lines.at(99).toStdString();
+    EXPECT_EQ(lines.last(), "ledgrin: many.csv: 3 more rows without a readable date: dated today.");
+    EXPECT_EQ(CountTransactions(Check(Path("many.ofx"))), 103);
 }
 
 TEST_F(CommandLineRun, AProfileThatNoLongerFitsIsReported) {
@@ -289,6 +302,12 @@ TEST_F(CommandLineRun, StandardInputAndOutput) {
     const TLedgrinRun preview = RunWithInput({"--preview", "-"}, kStatement);
     EXPECT_EQ(preview.ExitCode, 0);
     EXPECT_EQ(preview.Out.count('\n'), 3);
+
+    // a preview shows such a row without a date
+    const TLedgrinRun undated =
+        RunWithInput({"--preview", "-"}, "Date,Description,Amount\nPending,COFFEE,-4.50\n");
+    EXPECT_EQ(undated.Err, "ledgrin: standard input:2: The date \"Pending\" cannot be read: the "
+                           "row has no date.\n");
 }
 
 TEST_F(CommandLineRun, VerboseTellsWhatWasRecognisedAndWritten) {
