@@ -268,7 +268,7 @@ TEST_F(CommandLineRun, MessagesSpeakOfTheCommandLine) {
     };
     const Case cases[] = {
         {"empty.csv", "--preview and --show-mapping show what was read."},
-        {"broken.xlsx", "otherwise save it as CSV."},
+        {"broken.xlsx", "broken.xlsx: Cannot read this workbook"},
         {"statements", "statements: This is a folder, not a file"},
     };
     for (const Case& c : cases) {
