@@ -29,24 +29,29 @@ void ApplyProfileOutput(const TCSVConfig& profile, const QList<TParsedTransactio
     }
 }
 
+bool CheckAccountType(const TCommandLineOptions& given, QString& type, QString& error) {
+    type.clear();
+    if (!given.AccountType)
+        return true;
+    // "creditcard", "Credit Card"
+    const QString wanted = TrimText(*given.AccountType).toUpper().remove(QLatin1Char(' '));
+    for (const QString& entry : CommandLineAccountTypes())
+        if (entry == wanted)
+            type = entry;
+    if (!type.isEmpty())
+        return true;
+    error = QStringLiteral("--account-type: \"%1\" is not one of: %2")
+                .arg(*given.AccountType, CommandLineAccountTypes().join(QStringLiteral(", ")));
+    return false;
+}
+
 bool ApplyAccountOptions(const TCommandLineOptions& given, const QList<TParsedAccount*>& accounts,
                          QString& error) {
     if (!given.AccountID && !given.AccountType)
         return true;
     QString type;
-    if (given.AccountType) {
-        // "creditcard", "Credit Card"
-        const QString wanted = TrimText(*given.AccountType).toUpper().remove(QLatin1Char(' '));
-        for (const QString& entry : CommandLineAccountTypes())
-            if (entry == wanted)
-                type = entry;
-        if (type.isEmpty()) {
-            error =
-                QStringLiteral("--account-type: \"%1\" is not one of: %2")
-                    .arg(*given.AccountType, CommandLineAccountTypes().join(QStringLiteral(", ")));
-            return false;
-        }
-    }
+    if (!CheckAccountType(given, type, error))
+        return false;
     const QString option =
         given.AccountID ? QStringLiteral("--account-id") : QStringLiteral("--account-type");
     if (accounts.size() != 1) {

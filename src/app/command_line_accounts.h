@@ -19,6 +19,10 @@ class TParsedTransaction;
 // currency goes only to an account that has none from a currency column.
 void ApplyProfileOutput(const TCSVConfig& profile, const QList<TParsedTransaction*>& transactions);
 
+// The entry of CommandLineAccountTypes() --account-type names, in type (empty
+// without the option); false, with the reason in error, when it names none.
+bool CheckAccountType(const TCommandLineOptions& given, QString& type, QString& error);
+
 // --account-id and --account-type for the one account that was loaded; they win
 // over a profile's values. False, with the reason in error, when the type is
 // not one of CommandLineAccountTypes() or the inputs hold more than one account.

@@ -77,7 +77,9 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
     session.AddRuleRowsAfterLoad = false;
     StartSession(session);
     QString error;
-    if (!ApplyCommandLineOptions(command.Options, session.Options, error))
+    QString accountType;
+    if (!ApplyCommandLineOptions(command.Options, session.Options, error) ||
+        !CheckAccountType(command.Options, accountType, error))
         return UsageError(streams.Err, error);
 
     QStringList arguments = command.Arguments;
