@@ -1,8 +1,13 @@
 #include "app/session.h"
 
 #include "app/profile_names.h"
+#include "app/transaction_view_text.h"
+#include "model/parsed_transaction.h"
+#include "writing/transaction_view.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace ledgrin {
 
@@ -45,15 +50,101 @@ bool TSession::SelectProfile(const QString& name) {
 void TSession::ClearListView() {
     FList.Clear();
     FLoadList.clear();
+    FSources.clear();
     Accounts.Clear();
+    Notify([](ISessionObserver& o) { o.ListReset(); });
+    Notify([](ISessionObserver& o) { o.AccountsChanged(); });
 }
 
 void TSession::UpdateTransactionsView() {
     FList.Rebuild(Options.List, Rules);
+    Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 
 void TSession::RepopulateItems() {
     FList.Refill(Options.List, Rules);
+    Notify([](ISessionObserver& o) { o.ListReset(); });
+}
+
+void TSession::Notify(const std::function<void(ISessionObserver&)>& call) {
+    // Observers may remove themselves while told: iterate over a copy.
+    const std::vector<ISessionObserver*> observers = FObservers;
+    for (ISessionObserver* o : observers)
+        call(*o);
+}
+
+void TSession::AddObserver(ISessionObserver* observer) {
+    if (observer && std::find(FObservers.begin(), FObservers.end(), observer) == FObservers.end())
+        FObservers.push_back(observer);
+}
+
+void TSession::RemoveObserver(ISessionObserver* observer) {
+    FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
+}
+
+namespace {
+
+// The span of display positions a command touched, for one change notice.
+std::pair<qsizetype, qsizetype> Span(const std::vector<qsizetype>& rows, qsizetype count) {
+    qsizetype first = count, last = -1;
+    for (qsizetype r : rows) {
+        if (r < 0 || r >= count)
+            continue;
+        first = std::min(first, r);
+        last = std::max(last, r);
+    }
+    return {first, last};
+}
+
+} // namespace
+
+void TSession::SetRowsChecked(const std::vector<qsizetype>& rows, bool checked) {
+    FList.SetChecked(rows, checked);
+    const auto [first, last] = Span(rows, qsizetype(FList.Rows().size()));
+    if (first <= last)
+        Notify([&](ISessionObserver& o) { o.RowsChanged(first, last); });
+}
+
+void TSession::ReverseSigns(const std::vector<qsizetype>& rows) {
+    FList.ReverseSigns(rows);
+    const auto [first, last] = Span(rows, qsizetype(FList.Rows().size()));
+    if (first <= last)
+        Notify([&](ISessionObserver& o) { o.RowsChanged(first, last); });
+}
+
+void TSession::ReverseAmount(qsizetype row) {
+    ReverseSigns({row});
+}
+
+void TSession::SortList(int column, int direction) {
+    const TSortKey key = SortKeyOfColumn(column);
+    FList.Sort(key, direction, [column](const TParsedTransaction& t) {
+        return TParsedTransactionView::ColumnValue(t, column);
+    });
+    Notify([](ISessionObserver& o) { o.ListReset(); });
+}
+
+void TSession::SetListOptions(const TListOptions& options) {
+    Options.List = options;
+    // Derived again, not rebuilt: rows the user unticked stay unticked.
+    RepopulateItems();
+    Notify([](ISessionObserver& o) { o.OptionsChanged(); });
+}
+
+void TSession::SetShowDates(int entry) {
+    const QStringList& entries = ShowDatesEntries();
+    Options.ShowDates = entries.value(entry, entries.first());
+    ::ledgrin::SetShowDates(Options.ShowDates);
+    Notify([](ISessionObserver& o) { o.OptionsChanged(); });
+    Notify([](ISessionObserver& o) { o.ListReset(); });
+}
+
+void TSession::NotifyOptionsChanged() {
+    Notify([](ISessionObserver& o) { o.OptionsChanged(); });
+}
+
+void TSession::NotifyRulesChanged() {
+    Notify([](ISessionObserver& o) { o.RulesChanged(); });
 }
 
 } // namespace ledgrin

@@ -13,11 +13,18 @@
 //   -> account panel (app/account_mapping.h)
 //   -> OFX file of the ticked rows (app/conversion.h, writing/).
 //
-// Messages go to the IMessageSink given at construction.
+// LoadFile runs that whole road for one file; Reload and PasteText replace the
+// list. They report through their result (TLoadResult), take a progress
+// callback that can stop them (the list is then as it was before), and refuse
+// to start while another load runs. ISessionObserver hears of every change.
+// Messages of the older calls (LoadSourceFile, ReloadCSVFile, ...) go to the
+// IMessageSink given at construction.
 
 #include "app/account_mapping.h"
+#include "app/load_result.h"
 #include "app/mapping_rules.h"
 #include "app/messages.h"
+#include "app/session_observer.h"
 #include "app/session_options.h"
 #include "app/transaction_list.h"
 #include "reading/csv_config.h"
@@ -26,6 +33,9 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
 
 namespace ledgrin {
 
@@ -77,15 +87,42 @@ public:
     // or unchanged when the folder holds none.
     void UpdateProfileList();
     const QStringList& ProfileEntries() const { return FProfileEntries; }
-    // The selected profile's name; empty for "[auto]" or no selection.
-    QString CurrentProfileName() const { return FCurrentProfile; }
+    // The selected profile's name; empty for "[auto]", no selection, or a
+    // profile whose file is gone (its mapping is not to be used any more).
+    QString CurrentProfileName() const;
     // Selects a profile by name: false (and a message for an unsafe name) when
     // there is no such profile file.
     bool SelectProfile(const QString& name);
     // No profile selected: the columns are recognised.
     void SelectAutoProfile() { FCurrentProfile.clear(); }
 
-    // ---- loading
+    // ---- loading, with results, progress and stopping
+    // True while a load or reload runs; no other can start meanwhile.
+    bool IsLoading() const { return FLoading; }
+    // The whole road for one file: reads it by its extension (.csv/.txt text,
+    // .xls* workbook), prepares the lines, maps the columns (the selected
+    // profile, else recognition), converts the rows and appends them to the
+    // list, then refreshes the rule lists, the rows and the account panel.
+    // Shows no message: the result says what the user should be told. Stopped,
+    // the list, source text and mapping are as before the call.
+    TLoadResult LoadFile(const QString& path, const TLoadProgressCallback& progress = {});
+    // Files one after the other. With replaceList the list is emptied first; a
+    // stop then puts back everything as it was before the call. One result per
+    // file tried (the last one Stopped when stopped).
+    std::vector<TLoadResult> LoadFiles(const QStringList& paths, bool replaceList,
+                                       const TLoadProgressCallback& progress = {});
+    // Clipboard text (no line preparation) in place of the list.
+    TLoadResult PasteText(const QString& text, const TLoadProgressCallback& progress = {});
+    // Converts the source text of every load since the last clear again with
+    // the current options, in place of the list. Nothing to reload: Count 0,
+    // no error, nothing changed.
+    TLoadResult Reload(const TLoadProgressCallback& progress = {});
+    // The last load came from the clipboard (not from the file in the file box).
+    bool LastLoadWasClipboard() const;
+    // Shows a result's message (when it has one) through the message sink.
+    void Report(const TLoadResult& result);
+
+    // ---- loading, the older calls that show their messages themselves
     // Reads one file by its extension (.csv/.txt text, .xls* workbook) and
     // converts it, adding its transactions to the list; then refreshes the rule
     // lists, the rows and the account panel. Returns the number of transactions
@@ -108,6 +145,23 @@ public:
     // ---- the list
     // Empties the list (deleting the transactions), the load list and the panel.
     void ClearListView();
+    // The commands of the list, by display position; each tells the observers.
+    void SetRowsChecked(const std::vector<qsizetype>& rows, bool checked);
+    void ReverseSigns(const std::vector<qsizetype>& rows);
+    void ReverseAmount(qsizetype row);
+    // Sorts by a column of the view (stored values for dates and amounts).
+    void SortList(int column, int direction);
+    // "Switch Payee and Memo", "Allow empty name", "Get Memo from Name": the rows
+    // are derived again and keep their ticks.
+    void SetListOptions(const TListOptions& options);
+    // "Show Dates:" by entry index.
+    void SetShowDates(int entry);
+    // Options changed by a caller that writes Options itself.
+    void NotifyOptionsChanged();
+    void NotifyRulesChanged();
+
+    void AddObserver(ISessionObserver* observer);
+    void RemoveObserver(ISessionObserver* observer);
     // Rebuilds all rows from the transactions: numbered, derived, ticked.
     void UpdateTransactionsView();
     // Derives every row again after a rule or option change.
@@ -117,9 +171,45 @@ public:
     void ShowMessage(const QString& text, TMessageIcon icon, const QString& subject = QString());
 
 private:
-    int LoadTextFile(const QString& path);
-    int LoadExcelFile(const QString& path);
-    int ConvertSourceLines(const QString& label);
+    // One source a load converted: what a reload converts again.
+    struct TSource {
+        QString Label;
+        QStringList Lines;
+        QString FileName;
+    };
+    // What a stopped load puts back.
+    struct TSavedState {
+        QStringList SourceLines;
+        TCSVConfig Config;
+        QString LastLabel;
+        QString FileName;
+        QString CurrentProfile;
+        QStringList LoadList;
+        std::vector<TSource> Sources;
+        QString HelpText;
+    };
+    TSavedState SaveState() const;
+    void RestoreState(TSavedState state);
+    class TLoadGuard;
+
+    TLoadResult LoadOneFile(const QString& path, const TLoadProgressCallback& progress);
+    TLoadResult ReadTextFile(const QString& path, const TLoadProgressCallback& progress,
+                             QStringList& lines);
+    TLoadResult ReadWorkbook(const QString& path, const TLoadProgressCallback& progress,
+                             QStringList& lines);
+    // Converts lines with the profile; Stopped when progress said so (the
+    // transactions it made are deleted again, the state is not put back).
+    TLoadResult ConvertLines(const QString& label, const QStringList& lines,
+                             const QString& profileName, bool remapOnEmpty,
+                             const TLoadProgressCallback& progress);
+    int ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
+                           bool& stopped);
+    void AfterFileLoad();
+    void Notify(const std::function<void(ISessionObserver&)>& call);
+
+    std::vector<ISessionObserver*> FObservers;
+    bool FLoading = false;
+    std::vector<TSource> FSources;
 
     IMessageSink& FMessages;
     QStringList FSourceLines;

@@ -1,5 +1,5 @@
 // Loading statements into the session: files by their extension, clipboard
-// text, reloads with changed options.
+// text, reloads with changed options; with results, progress and stopping.
 
 #include "app/line_preparation.h"
 #include "app/profile_names.h"
@@ -18,6 +18,12 @@
 namespace ledgrin {
 
 namespace {
+
+const QString kClipboardLabel = QStringLiteral("Clipboard");
+
+// Rows between two progress calls: often enough for a window to stay smooth,
+// rarely enough to cost nothing.
+constexpr unsigned kRowsPerProgress = 1024;
 
 enum class TFileKind { Text, TabAlignedText, Workbook, Other };
 
@@ -53,98 +59,293 @@ QStringList CollectCategories(const QList<TParsedTransaction*>& transactions) {
     return out;
 }
 
+TLoadResult Failure(TLoadError error, const QString& text, TMessageIcon icon,
+                    const QString& subject = QString()) {
+    TLoadResult result;
+    result.Error = error;
+    result.Message = {text, icon, subject};
+    return result;
+}
+
+TLoadResult StoppedResult() {
+    TLoadResult result;
+    result.Error = TLoadError::Stopped;
+    return result;
+}
+
+bool Continue(const TLoadProgressCallback& progress, TLoadStage stage, qint64 done, qint64 total) {
+    return !progress || progress({stage, done, total});
+}
+
 } // namespace
 
-int TSession::LoadSourceFile(const QString& path) {
-    int result = -1;
+// Marks the session busy for one load and tells the observers.
+class TSession::TLoadGuard {
+public:
+    explicit TLoadGuard(TSession& session) : FSession(session) {
+        FSession.FLoading = true;
+        FSession.Notify([](ISessionObserver& o) { o.LoadingChanged(true); });
+    }
+    ~TLoadGuard() {
+        FSession.FLoading = false;
+        FSession.Notify([](ISessionObserver& o) { o.LoadingChanged(false); });
+        FSession.Notify([](ISessionObserver& o) { o.SourceChanged(); });
+        FSession.Notify([](ISessionObserver& o) { o.ListReset(); });
+        FSession.Notify([](ISessionObserver& o) { o.AccountsChanged(); });
+        FSession.Notify([](ISessionObserver& o) { o.ProfilesChanged(); });
+    }
+    TLoadGuard(const TLoadGuard&) = delete;
+    TLoadGuard& operator=(const TLoadGuard&) = delete;
+
+private:
+    TSession& FSession;
+};
+
+QString TSession::CurrentProfileName() const {
+    if (FCurrentProfile.isEmpty() || !ProfileExists(FProfilesFolder, FCurrentProfile))
+        return QString();
+    return FCurrentProfile;
+}
+
+bool TSession::LastLoadWasClipboard() const {
+    return !FSourceLines.isEmpty() && FLastLabel == kClipboardLabel && FileName.isEmpty();
+}
+
+void TSession::Report(const TLoadResult& result) {
+    if (!result.Message.Text.isEmpty())
+        FMessages.ShowAppMessage(result.Message);
+}
+
+TSession::TSavedState TSession::SaveState() const {
+    return {FSourceLines,    FConfig,   FLastLabel, FileName,
+            FCurrentProfile, FLoadList, FSources,   HelpText};
+}
+
+void TSession::RestoreState(TSavedState state) {
+    FSourceLines = std::move(state.SourceLines);
+    FConfig = std::move(state.Config);
+    FLastLabel = std::move(state.LastLabel);
+    FileName = std::move(state.FileName);
+    FCurrentProfile = std::move(state.CurrentProfile);
+    FLoadList = std::move(state.LoadList);
+    FSources = std::move(state.Sources);
+    HelpText = std::move(state.HelpText);
+}
+
+TLoadResult TSession::LoadFile(const QString& path, const TLoadProgressCallback& progress) {
+    if (FLoading)
+        return Failure(TLoadError::Busy, QString(), TMessageIcon::None);
+    TLoadGuard guard(*this);
+    return LoadOneFile(path, progress);
+}
+
+std::vector<TLoadResult> TSession::LoadFiles(const QStringList& paths, bool replaceList,
+                                             const TLoadProgressCallback& progress) {
+    if (FLoading)
+        return {Failure(TLoadError::Busy, QString(), TMessageIcon::None)};
+    TLoadGuard guard(*this);
+    TSavedState before;
+    TTransactionList::TContents taken;
+    if (replaceList) {
+        before = SaveState();
+        taken = FList.Take();
+        ClearListView();
+        FSourceLines.clear();
+    }
+    std::vector<TLoadResult> results;
+    for (const QString& path : paths) {
+        results.push_back(LoadOneFile(path, progress));
+        if (results.back().Error == TLoadError::Stopped)
+            break;
+    }
+    if (replaceList) {
+        if (!results.empty() && results.back().Error == TLoadError::Stopped) {
+            FList.Restore(std::move(taken));
+            RestoreState(std::move(before));
+            Accounts.Clear();
+            Accounts.Update(FList.Transactions());
+        } else {
+            TTransactionList::Delete(taken);
+        }
+    }
+    return results;
+}
+
+TLoadResult TSession::LoadOneFile(const QString& path, const TLoadProgressCallback& progress) {
+    TLoadResult result;
+    QStringList lines;
     if (!QFileInfo(path).isFile()) {
-        ShowMessage(msg::FileNotFound, TMessageIcon::Error, path);
+        result = Failure(TLoadError::NotFound, msg::FileNotFound, TMessageIcon::Error, path);
     } else {
         switch (KindOfFile(path)) {
         case TFileKind::Workbook:
-            result = LoadExcelFile(path);
+            result = ReadWorkbook(path, progress, lines);
             break;
         case TFileKind::Text:
         case TFileKind::TabAlignedText:
-            result = LoadTextFile(path);
+            result = ReadTextFile(path, progress, lines);
             break;
         case TFileKind::Other:
-            ShowMessage(msg::UnsupportedFileType, TMessageIcon::Error, path);
+            result = Failure(TLoadError::UnsupportedType, msg::UnsupportedFileType,
+                             TMessageIcon::Error, path);
             break;
         }
     }
+    if (result.Error == TLoadError::Stopped)
+        return result;
+    if (result.Read()) {
+        const TSavedState before = SaveState();
+        const QString previousFileName = FileName;
+        FileName = path;
+        result =
+            ConvertLines(QFileInfo(path).fileName(), lines, CurrentProfileName(), true, progress);
+        if (result.Error == TLoadError::Stopped) {
+            RestoreState(before);
+            FileName = previousFileName;
+            return result;
+        }
+    }
+    AfterFileLoad();
+    return result;
+}
+
+void TSession::AfterFileLoad() {
     HelpText.clear();
-    if (AddRuleRowsAfterLoad)
+    if (AddRuleRowsAfterLoad) {
         FillPayeeCategoryMapping(Rules, CollectPayees(FList.Transactions()),
                                  CollectCategories(FList.Transactions()));
+        Notify([](ISessionObserver& o) { o.RulesChanged(); });
+    }
     // The rows were built by the conversion; the rules only gained empty rows,
     // which change no payee or category, so the rows need no second pass.
     if (qsizetype(FList.Rows().size()) != FList.Transactions().size())
         UpdateTransactionsView();
     Accounts.Update(FList.Transactions());
-    return result;
 }
 
-int TSession::LoadTextFile(const QString& path) {
+TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallback& progress,
+                                   QStringList& lines) {
+    const qint64 size = QFileInfo(path).size();
+    if (!Continue(progress, TLoadStage::Decoding, 0, size))
+        return StoppedResult();
     TInputEncoding encoding = TInputEncoding::Auto;
     InputEncodingFromText(Options.InputEncoding, encoding);
-    QStringList lines;
     switch (ReadStatementTextFile(path, encoding, lines)) {
     case TTextReadError::None:
         break;
     case TTextReadError::CannotOpen:
-        ShowMessage(msg::CannotOpenFile, TMessageIcon::Error, path);
-        return -1;
+        return Failure(TLoadError::CannotOpen, msg::CannotOpenFile, TMessageIcon::Error, path);
     case TTextReadError::TooLarge:
-        ShowMessage(msg::FileTooLarge, TMessageIcon::Error, path);
-        return -1;
+        return Failure(TLoadError::TooLarge, msg::FileTooLarge, TMessageIcon::Error, path);
     case TTextReadError::NotUtf8:
-        ShowMessage(msg::NotUtf8, TMessageIcon::Error, path);
-        return -1;
+        return Failure(TLoadError::NotUtf8, msg::NotUtf8, TMessageIcon::Error, path);
     case TTextReadError::NotText:
-        ShowMessage(msg::NotText, TMessageIcon::Error, path);
-        return -1;
+        return Failure(TLoadError::NotText, msg::NotText, TMessageIcon::Error, path);
     }
+    if (!Continue(progress, TLoadStage::Decoding, size, size))
+        return StoppedResult();
     PrepareLines(lines);
     if (KindOfFile(path) == TFileKind::TabAlignedText)
         AlignTextColumns(lines);
-    FileName = path;
-    return LoadTransactions(QFileInfo(path).fileName(), lines, CurrentProfileName(), true);
+    return {};
 }
 
-int TSession::LoadExcelFile(const QString& path) {
-    QStringList lines;
+TLoadResult TSession::ReadWorkbook(const QString& path, const TLoadProgressCallback& progress,
+                                   QStringList& lines) {
+    if (!Continue(progress, TLoadStage::Workbook, 0, 1))
+        return StoppedResult();
     QString error;
     if (!LoadWorkbookSourceLines(path, kSystemListSeparator, lines, error)) {
-        FMessages.ShowAppMessage({msg::CannotOpenExcel, TMessageIcon::Information, path, error,
-                                  msg::CannotReadWorkbook});
-        return -1;
+        TLoadResult result;
+        result.Error = TLoadError::BadWorkbook;
+        result.Message = {msg::CannotOpenExcel, TMessageIcon::Information, path, error,
+                          msg::CannotReadWorkbook};
+        return result;
     }
-    FileName = path;
-    return LoadTransactions(QFileInfo(path).fileName(), lines, CurrentProfileName(), true);
+    if (!Continue(progress, TLoadStage::Workbook, 1, 1))
+        return StoppedResult();
+    return {};
+}
+
+int TSession::LoadSourceFile(const QString& path) {
+    const TLoadResult result = LoadFile(path);
+    Report(result);
+    return result.Read() ? result.Count : -1;
+}
+
+TLoadResult TSession::PasteText(const QString& text, const TLoadProgressCallback& progress) {
+    if (FLoading)
+        return Failure(TLoadError::Busy, QString(), TMessageIcon::None);
+    if (text.isEmpty())
+        return Failure(TLoadError::ClipboardEmpty, msg::ClipboardEmpty, TMessageIcon::Information);
+    TLoadGuard guard(*this);
+    TSavedState before = SaveState();
+    TTransactionList::TContents taken = FList.Take();
+    ClearListView();
+    FileName.clear();
+    TLoadResult result =
+        ConvertLines(kClipboardLabel, SplitTextLines(text), CurrentProfileName(), true, progress);
+    if (result.Error == TLoadError::Stopped) {
+        FList.Restore(std::move(taken));
+        RestoreState(std::move(before));
+        Accounts.Update(FList.Transactions());
+    } else {
+        TTransactionList::Delete(taken);
+    }
+    return result;
 }
 
 bool TSession::LoadClipboardText(const QString& text) {
-    if (text.isEmpty()) {
-        ShowMessage(msg::ClipboardEmpty, TMessageIcon::Information);
-        return false;
-    }
+    const TLoadResult result = PasteText(text);
+    Report(result);
+    return result.Error != TLoadError::ClipboardEmpty && result.Error != TLoadError::Busy;
+}
+
+TLoadResult TSession::Reload(const TLoadProgressCallback& progress) {
+    if (FLoading)
+        return Failure(TLoadError::Busy, QString(), TMessageIcon::None);
+    if (FSourceLines.isEmpty())
+        return {};
+    TLoadGuard guard(*this);
+    // Every file of the list is converted again, not only the last one.
+    std::vector<TSource> sources = FSources;
+    if (sources.empty())
+        sources.push_back({FLastLabel, FSourceLines, FileName});
+    TSavedState before = SaveState();
+    TTransactionList::TContents taken = FList.Take();
     ClearListView();
-    FileName.clear();
-    LoadTransactions(QStringLiteral("Clipboard"), SplitTextLines(text), CurrentProfileName(), true);
-    return true;
+    TLoadResult total;
+    for (const TSource& source : sources) {
+        FileName = source.FileName;
+        const TLoadResult one =
+            ConvertLines(source.Label, source.Lines, CurrentProfileName(), false, progress);
+        if (one.Error == TLoadError::Stopped) {
+            FList.Restore(std::move(taken));
+            RestoreState(std::move(before));
+            Accounts.Update(FList.Transactions());
+            return one;
+        }
+        total.Count += one.Count;
+    }
+    FSources = std::move(sources);
+    TTransactionList::Delete(taken);
+    return total;
 }
 
 void TSession::ReloadCSVFile() {
-    if (FSourceLines.isEmpty())
-        return;
-    ClearListView();
-    const QStringList lines = FSourceLines;
-    LoadTransactions(FLastLabel, lines, CurrentProfileName(), false);
+    Report(Reload());
 }
 
 int TSession::LoadTransactions(const QString& label, const QStringList& lines,
                                const QString& profileName, bool remapOnEmpty) {
+    const TLoadResult result = ConvertLines(label, lines, profileName, remapOnEmpty, {});
+    Report(result);
+    return result.Count;
+}
+
+TLoadResult TSession::ConvertLines(const QString& label, const QStringList& lines,
+                                   const QString& profileName, bool remapOnEmpty,
+                                   const TLoadProgressCallback& progress) {
     FLastLabel = label;
     FSourceLines = lines;
     SetParseAsIs(Options.ParseAsIs);
@@ -153,24 +354,33 @@ int TSession::LoadTransactions(const QString& label, const QStringList& lines,
     if (Options.Year > 0)
         TDateHelper::SetDefaultYear(Options.Year);
 
+    // A profile whose file is gone counts as "[auto]", not as the mapping of
+    // the previous file.
+    const auto recognise = [this] {
+        DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig,
+                           Options.FieldSeparator);
+    };
     FProfileFit = {};
-    if (!profileName.isEmpty()) {
-        if (ProfileExists(FProfilesFolder, profileName)) {
-            LoadCSVConfigFile(ProfileFilePath(FProfilesFolder, profileName), FConfig);
-            FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
-            FProfileFit = CheckProfileFit(FSourceLines, FConfig);
-        }
+    if (!profileName.isEmpty() && ProfileExists(FProfilesFolder, profileName)) {
+        LoadCSVConfigFile(ProfileFilePath(FProfilesFolder, profileName), FConfig);
+        FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
+        FProfileFit = CheckProfileFit(FSourceLines, FConfig);
     } else {
-        DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig);
+        recognise();
     }
 
     const qsizetype firstNew = FList.Transactions().size();
-    int result = ConvertSourceLines(label);
-    if (result == 0) {
+    bool stopped = false;
+    int count = ConvertSourceLines(label, progress, stopped);
+    if (count == 0 && !stopped) {
         // Nothing with this mapping: recognise the columns and try once more.
         SelectAutoProfile();
-        DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig);
-        result = ConvertSourceLines(label);
+        recognise();
+        count = ConvertSourceLines(label, progress, stopped);
+    }
+    if (stopped) {
+        FList.DeleteFrom(firstNew);
+        return StoppedResult();
     }
     if (Options.ChargesPositive) {
         const QList<TParsedTransaction*>& all = FList.Transactions();
@@ -178,17 +388,40 @@ int TSession::LoadTransactions(const QString& label, const QStringList& lines,
             NegateAmounts(*all.at(i));
     }
     UpdateTransactionsView();
-    if (remapOnEmpty && result == 0)
-        ShowMessage(msg::NoTransactionsFound, TMessageIcon::None, FileName);
+    TLoadResult result;
+    result.Count = count;
+    if (remapOnEmpty && count == 0)
+        result.Message = {msg::NoTransactionsFound, TMessageIcon::None, FileName};
+    if (remapOnEmpty)
+        FSources.push_back({label, lines, FileName});
     Accounts.Update(FList.Transactions());
     FLoadList.append(QString::number(FList.Rows().size()));
-    HelpText = result == 0 ? msg::LoadedNothingHint : msg::LoadedHint.arg(result);
+    HelpText = count == 0 ? msg::LoadedNothingHint : msg::LoadedHint.arg(count);
     return result;
 }
 
-int TSession::ConvertSourceLines(const QString& label) {
-    return ParseCSVLines(FSourceLines, FConfig, nullptr, label, OnRow, OnHeader,
-                         &FList.Transactions());
+int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
+                                 bool& stopped) {
+    if (!progress)
+        return ParseCSVLines(FSourceLines, FConfig, nullptr, label, OnRow, OnHeader,
+                             &FList.Transactions());
+    const qint64 total = FSourceLines.size();
+    unsigned visited = 0;
+    const TCSVRowCallback onRow = [&](unsigned rowNumber, const QStringList& header,
+                                      const QStringList& row, const TCSVConfig& config,
+                                      const QString& aLabel) {
+        if (OnRow)
+            OnRow(rowNumber, header, row, config, aLabel);
+        if (++visited % kRowsPerProgress == 0 &&
+            !progress({TLoadStage::Rows, qint64(rowNumber), total}))
+            stopped = true;
+        return stopped;
+    };
+    const int count = ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, OnHeader,
+                                    &FList.Transactions());
+    if (!stopped && !Continue(progress, TLoadStage::Rows, total, total))
+        stopped = true;
+    return count;
 }
 
 } // namespace ledgrin

@@ -2,6 +2,7 @@
 
 #include "app/transaction_list.h"
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,10 @@ struct TSessionOptions {
     int Year = 0;                                      // "Set year if missing:"
     bool ParseAsIs = false;                            // "Parse as is"
     bool ChargesPositive = false; // "Charges/Withdrawals": "Positive" reverses every sign
-    TListOptions List;            // Switch Payee and Memo, Allow empty name, Get Memo from Name
+    // "Field separator": a null character for "Auto Detect", else the separator
+    // that recognition uses instead of the detected one.
+    QChar FieldSeparator;
+    TListOptions List; // Switch Payee and Memo, Allow empty name, Get Memo from Name
     QString ShowDates = QStringLiteral("MM/DD/YYYY"); // date display of the list
     TOutputOptions Output;
 };

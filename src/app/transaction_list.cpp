@@ -13,6 +13,11 @@ int Sign(double v) {
     return (v > 0) - (v < 0);
 }
 
+double SplitAmountOf(const TParsedTransaction& t, int part) {
+    const auto& parts = t.Split();
+    return part < parts.size() ? parts.at(part)->SplitAmount() : 0.0;
+}
+
 int CompareBy(TSortKey key, const TParsedTransaction& a, const TParsedTransaction& b) {
     switch (key) {
     case TSortKey::RowNumber:
@@ -25,8 +30,14 @@ int CompareBy(TSortKey key, const TParsedTransaction& a, const TParsedTransactio
         return Sign(a.AmountIn() - b.AmountIn());
     case TSortKey::Withdrawal:
         return Sign(a.AmountOut() - b.AmountOut());
+    case TSortKey::Balance:
+        return Sign(a.Balance() - b.Balance());
     case TSortKey::Text:
         break;
+    default: {
+        const int part = int(key) - int(TSortKey::Split1);
+        return Sign(SplitAmountOf(a, part) - SplitAmountOf(b, part));
+    }
     }
     return 0;
 }
@@ -106,18 +117,28 @@ void TTransactionList::Sort(TSortKey key, int direction,
                             const std::function<QString(const TParsedTransaction&)>& cellText) {
     if (direction == 0)
         return;
-    std::stable_sort(FRows.begin(), FRows.end(), [&](const TListRow& a, const TListRow& b) {
-        if (!a.Transaction || !b.Transaction)
-            return false; // a row without a transaction compares equal to any row
-        int c = 0;
-        if (key == TSortKey::Text) {
-            if (cellText)
-                c = cellText(*a.Transaction).compare(cellText(*b.Transaction), Qt::CaseInsensitive);
-        } else {
-            c = CompareBy(key, *a.Transaction, *b.Transaction);
-        }
-        return direction * c < 0;
+    if (key != TSortKey::Text) {
+        std::stable_sort(FRows.begin(), FRows.end(), [&](const TListRow& a, const TListRow& b) {
+            if (!a.Transaction || !b.Transaction)
+                return false; // a row without a transaction compares equal to any row
+            return direction * CompareBy(key, *a.Transaction, *b.Transaction) < 0;
+        });
+        return;
+    }
+    if (!cellText)
+        return;
+    // Cell texts are made once per row, not once per comparison.
+    std::vector<std::pair<QString, TListRow>> keyed;
+    keyed.reserve(FRows.size());
+    for (const TListRow& row : FRows)
+        keyed.emplace_back(row.Transaction ? cellText(*row.Transaction) : QString(), row);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        if (!a.second.Transaction || !b.second.Transaction)
+            return false;
+        return direction * a.first.compare(b.first, Qt::CaseInsensitive) < 0;
     });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        FRows[i] = keyed[i].second;
 }
 
 void TTransactionList::SetChecked(const std::vector<qsizetype>& rows, bool checked) {
@@ -136,9 +157,37 @@ void TTransactionList::ReverseSigns(const std::vector<qsizetype>& rows) {
 
 void TTransactionList::ReverseAmount(qsizetype row) {
     if (row >= 0 && row < qsizetype(FRows.size()) && FRows[row].Transaction) {
-        TParsedTransaction& t = *FRows[row].Transaction;
-        t.SetAmount(-t.Amount());
+        NegateAmounts(*FRows[row].Transaction);
     }
+}
+
+void TTransactionList::SetRowChecked(qsizetype row, bool checked) {
+    if (row >= 0 && row < qsizetype(FRows.size()))
+        FRows[row].Checked = checked;
+}
+
+void TTransactionList::DeleteFrom(qsizetype first) {
+    while (FTransactions.size() > std::max<qsizetype>(first, 0))
+        delete FTransactions.takeLast();
+}
+
+TTransactionList::TContents TTransactionList::Take() {
+    TContents out{std::move(FTransactions), std::move(FRows)};
+    FTransactions.clear();
+    FRows.clear();
+    return out;
+}
+
+void TTransactionList::Restore(TContents contents) {
+    Clear();
+    FTransactions = std::move(contents.Transactions);
+    FRows = std::move(contents.Rows);
+}
+
+void TTransactionList::Delete(TContents& contents) {
+    contents.Rows.clear();
+    while (!contents.Transactions.isEmpty())
+        delete contents.Transactions.takeLast();
 }
 
 QList<TParsedTransaction*> TTransactionList::CheckedTransactions() const {

@@ -36,8 +36,25 @@ struct TListRow {
 };
 
 // How a column of the list sorts: by the stored value (dates and amounts, not
-// their display texts), by row number, or by the cell's text.
-enum class TSortKey { RowNumber, Date, Amount, Deposit, Withdrawal, Text };
+// their display texts: "1,234.50" after "200.00"), by row number, or by the
+// cell's text. Split1..Split8 are the amounts of the split parts (0 without one).
+enum class TSortKey {
+    RowNumber,
+    Date,
+    Amount,
+    Deposit,
+    Withdrawal,
+    Balance,
+    Split1,
+    Split2,
+    Split3,
+    Split4,
+    Split5,
+    Split6,
+    Split7,
+    Split8,
+    Text
+};
 
 // The transaction list: every transaction loaded since the last clear, and the
 // rows that show them in display order with their ticks. The rows refer to the
@@ -72,8 +89,29 @@ public:
     void SetChecked(const std::vector<qsizetype>& rows, bool checked);
     // "Change + / -": negates the amount and every split amount of the rows.
     void ReverseSigns(const std::vector<qsizetype>& rows);
-    // A double-click: negates the amount of one row (its split parts unchanged).
+    // A double-click: negates the amount of one row and of its split parts, as
+    // "Change + / -" does (the writer writes the parts, so the total alone would
+    // change nothing in the file).
     void ReverseAmount(qsizetype row);
+    // The tick of the row at a display position.
+    void SetRowChecked(qsizetype row, bool checked);
+
+    // Deletes the transactions from position `first` of the load order on (a
+    // load that was stopped); the rows are left alone, as a load rebuilds them
+    // only when it is complete.
+    void DeleteFrom(qsizetype first);
+
+    // Everything the list holds, taken out of it (the list is then empty), so
+    // that a reload can put it back when it is stopped.
+    struct TContents {
+        QList<TParsedTransaction*> Transactions;
+        std::vector<TListRow> Rows;
+    };
+    TContents Take();
+    // Puts taken contents back, deleting what the list holds now.
+    void Restore(TContents contents);
+    // Deletes taken contents.
+    static void Delete(TContents& contents);
 
     // The transactions of the ticked rows in display order (not owned).
     QList<TParsedTransaction*> CheckedTransactions() const;

@@ -46,9 +46,15 @@ TSortKey SortKeyOfColumn(int column) {
         return TSortKey::Deposit;
     case 4:
         return TSortKey::Withdrawal;
+    case 15:
+        return TSortKey::Balance;
     default:
-        return TSortKey::Text;
+        break;
     }
+    // "Split 1", "Split Category 1", "Split 2", ...: the amounts by value.
+    if (column >= 16 && column < 32 && (column - 16) % 2 == 0)
+        return TSortKey(int(TSortKey::Split1) + (column - 16) / 2);
+    return TSortKey::Text;
 }
 
 void SetShowDates(const QString& entry) {

@@ -24,6 +24,10 @@ bool ParseAsIs();
 // Fills `config` from `lines` (prepared source lines). `dateFormat` is the date
 // recogniser's current format; it becomes the profile's date format.
 void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config);
+// The same with the separator given by the user instead of detected (a null
+// separator: detected).
+void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config,
+                        QChar separator);
 
 // The 0-based index of the header line: the first line that carries more than two
 // header words and no cell that looks like data; a line that starts the data

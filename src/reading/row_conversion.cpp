@@ -586,8 +586,12 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             continue;
         if (i == lineCount - 1 && first > 1 && isClosingTotal(fields))
             break;
-        if (onRow)
-            onRow(unsigned(i), names, fields, config, aLabel);
+        if (onRow && onRow(unsigned(i), names, fields, config, aLabel)) {
+            // Stopped: the caller drops what this call made, so nothing after
+            // the loop (sign or date rules) may touch shared state.
+            dateReading.restore();
+            return count;
+        }
         if (!transactions)
             continue;
 

@@ -21,7 +21,9 @@ class TParsedTransaction;
 using TCSVHeaderCallback = std::function<void(const QStringList& header)>;
 // Called for every data row visited: the 0-based index of its line in the line
 // list, the column names, the row's cells (at least one per column name), the
-// profile and the source label. The result is ignored.
+// profile and the source label. A true result stops the conversion at once:
+// the rows converted so far stay appended, and the rules applied after the
+// last row (see ParseCSVLines) are skipped.
 using TCSVRowCallback =
     std::function<bool(unsigned rowNumber, const QStringList& header, const QStringList& row,
                        const TCSVConfig& config, const QString& aLabel)>;

@@ -19,9 +19,15 @@ bool ParseAsIs() {
 }
 
 void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config) {
+    DetectCSVStructure(lines, dateFormat, config, QChar());
+}
+
+void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config,
+                        QChar separator) {
     ClearCSVConfig(config);
     config.CDateFormat = dateFormat;
-    config.CFieldSeparator = DetectFieldSeparator(lines, kSystemListSeparator);
+    config.CFieldSeparator =
+        separator.isNull() ? DetectFieldSeparator(lines, kSystemListSeparator) : separator;
     config.StartLine = parseAsIs ? 0 : FindHeaderLine(lines, config.CFieldSeparator) + 1;
     config.CHasHeader = config.StartLine > 0 &&
                         LooksLikeHeaderLine(lines, config.CFieldSeparator, config.StartLine);

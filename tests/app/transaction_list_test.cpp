@@ -140,9 +140,11 @@ TEST_F(TransactionList, SignReversal) {
     list.ReverseSigns({0, 7});
     EXPECT_EQ(t->Amount(), -10);
     EXPECT_EQ(part->SplitAmount(), -4);
-    list.ReverseAmount(0); // a double-click leaves the split parts
+    // A double-click reverses the parts too: the writer writes the parts, so
+    // reversing the total alone would change nothing in the file.
+    list.ReverseAmount(0);
     EXPECT_EQ(t->Amount(), 10);
-    EXPECT_EQ(part->SplitAmount(), -4);
+    EXPECT_EQ(part->SplitAmount(), 4);
 }
 
 TEST_F(TransactionList, ClearDeletesTheTransactions) {
@@ -153,4 +155,46 @@ TEST_F(TransactionList, ClearDeletesTheTransactions) {
     EXPECT_TRUE(list.Rows().empty());
     EXPECT_TRUE(list.Transactions().isEmpty());
     EXPECT_FALSE(account->HasTransactions());
+}
+
+// Balances and split amounts sort by value: as text, "1,234.50" would come
+// before "200.00".
+TEST_F(TransactionList, BalanceAndSplitColumnsSortByValue) {
+    TParsedTransaction* big = Add(1);
+    TParsedTransaction* small = Add(2);
+    big->SetBalance(1234.5);
+    small->SetBalance(200);
+    auto* part = new TParsedTransaction();
+    part->SetSplitAmount(1234.5);
+    big->AddSplitTransaction(part);
+    part = new TParsedTransaction();
+    part->SetSplitAmount(200);
+    small->AddSplitTransaction(part);
+    list.Rebuild({}, rules);
+    for (TSortKey key : {TSortKey::Balance, TSortKey::Split1}) {
+        SCOPED_TRACE(int(key));
+        list.Sort(key, +1);
+        EXPECT_EQ(list.Rows().front().Transaction, small);
+        list.Sort(key, -1);
+        EXPECT_EQ(list.Rows().front().Transaction, big);
+    }
+    list.Sort(TSortKey::Split2, +1); // no second part: both 0, order kept
+    EXPECT_EQ(list.Rows().front().Transaction, big);
+}
+
+TEST_F(TransactionList, TakeAndRestoreKeepRowsAndTicks) {
+    TParsedTransaction* a = Add(1);
+    Add(2);
+    list.Rebuild({}, rules);
+    list.SetRowChecked(1, false);
+    TTransactionList::TContents taken = list.Take();
+    EXPECT_TRUE(list.Transactions().isEmpty());
+    Add(3);
+    list.DeleteFrom(0);
+    EXPECT_TRUE(list.Transactions().isEmpty());
+    Add(4);
+    list.Restore(std::move(taken)); // deletes the 4
+    ASSERT_EQ(list.Rows().size(), 2u);
+    EXPECT_EQ(list.Rows().front().Transaction, a);
+    EXPECT_FALSE(list.Rows().back().Checked);
 }
