@@ -69,6 +69,10 @@ public:
     const QStringList& SourceLines() const { return FSourceLines; }
     // The column mapping in force.
     const TCSVConfig& Config() const { return FConfig; }
+    // The source table of the last conversion: its column names and, per data
+    // row it visited, the index of the row's line in SourceLines.
+    const QStringList& SourceHeader() const { return FSourceHeader; }
+    const std::vector<unsigned>& SourceRowLines() const { return FSourceRowLines; }
     TTransactionList& List() { return FList; }
     const TTransactionList& List() const { return FList; }
     // One entry (the row count) per completed conversion since the last clear.
@@ -187,6 +191,8 @@ private:
         QStringList LoadList;
         std::vector<TSource> Sources;
         QString HelpText;
+        QStringList SourceHeader;
+        std::vector<unsigned> SourceRowLines;
     };
     TSavedState SaveState() const;
     void RestoreState(TSavedState state);
@@ -210,6 +216,8 @@ private:
     std::vector<ISessionObserver*> FObservers;
     bool FLoading = false;
     std::vector<TSource> FSources;
+    QStringList FSourceHeader;
+    std::vector<unsigned> FSourceRowLines;
 
     IMessageSink& FMessages;
     QStringList FSourceLines;

@@ -117,8 +117,8 @@ void TSession::Report(const TLoadResult& result) {
 }
 
 TSession::TSavedState TSession::SaveState() const {
-    return {FSourceLines,    FConfig,   FLastLabel, FileName,
-            FCurrentProfile, FLoadList, FSources,   HelpText};
+    return {FSourceLines, FConfig,  FLastLabel, FileName,      FCurrentProfile,
+            FLoadList,    FSources, HelpText,   FSourceHeader, FSourceRowLines};
 }
 
 void TSession::RestoreState(TSavedState state) {
@@ -130,6 +130,8 @@ void TSession::RestoreState(TSavedState state) {
     FLoadList = std::move(state.LoadList);
     FSources = std::move(state.Sources);
     HelpText = std::move(state.HelpText);
+    FSourceHeader = std::move(state.SourceHeader);
+    FSourceRowLines = std::move(state.SourceRowLines);
 }
 
 TLoadResult TSession::LoadFile(const QString& path, const TLoadProgressCallback& progress) {
@@ -402,23 +404,27 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
 
 int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
                                  bool& stopped) {
-    if (!progress)
-        return ParseCSVLines(FSourceLines, FConfig, nullptr, label, OnRow, OnHeader,
-                             &FList.Transactions());
     const qint64 total = FSourceLines.size();
     unsigned visited = 0;
+    const TCSVHeaderCallback onHeader = [&](const QStringList& header) {
+        FSourceHeader = header;
+        FSourceRowLines.clear();
+        if (OnHeader)
+            OnHeader(header);
+    };
     const TCSVRowCallback onRow = [&](unsigned rowNumber, const QStringList& header,
                                       const QStringList& row, const TCSVConfig& config,
                                       const QString& aLabel) {
+        FSourceRowLines.push_back(rowNumber);
         if (OnRow)
             OnRow(rowNumber, header, row, config, aLabel);
-        if (++visited % kRowsPerProgress == 0 &&
+        if (progress && ++visited % kRowsPerProgress == 0 &&
             !progress({TLoadStage::Rows, qint64(rowNumber), total}))
             stopped = true;
         return stopped;
     };
-    const int count = ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, OnHeader,
-                                    &FList.Transactions());
+    const int count =
+        ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, onHeader, &FList.Transactions());
     if (!stopped && !Continue(progress, TLoadStage::Rows, total, total))
         stopped = true;
     return count;
