@@ -358,9 +358,12 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
 
     // A profile whose file is gone counts as "[auto]", not as the mapping of
     // the previous file.
-    const auto recognise = [this] {
-        DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig,
-                           Options.FieldSeparator);
+    const auto recognise = [this, &label] {
+        QChar separator = Options.FieldSeparator;
+        // Text copied from a spreadsheet comes tab-separated: the tab is preferred.
+        if (separator.isNull() && label == kClipboardLabel)
+            separator = DetectFieldSeparator(FSourceLines, u'\t');
+        DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig, separator);
     };
     FProfileFit = {};
     if (!profileName.isEmpty() && ProfileExists(FProfilesFolder, profileName)) {
@@ -423,8 +426,8 @@ int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallba
             stopped = true;
         return stopped;
     };
-    const int count =
-        ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, onHeader, &FList.Transactions());
+    const int count = ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, onHeader,
+                                    &FList.Transactions());
     if (!stopped && !Continue(progress, TLoadStage::Rows, total, total))
         stopped = true;
     return count;

@@ -42,4 +42,8 @@ const QStringList& InputDateFormatEntries();
 // The entries of the date display box, in order.
 const QStringList& ShowDatesEntries();
 
+// The "End balance:" box's text as an amount: an empty box is 0 (each account's
+// own balance). False for a text that is no amount.
+bool ParseEndBalance(const QString& text, double& value);
+
 } // namespace ledgrin

@@ -47,7 +47,8 @@ QVariant TSourceTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TSourceTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
+    if (orientation == Qt::Horizontal &&
+        (role == Qt::DisplayRole || role == Qt::AccessibleTextRole))
         return FHeader.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

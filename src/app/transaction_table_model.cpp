@@ -74,7 +74,7 @@ bool TTransactionTableModel::setData(const QModelIndex& index, const QVariant& v
     if (role != Qt::CheckStateRole || index.column() != 0 || FLoading || index.row() >= FRows)
         return false;
     FSession.SetRowsChecked({qsizetype(index.row())},
-                           value.toInt() == int(Qt::Checked)); // tells RowsChanged
+                            value.toInt() == int(Qt::Checked)); // tells RowsChanged
     return true;
 }
 

@@ -64,12 +64,12 @@ enum class TWindowText {
     OpenDialogTitle,
     SaveDialogTitle,
     AllFiles,
-    LoadedHint,        // %1: the number of transactions
+    LoadedHint, // %1: the number of transactions
     LoadedNothingHint,
-    LoadingRow,        // %1: the row
+    LoadingRow, // %1: the row
     GeneralHint,
     FirstRunNotice,
-    ReplaceFile,       // %1: the file name
+    ReplaceFile, // %1: the file name
     Count_
 };
 

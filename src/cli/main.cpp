@@ -1,7 +1,10 @@
-// The `ledgrin` program: the quiet command-line conversion and its helpers
-// (--help, --version, --preview, --show-mapping). Needs no display.
+// The `ledgrin` program: the desktop window, or (with an output .ofx, or one
+// of --help, --version, --preview, --show-mapping) the quiet command-line run,
+// which creates no widget and needs no display.
+#include "app/command_line.h"
 #include "app/console_messages.h"
 #include "app/program.h"
+#include "gui/window_program.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -45,6 +48,13 @@ void KeepFreedMemory() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ledgrin::TCommandLine command = ledgrin::ParseCommandLine(arguments);
+    if (command.Action == ledgrin::TCommandAction::Window)
+        return ledgrin::RunWindow(argc, argv, command.Arguments);
+
     KeepFreedMemory();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ledgrin"));
