@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -292,6 +293,15 @@ void TfmMain::CheckSelected(bool checked) {
     FSession.SetRowsChecked(SelectedRows(), checked);
 }
 
+void TfmMain::ToggleSelectedTicks() {
+    std::vector<qsizetype> ticked, unticked;
+    const std::vector<TListRow>& rows = FSession.List().Rows();
+    for (qsizetype row : SelectedRows())
+        (rows[size_t(row)].Checked ? ticked : unticked).push_back(row);
+    FSession.SetRowsChecked(ticked, false);
+    FSession.SetRowsChecked(unticked, true);
+}
+
 void TfmMain::ReverseSelectedSigns() {
     FSession.ReverseSigns(SelectedRows());
 }
@@ -537,6 +547,12 @@ void TfmMain::ShowHintFor(const QString& controlName) {
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == lvImport || watched == lvImport->viewport()) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && !IsLoading()) {
+        ToggleSelectedTicks();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget->window() != this)

@@ -68,6 +68,8 @@ public:
     void Convert();
     void CancelLoad();
     void CheckSelected(bool checked);
+    // Space in the list: each selected row's tick flips.
+    void ToggleSelectedTicks();
     void ReverseSelectedSigns();
     void ReverseRowSign(int row);
     void OnTrigger(TTrigger trigger);

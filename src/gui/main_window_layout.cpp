@@ -244,7 +244,7 @@ QWidget* TfmMain::BuildCentre() {
 QWidget* TfmMain::BuildOutputPanel() {
     paOutputBox = Named(new QScrollArea, "paOutputBox");
     paOutputBox->setWidgetResizable(true);
-    paOutputBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paOutputBox->setMinimumWidth(180);
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
 
@@ -288,10 +288,6 @@ QWidget* TfmMain::BuildOutputPanel() {
     column->addWidget(ckOpenAfterSave);
     column->addStretch(1);
     paOutputBox->setWidget(panel);
-    // As wide as its longest caption: the panel scrolls up and down only.
-    paOutputBox->setMinimumWidth(panel->sizeHint().width() +
-                                 paOutputBox->verticalScrollBar()->sizeHint().width() +
-                                 2 * paOutputBox->frameWidth());
     return paOutputBox;
 }
 
@@ -418,6 +414,17 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
     set(AllowEmptyName, TWindowText::AllowEmptyName);
     set(ckOpenAfterSave, TWindowText::OpenAfterSave);
     gbOFX->setAccessibleName(gbOFX->title());
+    // Shown as wide as its longest caption where the window has room; on a
+    // small screen the panel scrolls sideways instead of widening the window.
+    const int panelWidth = paOutputBox->widget()->sizeHint().width() +
+                           paOutputBox->verticalScrollBar()->sizeHint().width() +
+                           2 * paOutputBox->frameWidth();
+    QList<int> sizes = FMainSplitter->sizes();
+    if (sizes.size() == 3 && sizes.at(2) < panelWidth) {
+        sizes[1] -= panelWidth - sizes.at(2);
+        sizes[2] = panelWidth;
+        FMainSplitter->setSizes(sizes);
+    }
 
     mnFile->setTitle(Text(TWindowText::FileMenu));
     mnLoad->setText(Text(TWindowText::LoadItem));

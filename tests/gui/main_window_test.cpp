@@ -1,0 +1,521 @@
+// The main window driven as a person drives it: clicks, keys and the clipboard
+// on the real widgets, with dialogs and message boxes answered by the test.
+
+#include "app/app_storage.h"
+#include "app/hint_table.h"
+#include "app/messages.h"
+#include "app/session.h"
+#include "app/session_start.h"
+#include "gui/main_window.h"
+#include "gui/user_dialogs.h"
+#include "model/account_registry.h"
+#include "support/ofx_check.h"
+#include "support/qt_print.h"
+#include "support/run_ledgrin.h"
+#include "support/test_env.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+using namespace ledgrin;
+
+namespace {
+
+// Answers the window's dialogs from queues and records what it asked.
+class TestDialogs : public IUserDialogs {
+public:
+    QStringList OpenFiles(QWidget*, const QString& title, const QString& startPath,
+                          const QString&) override {
+        OpenCalls.append(startPath);
+        OpenTitle = title;
+        if (OpenAnswers.empty())
+            return {};
+        QStringList answer = OpenAnswers.front();
+        OpenAnswers.pop_front();
+        return answer;
+    }
+    QString SaveFile(QWidget*, const QString& title, const QString& startPath,
+                     const QString&) override {
+        SaveCalls.append(startPath);
+        SaveTitle = title;
+        if (SaveAnswers.empty())
+            return {};
+        QString answer = SaveAnswers.front();
+        SaveAnswers.pop_front();
+        return answer;
+    }
+    void ShowMessage(QWidget*, const TAppMessage& message) override {
+        Messages.append(message.Text);
+    }
+    bool Confirm(QWidget*, const QString& question) override {
+        Questions.append(question);
+        return ConfirmAnswer;
+    }
+    void ShowAbout(QWidget*, const QString&, const QString& text) override { About = text; }
+    void OpenUrl(const QUrl& url) override { Opened.append(url); }
+
+    std::deque<QStringList> OpenAnswers;
+    std::deque<QString> SaveAnswers;
+    bool ConfirmAnswer = false;
+    QStringList OpenCalls, SaveCalls, Messages, Questions;
+    QString OpenTitle, SaveTitle, About;
+    QList<QUrl> Opened;
+};
+
+class DialogMessages : public IMessageSink {
+public:
+    explicit DialogMessages(TestDialogs& dialogs) : FDialogs(dialogs) {}
+    void ShowAppMessage(const TAppMessage& message) override {
+        FDialogs.ShowMessage(nullptr, message);
+    }
+
+private:
+    TestDialogs& FDialogs;
+};
+
+QString Example() {
+    return test::sourceDir() + QStringLiteral("/examples/checking-2024-03.csv");
+}
+
+const QByteArray kSmall = "Date,Description,Amount\n"
+                          "03/01/2024,SHOP A,-10.00\n"
+                          "03/02/2024,SALARY,1234.50\n"
+                          "03/03/2024,RENT,-200.00\n";
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // Each test starts from fresh settings.
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+        ResetStorageFiles();
+        Start();
+    }
+    void TearDown() override {
+        window.reset();
+        session.reset();
+        DestroyAllAccounts();
+        ResetStorageFiles();
+    }
+    // A start as the program makes it: settings read, then the window.
+    void Start() {
+        session = std::make_unique<TSession>(messages);
+        StartSession(*session);
+        window = std::make_unique<TfmMain>(*session, dialogs);
+        window->RestoreWindowSettings();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void Restart() {
+        window->close();
+        window.reset();
+        session.reset();
+        DestroyAllAccounts();
+        Start();
+    }
+    template <typename W = QWidget> W* Find(const char* name) {
+        W* w = window->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QTableView* List() { return Find<QTableView>("lvImport"); }
+    QString Cell(int row, int column) {
+        return List()->model()->index(row, column).data().toString();
+    }
+    bool Ticked(int row) {
+        return List()->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        return test::WriteFile(dir.path(), name, bytes);
+    }
+    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+    // Selects display rows as a mouse would: click, then Ctrl+click.
+    void SelectRows(std::initializer_list<int> rows) {
+        QTableView* list = List();
+        bool first = true;
+        for (int row : rows) {
+            const QRect cell = list->visualRect(list->model()->index(row, 2));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                              first ? Qt::NoModifier : Qt::ControlModifier, cell.center());
+            first = false;
+        }
+    }
+    void ClickHeader(int column) {
+        QHeaderView* header = List()->horizontalHeader();
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(x, header->height() / 2));
+    }
+    // Browse answered with these files.
+    void Browse(const QStringList& files) {
+        dialogs.OpenAnswers.push_back(files);
+        Click("btReadFile");
+    }
+    // Convert answered with this name; the file read back by ofxparse.
+    test::OfxReadBack ConvertTo(const QString& name) {
+        dialogs.SaveAnswers.push_back(name);
+        Click("btSave");
+        EXPECT_TRUE(test::OfxdumpAccepts(name));
+        return test::ReadOfx(name);
+    }
+    static QStringList Amounts(const test::OfxReadBack& read) {
+        QStringList out;
+        for (const test::OfxAccount& a : read.Accounts)
+            for (const test::OfxTransaction& t : a.Transactions)
+                out.append(t.Amount);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    TestDialogs dialogs;
+    DialogMessages messages{dialogs};
+    std::unique_ptr<TSession> session;
+    std::unique_ptr<TfmMain> window;
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsWithTheCommandLineFileLoaded) {
+    window->LoadCommandLine({Example()});
+    EXPECT_TRUE(window->windowTitle().startsWith("Ledgrin ("));
+    ASSERT_EQ(List()->model()->rowCount(), 26);
+    for (int row = 0; row < 26; ++row)
+        EXPECT_TRUE(Ticked(row)) << row;
+    EXPECT_EQ(Cell(0, 2), "2,450.00");
+    EXPECT_EQ(window->HelpText(), msg::LoadedHint.arg(26));
+    EXPECT_EQ(Find<QLineEdit>("edFileName")->text(), Example());
+    // The first idle moment opens no file dialog: the file box names a file.
+    window->FirstIdle(false);
+    EXPECT_TRUE(dialogs.OpenCalls.isEmpty());
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+TEST_F(MainWindow, EveryControlHasItsNameAndAnAccessibleName) {
+    for (const char* name : {"edFileName",
+                             "btReadFile",
+                             "btPasteFromClipboard",
+                             "cbProfiles",
+                             "cbInputDateFormat",
+                             "edYear",
+                             "InputEncoding",
+                             "ckNoBodyDetection",
+                             "rgCreditCardSwitch",
+                             "rgFieldSeparator",
+                             "SwitchPayeeMemo",
+                             "laHelpHint",
+                             "pcMain",
+                             "lvImport",
+                             "btCheck",
+                             "btUncheck",
+                             "btChangeAmountSign",
+                             "ShowDates",
+                             "btSave",
+                             "CSVView",
+                             "meFileSource",
+                             "cbTarget",
+                             "cbCurrency",
+                             "ckForceCurrency",
+                             "edOFXBalance",
+                             "edOFXBankID",
+                             "cbBranchID",
+                             "cbOFXOutputEncoding",
+                             "ckDeterministicReference",
+                             "DuplicateMemoPayee",
+                             "AllowEmptyName",
+                             "ckOpenAfterSave",
+                             "btCancelLoad"}) {
+        SCOPED_TRACE(name);
+        QWidget* w = Find(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->accessibleName().isEmpty());
+    }
+    EXPECT_EQ(Find<QPushButton>("btSave")->accessibleName(), "Convert");
+    EXPECT_EQ(Find<QLineEdit>("edFileName")->placeholderText(),
+              "Type a file name here or browse and load...");
+}
+
+TEST_F(MainWindow, UntickedRowsAreLeftOutOfTheFile) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    SelectRows({0, 2});
+    EXPECT_TRUE(Find("SelectedPanel")->isVisible()); // the selection bar
+    QTest::keyClick(List(), Qt::Key_Space);          // Space flips the selected ticks
+    EXPECT_FALSE(Ticked(0));
+    EXPECT_TRUE(Ticked(1));
+    EXPECT_FALSE(Ticked(2));
+    Click("btCheck");
+    EXPECT_TRUE(Ticked(0));
+    Click("btUncheck");
+    EXPECT_FALSE(Ticked(2));
+    const test::OfxReadBack read = ConvertTo(dir.filePath("out.ofx"));
+    ASSERT_TRUE(read.Ok()) << read.Error.toStdString();
+    EXPECT_EQ(Amounts(read), QStringList({"1234.50"}));
+    EXPECT_EQ(dialogs.SaveTitle, "Save data to...");
+}
+
+TEST_F(MainWindow, SortingByAmountDecidesTheOrderOfTheFile) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    ClickHeader(2); // "Amount", ascending
+    EXPECT_EQ(Cell(0, 2), "-200.00");
+    EXPECT_EQ(Cell(2, 2), "1,234.50");
+    ClickHeader(15); // "Balance" sorts by value, not as text
+    const test::OfxReadBack byBalance = ConvertTo(dir.filePath("balance.ofx"));
+    EXPECT_EQ(Amounts(byBalance).size(), 3);
+    ClickHeader(2);
+    ClickHeader(2); // descending
+    EXPECT_EQ(Cell(0, 2), "1,234.50");
+    ClickHeader(2); // ascending again
+    EXPECT_EQ(Amounts(ConvertTo(dir.filePath("sorted.ofx"))),
+              QStringList({"-200.00", "-10.00", "1234.50"}));
+}
+
+TEST_F(MainWindow, SignReversalByDoubleClickAndSelection) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    QTableView* list = List();
+    const QRect cell = list->visualRect(list->model()->index(1, 2));
+    // A double-click as the mouse makes it: press, release, then the double press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(Cell(1, 2), "-1,234.50");
+    EXPECT_EQ(Cell(0, 2), "-10.00"); // only that row
+    SelectRows({0, 1, 2});
+    Click("btChangeAmountSign");
+    EXPECT_EQ(Cell(0, 2), "10.00");
+    EXPECT_EQ(Cell(1, 2), "1,234.50");
+    Click("btChangeAmountSign");
+    EXPECT_EQ(Cell(0, 2), "-10.00");
+    EXPECT_EQ(Cell(1, 2), "-1,234.50");
+    EXPECT_EQ(Cell(2, 2), "-200.00");
+}
+
+TEST_F(MainWindow, FileBoxEnterLoadsOrBrowses) {
+    auto* box = Find<QLineEdit>("edFileName");
+    EXPECT_TRUE(box->text().isEmpty()); // the placeholder shows
+    box->setFocus();
+    QTest::keyClicks(box, Write("bank.csv", kSmall));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(List()->model()->rowCount(), 3);
+    EXPECT_TRUE(dialogs.OpenCalls.isEmpty());
+
+    box->setText(dir.filePath("missing.csv"));
+    QTest::keyClick(box, Qt::Key_Return); // no such file: the file dialog opens
+    ASSERT_EQ(dialogs.OpenCalls.size(), 1);
+    EXPECT_EQ(dialogs.OpenTitle, "Select a transaction file(s)");
+    EXPECT_TRUE(dialogs.OpenCalls.first().startsWith(dir.path()));
+    EXPECT_EQ(List()->model()->rowCount(), 3); // cancelled: nothing changed
+}
+
+TEST_F(MainWindow, BrowseReplacesTheListWithEveryChosenFile) {
+    window->LoadCommandLine({Example()});
+    Browse({Write("a.csv", kSmall),
+            Write("b.csv", "Date,Description,Amount\n03/09/2024,FEE,-1.00\n")});
+    EXPECT_EQ(List()->model()->rowCount(), 4);
+    EXPECT_TRUE(Find<QLineEdit>("edFileName")->text().endsWith("b.csv"));
+    // "Charges/Withdrawals" reloads every file of the list, not only the last.
+    QWidget* positive = Find<QWidget>("rgCreditCardSwitchPositive");
+    QTest::mouseClick(positive, Qt::LeftButton, Qt::NoModifier, QPoint(8, positive->height() / 2));
+    EXPECT_EQ(List()->model()->rowCount(), 4);
+    EXPECT_EQ(Cell(0, 2), "10.00");
+    EXPECT_EQ(Cell(3, 2), "1.00");
+}
+
+TEST_F(MainWindow, PasteFromTheClipboard) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    QGuiApplication::clipboard()->clear();
+    Click("btPasteFromClipboard");
+    EXPECT_EQ(dialogs.Messages, QStringList({msg::ClipboardEmpty}));
+    EXPECT_EQ(List()->model()->rowCount(), 3); // the list keeps its rows
+
+    QGuiApplication::clipboard()->setText(
+        "Date\tDescription\tAmount\n03/01/2024\tTEA, HOT\t-2.00\n03/02/2024\tCAKE\t-3.00\n");
+    Click("btPasteFromClipboard");
+    ASSERT_EQ(List()->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(0, 2), "-2.00"); // the tab wins over the comma
+    EXPECT_EQ(Cell(0, 6), "TEA, HOT");
+    EXPECT_TRUE(Find<QLineEdit>("edFileName")->text().isEmpty());
+    // "Parse as is" converts the pasted text again instead of reading a file.
+    auto* parseAsIs = Find<QCheckBox>("ckNoBodyDetection");
+    QTest::mouseClick(parseAsIs, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(8, parseAsIs->height() / 2));
+    EXPECT_TRUE(session->Options.ParseAsIs);
+    EXPECT_EQ(session->LastLabel(), "Clipboard");
+}
+
+TEST_F(MainWindow, TheSaveDialogProposesANameFromTheFileBox) {
+    struct Case {
+        QString file; // loaded, or empty for clipboard text
+        QString typedInBox;
+        QString proposed;
+    };
+    Write("bank.ofx", "existing");
+    const Case cases[] = {
+        {"bank.csv", "", "bank.ofx"},
+        {"bank.march.csv", "", "bank.ofx"},
+        {"", "", "file1.ofx"},
+        {"bank.csv", "bank.ofx", "bank-new.ofx"}, // the box names the proposed file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed.toStdString());
+        if (c.file.isEmpty()) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(kSmall));
+            Click("btPasteFromClipboard");
+        } else {
+            Browse({Write(c.file, kSmall)});
+        }
+        if (!c.typedInBox.isEmpty())
+            Find<QLineEdit>("edFileName")->setText(dir.filePath(c.typedInBox));
+        dialogs.SaveCalls.clear();
+        Click("btSave"); // cancelled
+        ASSERT_EQ(dialogs.SaveCalls.size(), 1);
+        EXPECT_EQ(QFileInfo(dialogs.SaveCalls.first()).fileName(), c.proposed);
+    }
+    EXPECT_TRUE(dialogs.SaveCalls.first().startsWith(dir.path())); // the file's folder
+}
+
+TEST_F(MainWindow, TheForcedExtensionAsksBeforeReplacingAnotherFile) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    const QString existing = Write("export.ofx", "keep me");
+    dialogs.SaveAnswers.push_back(dir.filePath("export.qfx"));
+    Click("btSave");
+    ASSERT_EQ(dialogs.Questions.size(), 1); // export.qfx becomes export.ofx, which exists
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "keep me");
+    file.close();
+
+    dialogs.ConfirmAnswer = true;
+    Find<QCheckBox>("ckOpenAfterSave")->setChecked(true);
+    dialogs.SaveAnswers.push_back(dir.filePath("export.qfx"));
+    Click("btSave");
+    EXPECT_TRUE(test::OfxdumpAccepts(existing));
+    EXPECT_EQ(Amounts(test::ReadOfx(existing)).size(), 3);
+    ASSERT_EQ(dialogs.Opened.size(), 1); // "Open After Save"
+    EXPECT_EQ(dialogs.Opened.first().toLocalFile(), existing);
+}
+
+TEST_F(MainWindow, NothingTickedConvertsNothing) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    SelectRows({0, 1, 2});
+    Click("btUncheck");
+    Click("btSave");
+    EXPECT_TRUE(dialogs.SaveCalls.isEmpty());
+}
+
+TEST_F(MainWindow, HintsFollowTheControlUnderTheMouse) {
+    const auto hover = [&](const char* name) {
+        QWidget* w = Find(name);
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(w, &event);
+        return window->HelpText();
+    };
+    EXPECT_EQ(hover("laOFXBankID"),
+              "Bank ID can be any number, unless you specifically want to set it.");
+    EXPECT_EQ(hover("cbTarget"), GetHint("Target").Hint);
+    EXPECT_EQ(hover("AllowEmptyName"), GetHint("EMPTYNAME").Hint);
+    const QString general = HelpPanelText(QString());
+    EXPECT_EQ(hover("btSave"), general);
+    EXPECT_EQ(hover("cbCurrency"), general);
+    EXPECT_EQ(hover("ckForceCurrency"), general);
+}
+
+TEST_F(MainWindow, SettingsAreStoredOnCloseAndRestoredAtTheNextStart) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    Find<QComboBox>("cbTarget")->setCurrentText("YNAB");
+    Find<QComboBox>("ShowDates")->setCurrentIndex(2);
+    Find<QComboBox>("InputEncoding")->setCurrentIndex(2);
+    Find<QLineEdit>("edOFXBankID")->setText("123456");
+    Find<QCheckBox>("AllowEmptyName")->setChecked(true);
+    window->resize(700, 500);
+    const QSize size = window->size();
+    Restart();
+    EXPECT_EQ(Find<QComboBox>("cbTarget")->currentText(), "YNAB");
+    EXPECT_EQ(Find<QComboBox>("ShowDates")->currentIndex(), 2);
+    EXPECT_EQ(Find<QComboBox>("InputEncoding")->currentIndex(), 2);
+    EXPECT_EQ(Find<QLineEdit>("edOFXBankID")->text(), "123456");
+    EXPECT_TRUE(Find<QCheckBox>("AllowEmptyName")->isChecked());
+    // The size of before, within the screen of now.
+    EXPECT_EQ(window->size(), size.boundedTo(window->screen()->availableGeometry().size()));
+    EXPECT_EQ(AppStorage().ReadString("loadpath", QString()), dir.filePath("bank.csv"));
+
+    // A geometry from a screen no longer present is brought back onto this one.
+    AppStorage().WriteInteger("formleft", 90000);
+    AppStorage().WriteInteger("formwidth", 90000);
+    Restart();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->geometry().topLeft()));
+    EXPECT_LE(window->width(), screen.width());
+}
+
+TEST_F(MainWindow, ACancelledMillionRowLoadLeavesTheListAsItWas) {
+    window->LoadCommandLine({Write("bank.csv", kSmall)});
+    QByteArray big = "Date,Description,Amount\n";
+    big.reserve(32 * 1000000);
+    for (int i = 0; i < 1000000; ++i)
+        big += "03/01/2024,SHOP,-1.00\n";
+    const QString path = Write("big.csv", big);
+    big.clear();
+
+    bool busyWhileLoading = false;
+    bool progressShown = false;
+    // Once the load has let the window run, Cancel is pressed.
+    QTimer::singleShot(50, window.get(), [&] {
+        busyWhileLoading = window->IsLoading() && !Find<QPushButton>("btReadFile")->isEnabled() &&
+                           !Find<QPushButton>("btPasteFromClipboard")->isEnabled();
+        progressShown = Find<QProgressBar>("pbLoad")->isVisible();
+        Click("btCancelLoad");
+    });
+    Browse({path});
+    EXPECT_TRUE(busyWhileLoading);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(window->IsLoading());
+    EXPECT_EQ(List()->model()->rowCount(), 3); // the list as before the load
+    EXPECT_EQ(Cell(0, 5), "SHOP A");
+    EXPECT_TRUE(Find<QPushButton>("btReadFile")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>("edFileName")->text().endsWith("bank.csv"));
+    EXPECT_TRUE(dialogs.Messages.isEmpty());
+}
+
+TEST_F(MainWindow, DroppedFilesLoadAsBrowseDoes) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Write("bank.csv", kSmall))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    QTest::qWait(20);
+    EXPECT_EQ(List()->model()->rowCount(), 3);
+}
+
+TEST_F(MainWindow, MenuCommandsGoToTheDesktop) {
+    window->findChild<QAction*>("mnOpenMappingFolder")->trigger();
+    window->findChild<QAction*>("mnOnlineHelp")->trigger();
+    window->findChild<QAction*>("mnAbout")->trigger();
+    ASSERT_EQ(dialogs.Opened.size(), 2);
+    EXPECT_TRUE(dialogs.Opened.at(0).toLocalFile().endsWith("CSV Mappings/"));
+    EXPECT_EQ(dialogs.Opened.at(1).scheme(), "https");
+    EXPECT_TRUE(dialogs.About.contains(QString::fromLatin1(qVersion())));
+    window->findChild<QAction*>("mnExit")->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
