@@ -654,6 +654,11 @@ void TfmMain::SaveSettings() {
     FSettingsSaved = true;
 }
 
+void TfmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FitOutputPanel(); // the controls' sizes are known once they are polished
+}
+
 void TfmMain::closeEvent(QCloseEvent* event) {
     if (IsLoading()) {
         // The conversion still fills the list: stop it, close when it has ended.

@@ -86,6 +86,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +99,7 @@ private:
     QWidget* BuildCentre();
     QWidget* BuildOutputPanel();
     void ConnectControls();
+    void FitOutputPanel();
     void FillLists();
     void ShowOptions();
     void TakeOutputOptions();

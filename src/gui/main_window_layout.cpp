@@ -40,6 +40,22 @@ template <typename W> W* Named(W* widget, const char* name) {
     return widget;
 }
 
+// A long check-box caption broken into lines of about `width` characters at
+// blanks (check boxes do not wrap by themselves).
+QString Wrapped(const QString& caption, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines.append(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
 // A label that names a control: the control's accessible name follows it.
 QLabel* LabelFor(QWidget* control, const char* name) {
     auto* label = Named(new QLabel, name);
@@ -61,7 +77,6 @@ void TfmMain::BuildLayout() {
     FMainSplitter->setStretchFactor(0, 0);
     FMainSplitter->setStretchFactor(1, 1);
     FMainSplitter->setStretchFactor(2, 0);
-    FMainSplitter->setSizes({230, 560, 390});
     layout->addWidget(FMainSplitter, 1);
     setCentralWidget(central);
     BuildMenu();
@@ -244,7 +259,7 @@ QWidget* TfmMain::BuildCentre() {
 QWidget* TfmMain::BuildOutputPanel() {
     paOutputBox = Named(new QScrollArea, "paOutputBox");
     paOutputBox->setWidgetResizable(true);
-    paOutputBox->setMinimumWidth(180);
+    paOutputBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
 
@@ -289,6 +304,16 @@ QWidget* TfmMain::BuildOutputPanel() {
     column->addStretch(1);
     paOutputBox->setWidget(panel);
     return paOutputBox;
+}
+
+void TfmMain::FitOutputPanel() {
+    // As wide as its longest caption: the panel scrolls up and down only.
+    QWidget* panel = paOutputBox->widget();
+    panel->ensurePolished();
+    panel->adjustSize();
+    paOutputBox->setMinimumWidth(panel->minimumSizeHint().width() +
+                                 paOutputBox->verticalScrollBar()->sizeHint().width() +
+                                 2 * paOutputBox->frameWidth() + 4);
 }
 
 void TfmMain::BuildMenu() {
@@ -410,21 +435,12 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
     set(laOFXOutputEncoding, TWindowText::Encoding);
     name(cbOFXOutputEncoding, TWindowText::Encoding);
     set(ckDeterministicReference, TWindowText::DeterministicReference);
+    ckDeterministicReference->setText(Wrapped(ckDeterministicReference->text(), 30));
     set(DuplicateMemoPayee, TWindowText::MemoFromName);
     set(AllowEmptyName, TWindowText::AllowEmptyName);
     set(ckOpenAfterSave, TWindowText::OpenAfterSave);
     gbOFX->setAccessibleName(gbOFX->title());
-    // Shown as wide as its longest caption where the window has room; on a
-    // small screen the panel scrolls sideways instead of widening the window.
-    const int panelWidth = paOutputBox->widget()->sizeHint().width() +
-                           paOutputBox->verticalScrollBar()->sizeHint().width() +
-                           2 * paOutputBox->frameWidth();
-    QList<int> sizes = FMainSplitter->sizes();
-    if (sizes.size() == 3 && sizes.at(2) < panelWidth) {
-        sizes[1] -= panelWidth - sizes.at(2);
-        sizes[2] = panelWidth;
-        FMainSplitter->setSizes(sizes);
-    }
+    FitOutputPanel();
 
     mnFile->setTitle(Text(TWindowText::FileMenu));
     mnLoad->setText(Text(TWindowText::LoadItem));

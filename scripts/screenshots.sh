@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Renders the main window with the shipped example into docs/screenshots/
+# (transactions.png, source-table.png, source-raw.png) on a virtual X display.
+#   scripts/screenshots.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+[[ -x $build/tests/gui/window_screenshots ]] || cmake --build "$build" --target window_screenshots -j4
+mkdir -p "$root/docs/screenshots"
+unset QT_QPA_PLATFORM
+LC_ALL=C.UTF-8 TZ=UTC xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
+    "$build/tests/gui/window_screenshots" "$root/docs/screenshots" \
+    "$root/examples/checking-2024-03.csv"

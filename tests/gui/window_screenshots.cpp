@@ -1,0 +1,88 @@
+// Renders the main window with the shipped example loaded into PNG files:
+//   window_screenshots OUTPUT_FOLDER EXAMPLE_FILE
+// scripts/screenshots.sh runs it on a virtual X display.
+#include "app/app_storage.h"
+#include "app/session.h"
+#include "app/session_start.h"
+#include "gui/main_window.h"
+#include "gui/user_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace ledgrin;
+
+namespace {
+
+class NoDialogs : public TStandardDialogs {
+public:
+    QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+};
+
+class Silent : public IMessageSink {
+public:
+    void ShowAppMessage(const TAppMessage& m) override {
+        std::fprintf(stderr, "%s\n", qPrintable(m.Text));
+    }
+};
+
+bool Save(QWidget& window, const QString& file) {
+    QTest::qWait(200); // every pending paint done
+    const bool saved = window.grab().save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir config; // fresh settings: every option at its start value
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ledgrin"));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_screenshots OUTPUT_FOLDER EXAMPLE_FILE\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    NoDialogs dialogs;
+    Silent messages;
+    TSession session(messages);
+    StartSession(session);
+    AppStorage().WriteString(QStringLiteral("installed"), QStringLiteral("1")); // no first run
+    TfmMain window(session, dialogs);
+    window.resize(1200, 720);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.LoadCommandLine({QString::fromLocal8Bit(argv[2])});
+
+    auto* list = window.findChild<QTableView*>(QStringLiteral("lvImport"));
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("pcMain"));
+    auto* sourceTabs = window.findChild<QTabWidget*>(QStringLiteral("pcSource"));
+    if (!list || !tabs || !sourceTabs)
+        return 1;
+    // Three rows selected, one unticked: the selection bar and a tick shown.
+    list->model()->setData(list->model()->index(3, 0), Qt::Unchecked, Qt::CheckStateRole);
+    for (int row = 5; row < 8; ++row)
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window.ShowHintFor(QStringLiteral("cbTarget"));
+    bool ok = Save(window, out.filePath(QStringLiteral("transactions.png")));
+    list->clearSelection();
+    tabs->setCurrentIndex(1);
+    sourceTabs->setCurrentIndex(0);
+    ok = Save(window, out.filePath(QStringLiteral("source-table.png"))) && ok;
+    sourceTabs->setCurrentIndex(1);
+    ok = Save(window, out.filePath(QStringLiteral("source-raw.png"))) && ok;
+    return ok ? 0 : 1;
+}
