@@ -15,6 +15,8 @@
 #include "app/transaction_table_model.h"
 #include "app/version.h"
 #include "gui/user_dialogs.h"
+#include "writing/ofx_encodings.h"
+#include "writing/ofx_targets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -232,13 +234,16 @@ void TfmMain::ShowOptions() {
     SwitchPayeeMemo->setChecked(o.List.SwitchPayeeMemo);
     AllowEmptyName->setChecked(o.List.AllowEmptyName);
     DuplicateMemoPayee->setChecked(o.List.MemoFromName);
-    cbTarget->setCurrentIndex(qMax(0, cbTarget->findText(o.Output.Target)));
+    QStringList targets;
+    FillOFXVersions(targets);
+    cbTarget->setCurrentIndex(qMax(0, int(targets.indexOf(o.Output.Target))));
     cbCurrency->setCurrentIndex(qMax(0, cbCurrency->findData(o.Output.Currency)));
     ckForceCurrency->setChecked(o.Output.ForceCurrency);
     edOFXBalance->setText(o.Output.Balance == 0 ? QString() : QString::number(o.Output.Balance));
     edOFXBankID->setText(o.Output.BankID);
     cbBranchID->setText(o.Output.BranchID);
-    cbOFXOutputEncoding->setCurrentIndex(qMax(0, cbOFXOutputEncoding->findText(o.Output.Encoding)));
+    cbOFXOutputEncoding->setCurrentIndex(
+        qMax(0, int(OFXEncodingNames().indexOf(o.Output.Encoding))));
     ckDeterministicReference->setChecked(o.Output.DeterministicReference);
     ckOpenAfterSave->setChecked(o.Output.OpenAfterSave);
     UpdateProfileBox();
@@ -248,14 +253,17 @@ void TfmMain::ShowOptions() {
 // The output panel's controls into the session's options.
 void TfmMain::TakeOutputOptions() {
     TOutputOptions& out = FSession.Options.Output;
-    out.Target = cbTarget->currentText();
+    // By position in the lists: the entries shown may be translated.
+    QStringList targets;
+    FillOFXVersions(targets);
+    out.Target = targets.value(cbTarget->currentIndex(), targets.value(0));
     out.Currency = cbCurrency->currentData().toString();
     out.ForceCurrency = ckForceCurrency->isChecked();
     double balance = 0;
     out.Balance = ParseEndBalance(edOFXBalance->text(), balance) ? balance : 0;
     out.BankID = edOFXBankID->text().trimmed();
     out.BranchID = cbBranchID->text().trimmed();
-    out.Encoding = cbOFXOutputEncoding->currentText();
+    out.Encoding = OFXEncodingNames().value(cbOFXOutputEncoding->currentIndex());
     out.DeterministicReference = ckDeterministicReference->isChecked();
     out.OpenAfterSave = ckOpenAfterSave->isChecked();
     FSession.NotifyOptionsChanged();

@@ -259,7 +259,7 @@ QWidget* TfmMain::BuildCentre() {
 QWidget* TfmMain::BuildOutputPanel() {
     paOutputBox = Named(new QScrollArea, "paOutputBox");
     paOutputBox->setWidgetResizable(true);
-    paOutputBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paOutputBox->setMinimumWidth(120);
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
 
@@ -307,13 +307,25 @@ QWidget* TfmMain::BuildOutputPanel() {
 }
 
 void TfmMain::FitOutputPanel() {
-    // As wide as its longest caption: the panel scrolls up and down only.
+    // Shown as wide as its longest caption where the window has room; on a
+    // small screen it scrolls sideways rather than widening the window.
     QWidget* panel = paOutputBox->widget();
     panel->ensurePolished();
-    panel->adjustSize();
-    paOutputBox->setMinimumWidth(panel->minimumSizeHint().width() +
-                                 paOutputBox->verticalScrollBar()->sizeHint().width() +
-                                 2 * paOutputBox->frameWidth() + 4);
+    const int wanted = panel->minimumSizeHint().width() +
+                       paOutputBox->verticalScrollBar()->sizeHint().width() +
+                       2 * paOutputBox->frameWidth() + 4;
+    QList<int> sizes = FMainSplitter->sizes();
+    if (sizes.size() != 3)
+        return;
+    // The centre keeps room for the selection bar, which shows up later.
+    const int centreNeed =
+        qMax(pcMain->minimumSizeHint().width(), SelectedPanel->sizeHint().width() + 60);
+    const int total = sizes.at(0) + sizes.at(1) + sizes.at(2);
+    const int panelWidth =
+        qMax(paOutputBox->minimumWidth(), qMin(wanted, total - sizes.at(0) - centreNeed));
+    sizes[2] = panelWidth;
+    sizes[1] = total - sizes.at(0) - panelWidth;
+    FMainSplitter->setSizes(sizes);
 }
 
 void TfmMain::BuildMenu() {

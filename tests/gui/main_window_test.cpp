@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "app/session.h"
 #include "app/session_start.h"
+#include "app/window_texts.h"
 #include "gui/main_window.h"
 #include "gui/user_dialogs.h"
 #include "model/account_registry.h"
@@ -150,7 +151,11 @@ protected:
     QString Write(const QString& name, const QByteArray& bytes) {
         return test::WriteFile(dir.path(), name, bytes);
     }
-    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
+    void Click(const char* name) {
+        QPushButton* b = Find<QPushButton>(name);
+        EXPECT_FALSE(b->size().isEmpty()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
     // Selects display rows as a mouse would: click, then Ctrl+click.
     void SelectRows(std::initializer_list<int> rows) {
         QTableView* list = List();
@@ -518,4 +523,29 @@ TEST_F(MainWindow, MenuCommandsGoToTheDesktop) {
     EXPECT_TRUE(dialogs.About.contains(QString::fromLatin1(qVersion())));
     window->findChild<QAction*>("mnExit")->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, FirstIdleShowsTheNoticeAndOpensTheFileDialog) {
+    window->FirstIdle(true);
+    EXPECT_EQ(window->HelpText(), WindowText(TWindowText::FirstRunNotice, BuiltInText));
+    EXPECT_EQ(dialogs.OpenCalls.size(), 1);  // the file box is empty
+    EXPECT_TRUE(dialogs.Messages.isEmpty()); // one line, no box
+}
+
+// Closing while a load runs stops it and closes once it has ended: the list's
+// transactions are not freed while the conversion still fills them.
+TEST_F(MainWindow, ClosingDuringALoadWaitsForIt) {
+    QByteArray big = "Date,Description,Amount\n";
+    for (int i = 0; i < 200000; ++i)
+        big += "03/01/2024,SHOP,-1.00\n";
+    const QString path = Write("big.csv", big);
+    bool refused = false;
+    QTimer::singleShot(30, window.get(),
+                       [&] { refused = !window->close() && window->isVisible(); });
+    Browse({path});
+    EXPECT_TRUE(refused);
+    QTest::qWait(50); // the close that was asked for
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(session->IsLoading());
+    EXPECT_EQ(AppStorage().ReadBoolean("nobodydetection", true), false); // settings stored
 }
