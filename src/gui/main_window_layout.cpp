@@ -74,6 +74,7 @@ void TfmMain::BuildLayout() {
     FMainSplitter->addWidget(BuildLeftPanel());
     FMainSplitter->addWidget(BuildCentre());
     FMainSplitter->addWidget(BuildOutputPanel());
+    FMainSplitter->setChildrenCollapsible(false);
     FMainSplitter->setStretchFactor(0, 0);
     FMainSplitter->setStretchFactor(1, 1);
     FMainSplitter->setStretchFactor(2, 0);
@@ -321,6 +322,9 @@ void TfmMain::FitOutputPanel() {
     const int centreNeed =
         qMax(pcMain->minimumSizeHint().width(), SelectedPanel->sizeHint().width() + 60);
     const int total = sizes.at(0) + sizes.at(1) + sizes.at(2);
+    if (total <= 0)
+        return; // not laid out yet
+    sizes[0] = qMax(sizes.at(0), FMainSplitter->widget(0)->sizeHint().width());
     const int panelWidth =
         qMax(paOutputBox->minimumWidth(), qMin(wanted, total - sizes.at(0) - centreNeed));
     sizes[2] = panelWidth;
