@@ -135,6 +135,17 @@ void FillPayeeCategoryMapping(TMappingRules& rules, QStringList payees, QStringL
     AppendMissingKeys(rules.Category, categories);
 }
 
+TMappingRules ActiveRules(const TMappingRules& rules) {
+    const auto active = [](const QStringList& list) {
+        QStringList out;
+        for (const QString& rule : list)
+            if (!TrimText(RuleKey(rule)).isEmpty() && !RuleValue(rule).isEmpty())
+                out.append(rule);
+        return out;
+    };
+    return {active(rules.Payee), active(rules.PayeeCategory), active(rules.Category)};
+}
+
 QString MapPayee(const TMappingRules& rules, const QString& payee) {
     return ApplyMappingRules(payee, rules.Payee, payee);
 }

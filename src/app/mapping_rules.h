@@ -46,6 +46,10 @@ struct TMappingRules {
 // empty ones are left out.
 void FillPayeeCategoryMapping(TMappingRules& rules, QStringList payees, QStringList categories);
 
+// The rules that can change a text: those with a key and a value. The empty rows
+// a load adds for the user to fill in change nothing, and skipping them once per
+// list instead of once per transaction keeps a large list quick.
+TMappingRules ActiveRules(const TMappingRules& rules);
 // The payee after the payee rules, with the payee itself as default.
 QString MapPayee(const TMappingRules& rules, const QString& payee);
 // The category after the rules: the category rules win over the payee-to-category

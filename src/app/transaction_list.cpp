@@ -88,7 +88,8 @@ TTransactionList::~TTransactionList() {
     Clear();
 }
 
-void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& rules) {
+void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& allRules) {
+    const TMappingRules rules = ActiveRules(allRules);
     FRows.clear();
     FRows.reserve(FTransactions.size());
     qint32 row = 0;
@@ -99,7 +100,8 @@ void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules&
     }
 }
 
-void TTransactionList::Refill(const TListOptions& options, const TMappingRules& rules) {
+void TTransactionList::Refill(const TListOptions& options, const TMappingRules& allRules) {
+    const TMappingRules rules = ActiveRules(allRules);
     for (const TListRow& row : FRows) {
         if (row.Transaction)
             DeriveListValues(*row.Transaction, options, rules);

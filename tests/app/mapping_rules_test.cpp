@@ -96,3 +96,15 @@ TEST(MappingRules, FillAddsMissingKeysSortedAndSkipsKnownOnes) {
     MappingCleanup(rules.Payee);
     EXPECT_EQ(rules.Payee, QStringList({"shell=Shell Oil"}));
 }
+
+TEST(MappingRules, ActiveRulesKeepOnlyRulesThatChangeSomething) {
+    const TMappingRules rules{{"AMAZON*=Amazon", "SHOP=", " =x", "*=All"},
+                              {"TEA=Drinks", "CAKE="},
+                              {"=Food", "FOOD=Groceries"}};
+    const TMappingRules active = ActiveRules(rules);
+    EXPECT_EQ(active.Payee, QStringList({"AMAZON*=Amazon", "*=All"}));
+    EXPECT_EQ(active.PayeeCategory, QStringList({"TEA=Drinks"}));
+    EXPECT_EQ(active.Category, QStringList({"FOOD=Groceries"}));
+    for (const QString payee : {"AMAZON MKTP", "SHOP", "TEA"}) // same answers either way
+        EXPECT_EQ(MapPayee(active, payee), MapPayee(rules, payee));
+}
