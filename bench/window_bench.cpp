@@ -57,8 +57,8 @@ QString Statement(int rows) {
     for (int i = 0; i < rows; ++i) {
         chunk += QByteArray::number(1 + i % 12) + '/' + QByteArray::number(1 + i % 28) +
                  "/2024,POS PURCHASE " + QByteArray::number(i % 997) + " STORE " +
-                 QByteArray::number(i % 31) + " SEATTLE WA," +
-                 (i % 3 ? "-" : "") + QByteArray::number(1 + (i * 7919) % 100000) + '.' +
+                 QByteArray::number(i % 31) + " SEATTLE WA," + (i % 3 ? "-" : "") +
+                 QByteArray::number(1 + (i * 7919) % 100000) + '.' +
                  QByteArray::number(10 + i % 90) + ',' + QByteArray::number(i) + ".00\n";
         if (chunk.size() > (1 << 20)) {
             file.write(chunk);

@@ -9,37 +9,31 @@ namespace ledgrin {
 
 namespace {
 
-int Sign(double v) {
-    return (v > 0) - (v < 0);
-}
-
 double SplitAmountOf(const TParsedTransaction& t, int part) {
     const auto& parts = t.Split();
     return part < parts.size() ? parts.at(part)->SplitAmount() : 0.0;
 }
 
-int CompareBy(TSortKey key, const TParsedTransaction& a, const TParsedTransaction& b) {
+// The stored value a column sorts by (not its display text).
+double SortValue(TSortKey key, const TParsedTransaction& t) {
     switch (key) {
     case TSortKey::RowNumber:
-        return Sign(double(a.Row()) - double(b.Row()));
+        return double(t.Row());
     case TSortKey::Date:
-        return Sign(a.Date() - b.Date());
+        return t.Date();
     case TSortKey::Amount:
-        return Sign(a.Amount() - b.Amount());
+        return t.Amount();
     case TSortKey::Deposit:
-        return Sign(a.AmountIn() - b.AmountIn());
+        return t.AmountIn();
     case TSortKey::Withdrawal:
-        return Sign(a.AmountOut() - b.AmountOut());
+        return t.AmountOut();
     case TSortKey::Balance:
-        return Sign(a.Balance() - b.Balance());
+        return t.Balance();
     case TSortKey::Text:
-        break;
-    default: {
-        const int part = int(key) - int(TSortKey::Split1);
-        return Sign(SplitAmountOf(a, part) - SplitAmountOf(b, part));
+        return 0;
+    default:
+        return SplitAmountOf(t, int(key) - int(TSortKey::Split1));
     }
-    }
-    return 0;
 }
 
 } // namespace
@@ -120,11 +114,20 @@ void TTransactionList::Sort(TSortKey key, int direction,
     if (direction == 0)
         return;
     if (key != TSortKey::Text) {
-        std::stable_sort(FRows.begin(), FRows.end(), [&](const TListRow& a, const TListRow& b) {
-            if (!a.Transaction || !b.Transaction)
+        // Each row's value is read once: comparing through the transactions
+        // would visit a million scattered objects some twenty times each.
+        std::vector<std::pair<double, TListRow>> keyed;
+        keyed.reserve(FRows.size());
+        for (const TListRow& row : FRows)
+            keyed.emplace_back(row.Transaction ? direction * SortValue(key, *row.Transaction) : 0.0,
+                               row);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            if (!a.second.Transaction || !b.second.Transaction)
                 return false; // a row without a transaction compares equal to any row
-            return direction * CompareBy(key, *a.Transaction, *b.Transaction) < 0;
+            return a.first < b.first;
         });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            FRows[i] = keyed[i].second;
         return;
     }
     if (!cellText)
@@ -188,8 +191,12 @@ void TTransactionList::Restore(TContents contents) {
 
 void TTransactionList::Delete(TContents& contents) {
     contents.Rows.clear();
-    while (!contents.Transactions.isEmpty())
-        delete contents.Transactions.takeLast();
+    // First first: a reload's new transactions stand behind these in their
+    // accounts, so each leaves from the front of its account's list (cheap),
+    // not from the middle.
+    for (TParsedTransaction* t : std::as_const(contents.Transactions))
+        delete t;
+    contents.Transactions.clear();
 }
 
 QList<TParsedTransaction*> TTransactionList::CheckedTransactions() const {

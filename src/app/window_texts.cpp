@@ -14,7 +14,7 @@ constexpr std::array<TWindowTextEntry, size_t(TWindowText::Count_)> kTexts = {{
     {10421, "auto"},
     {10422, "Input Dates:"},
     {10423, "Set year if missing:"},
-    {0, "Input encoding:"},
+    {10413, "Input encoding:"},
     {10419, "Parse as is"},
     {10402, "Charges/Withdrawals"},
     {10403, "Negative"},
@@ -24,29 +24,29 @@ constexpr std::array<TWindowTextEntry, size_t(TWindowText::Count_)> kTexts = {{
     {10407, "Comma (,)"},
     {10408, "Semicolon (;)"},
     {10409, "Tab"},
-    {0, "Switch Payee and Memo"},
+    {10414, "Switch Payee and Memo"},
     {10015, "Transactions"},
     {10016, "Source"},
     {10411, "Payee and Category Mapping"},
     {10100, "Table View"},
     {10101, "Raw View"},
-    {0, "Selected:"},
-    {0, "Check"},
-    {0, "Uncheck"},
+    {10004, "Selected:"},
+    {10005, "Check"},
+    {10006, "Uncheck"},
     {10205, "Change + / -"},
-    {0, "Show Dates:"},
+    {10415, "Show Dates:"},
     {10436, "Convert"},
-    {0, "Cancel"},
+    {10007, "Cancel"},
     {10412, "Target:"},
     {10433, "Currency:"},
-    {0, "Force"},
+    {10416, "Force"},
     {10432, "End balance:"},
     {10071, "Bank ID"},
     {10420, "Branch ID:"},
     {10438, "Encoding:"},
     {10435, "Generate the reference from date, amount, payee, check"},
-    {0, "Get Memo from Name"},
-    {0, "Allow empty name"},
+    {10417, "Get Memo from Name"},
+    {10418, "Allow empty name"},
     {10084, "Open After Save"},
     {10038, "Help"},
     {10029, "File"},
@@ -60,14 +60,14 @@ constexpr std::array<TWindowTextEntry, size_t(TWindowText::Count_)> kTexts = {{
     {10043, "Select a transaction file(s)"},
     {10044, "Save data to..."},
     {10066, "All Files"},
-    {10028, "The file is loaded and %1 bank or credit card transactions are found."},
+    {10028, "The file is loaded and %d bank or credit card transactions are found."},
     {10027, "The file is loaded, but no bank or credit card transactions are found."},
-    {0, "Loaded row: %1"},
+    {10008, "Loaded row: %d"},
     {0, "Hover your mouse over things that are not clear. Visit Help page to see a brief "
         "introduction about how the process works"},
-    {0, "Welcome to Ledgrin: pick a statement file with \"Browse\" (or paste statement text), "
-        "check the rows, then press \"Convert\"."},
-    {0, "%1 already exists. Do you want to replace it?"},
+    {10009, "Welcome to Ledgrin: pick a statement file with \"Browse\" (or paste statement text), "
+            "check the rows, then press \"Convert\"."},
+    {10010, "%s already exists. Do you want to replace it?"},
 }};
 
 } // namespace
@@ -78,6 +78,16 @@ const TWindowTextEntry& WindowTextEntry(TWindowText text) {
 
 QString BuiltInText(int, const QString& builtIn) {
     return builtIn;
+}
+
+QString FillPlaceholder(const QString& text, const QString& value) {
+    for (const QLatin1String mark :
+         {QLatin1String("%d"), QLatin1String("%s"), QLatin1String("%1")}) {
+        const qsizetype at = text.indexOf(mark);
+        if (at >= 0)
+            return QString(text).replace(at, mark.size(), value);
+    }
+    return text;
 }
 
 QString WindowText(TWindowText text, const TTextLookup& lookup) {

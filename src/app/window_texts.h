@@ -86,6 +86,10 @@ const TWindowTextEntry& WindowTextEntry(TWindowText text);
 using TTextLookup = std::function<QString(int key, const QString& builtIn)>;
 QString BuiltInText(int key, const QString& builtIn);
 
+// text with its placeholder ("%d" or "%s" as the language files write it, or
+// "%1") replaced by value.
+QString FillPlaceholder(const QString& text, const QString& value);
+
 // The text shown for an entry under a lookup.
 QString WindowText(TWindowText text, const TTextLookup& lookup);
 

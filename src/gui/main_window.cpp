@@ -345,7 +345,7 @@ bool TfmMain::Progress(const TLoadProgress& progress) {
             pbLoad->setValue(int(1000 * qMin(progress.Done, progress.Total) / progress.Total));
         if (progress.Stage == TLoadStage::Rows &&
             (!FLastRowText.isValid() || FLastRowText.elapsed() >= kRowTextMs)) {
-            SetHelp(Text(TWindowText::LoadingRow).arg(progress.Done));
+            SetHelp(FillPlaceholder(Text(TWindowText::LoadingRow), QString::number(progress.Done)));
             FLastRowText.restart();
         }
         // The window repaints and the Cancel button answers meanwhile.
@@ -402,9 +402,7 @@ void TfmMain::AfterLoad(const std::vector<TLoadResult>& results) {
     } else if (last.Read()) {
         pcMain->setCurrentIndex(kTransactionsTab);
         pcSource->setCurrentIndex(kTableView);
-        SetHelp(Text(TWindowText::LoadedHint)
-                    .replace(QLatin1String("%d"), QLatin1String("%1"))
-                    .arg(last.Count));
+        SetHelp(FillPlaceholder(Text(TWindowText::LoadedHint), QString::number(last.Count)));
     }
     lvImport->resizeColumnsToContents();
     CSVView->resizeColumnsToContents();
@@ -518,8 +516,8 @@ void TfmMain::Convert() {
     const QString target = WithOfxExtension(chosen);
     // The dialog asked about the name chosen; the name written differs.
     if (target != chosen && QFileInfo::exists(target) &&
-        !FDialogs.Confirm(this,
-                          Text(TWindowText::ReplaceFile).arg(QDir::toNativeSeparators(target))))
+        !FDialogs.Confirm(this, FillPlaceholder(Text(TWindowText::ReplaceFile),
+                                                QDir::toNativeSeparators(target))))
         return;
     FSaveDialogPath = target;
     TakeOutputOptions();

@@ -117,6 +117,10 @@ TEST(WindowTexts, KeysAreUniqueExceptForTheSharedHelpCaption) {
             ++shared;
     }
     EXPECT_EQ(shared, 1); // 10038: the Help menu and the Help button
+    // Placeholders as the language files write them, and as built in.
+    EXPECT_EQ(FillPlaceholder("Loaded row: %d", "7"), "Loaded row: 7");
+    EXPECT_EQ(FillPlaceholder("%s already exists.", "a.ofx"), "a.ofx already exists.");
+    EXPECT_EQ(FillPlaceholder("no mark", "x"), "no mark");
     EXPECT_EQ(WindowText(TWindowText::Browse, {}), "Browse");
     EXPECT_EQ(WindowText(TWindowText::Browse,
                          [](int key, const QString&) { return QString::number(key); }),
