@@ -5,6 +5,7 @@
 #include "app/console_messages.h"
 #include "app/program.h"
 #include "gui/window_program.h"
+#include "update/setup_start.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -51,6 +52,18 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (ledgrin::IsSetupStart(arguments)) {
+        // The second half of a self-update. One that could not finish marks the
+        // command line consumed: the window then starts and ignores it.
+        bool done = false;
+        {
+            QCoreApplication setup(argc, argv);
+            done = ledgrin::RunSetupStart(arguments, QCoreApplication::applicationFilePath());
+        }
+        if (done)
+            return 0;
+        return ledgrin::RunWindow(argc, argv, {});
+    }
     const ledgrin::TCommandLine command = ledgrin::ParseCommandLine(arguments);
     if (command.Action == ledgrin::TCommandAction::Window)
         return ledgrin::RunWindow(argc, argv, command.Arguments);

@@ -32,7 +32,8 @@ void TStandardDialogs::ShowMessage(QWidget* parent, const TAppMessage& message) 
         icon = QMessageBox::Critical;
         break;
     }
-    QMessageBox box(icon, QApplication::applicationName(), message.Text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, QApplication::applicationName(), WindowText(message), QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 

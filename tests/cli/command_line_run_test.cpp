@@ -219,7 +219,7 @@ TEST_F(CommandLineRun, UsageMistakesSayWhatIsWrongInOneLine) {
         {{"-x", "a.csv", "o.ofx"}, "unknown option -x"},
         {{"a.csv", "o.ofx", "--target"}, "option --target needs a value"},
         {{"--verbose=1", "a.csv", "o.ofx"}, "option --verbose takes no value"},
-        {{"a.csv"}, "no output file: name an OUTPUT.ofx (or \"-\") last, or use --preview"},
+        // {"a.csv"} alone opens the window with a.csv loaded (tests/gui).
         {{"--preview", "--list-targets"}, "--preview and --list-targets cannot be used together"},
         {{"--account-type", "BROKERAGE", "a.csv", "o.ofx"},
          "--account-type: \"BROKERAGE\" is not one of: CHECKING, SAVINGS, CREDITCARD, "

@@ -280,10 +280,9 @@ TEST_F(Convert, BadInputGivesAMessageAndAFailureStatus) {
          "Cannot save to this file"},
         {"unknown option", {"--frobnicate", "good.csv", "o9.ofx"}, 2, "unknown option"},
         {"bad option value", {"--target", "Quicken", "good.csv", "o10.ofx"}, 2, "Quicken"},
-        {"no output file", {"good.csv"}, 2, "no output file"},
         {"profile and output only", {"good", "o11.ofx"}, 1, "does not exist"},
-        {"no arguments", {}, 2, "Usage:"},
-        {"setup start that cannot copy", {"setup", "no/such/dir/ledgrin"}, 2, "Usage:"},
+        // Without an output .ofx (no arguments, inputs only, a setup start that
+        // cannot copy) the window opens: tests/gui starts it under Xvfb.
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
