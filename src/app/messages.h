@@ -73,6 +73,10 @@ inline const QString IsAFolder =
 inline const QString BadProfileName =
     QStringLiteral("This profile name cannot be used: a profile name must not be empty and must "
                    "not contain \"/\", \"\\\" or \"..\".");
+// %1: why, as the settings store says it ("it is larger than 32 MB").
+inline const QString SettingsNotRead =
+    QStringLiteral("The settings file cannot be read (%1). It is left as it is, and the default "
+                   "settings are used.");
 } // namespace msg
 
 } // namespace ledgrin
