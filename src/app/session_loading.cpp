@@ -156,9 +156,16 @@ int TSession::LoadTransactions(const QString& label, const QStringList& lines,
     FProfileFit = {};
     if (!profileName.isEmpty()) {
         if (ProfileExists(FProfilesFolder, profileName)) {
-            LoadCSVConfigFile(ProfileFilePath(FProfilesFolder, profileName), FConfig);
-            FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
-            FProfileFit = CheckProfileFit(FSourceLines, FConfig);
+            const QString path = ProfileFilePath(FProfilesFolder, profileName);
+            const TProfileFileError error = ReadCSVConfigFile(path, FConfig);
+            if (error == TProfileFileError::None) {
+                FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
+                FProfileFit = CheckProfileFit(FSourceLines, FConfig);
+            } else {
+                // An empty or damaged profile would give rows without dates or amounts.
+                ShowMessage(ProfileFileErrorMessage(error), TMessageIcon::Warning, path);
+                DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig);
+            }
         }
     } else {
         DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig);
