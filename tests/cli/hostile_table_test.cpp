@@ -59,7 +59,11 @@ enum class TOutcome {
     Refused, // exit 1, Message on standard error
     Ends,    // either of the two (damaged files whose right rows nobody knows)
 };
-enum class TStatus { Ready, Pending };
+enum class TStatus {
+    Ready,
+    Pending,     // waits for a reader fix made elsewhere
+    ReleaseOnly, // minutes under a sanitizer; its smaller sibling runs there
+};
 
 struct THostileRow {
     const char* Name;
@@ -210,7 +214,7 @@ const THostileRow kRows[] = {
      TOutcome::Refused, 0, "could not find any transactions"},
     {"SingleLineOf200MB",
      [](const TPlace& p) { return QStringList{Put(p, "line.csv", OneLine(200 << 20))}; },
-     TOutcome::Refused, 0, "could not find any transactions"},
+     TOutcome::Refused, 0, "could not find any transactions", TStatus::ReleaseOnly},
     {"HeaderOf200000Columns",
      [](const TPlace& p) {
          QByteArray text = Statement(20);
@@ -321,6 +325,8 @@ TEST_P(HostileTable, EndsWithAMessageOrTheRightRows) {
     const THostileRow& row = GetParam();
     if (row.Status == TStatus::Pending)
         GTEST_SKIP() << "waits for a reader fix made elsewhere; set the row Ready to run it";
+    if (row.Status == TStatus::ReleaseOnly && kSanitized)
+        GTEST_SKIP() << "too slow under a sanitizer";
     QTemporaryDir work, config;
     ASSERT_TRUE(work.isValid() && config.isValid());
     const TPlace place{QDir(work.path()), config.path()};
