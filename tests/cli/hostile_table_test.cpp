@@ -276,7 +276,7 @@ const THostileRow kRows[] = {
          WriteFile(path, BuildXlsx(parts, 1));
          return QStringList{path};
      },
-     TOutcome::Rows, 2, "", TStatus::Pending},
+     TOutcome::Refused},
     {"Xlsx20MillionSharedStrings",
      [](const TPlace& p) {
          QString path = p.work.filePath("strings.xlsx");
@@ -294,15 +294,11 @@ const THostileRow kRows[] = {
 
     // The collected hostile files.
     {"SharedXlsx5955RowsOver1MiB", SharedFile("xlsx-5955-rows-over-1MiB.xlsx"), TOutcome::Rows,
-     5955, "", TStatus::Pending},
-    {"SharedXlsx400kEscapes", SharedFile("xlsx-400k-escapes.xlsx"), TOutcome::Ends, 0, "",
-     TStatus::Pending},
-    {"SharedXlsFatLoop2MB", SharedFile("xls-fat-loop-2MB.xls"), TOutcome::Refused, 0, "",
-     TStatus::Pending},
-    {"SharedXlsMutatedOverread", SharedFile("xls-mutated-overread.xls"), TOutcome::Ends, 0, "",
-     TStatus::Pending},
-    {"SharedXlsMutatedIconv", SharedFile("xls-mutated-iconv.xls"), TOutcome::Ends, 0, "",
-     TStatus::Pending},
+     5955},
+    {"SharedXlsx400kEscapes", SharedFile("xlsx-400k-escapes.xlsx"), TOutcome::Ends},
+    {"SharedXlsFatLoop2MB", SharedFile("xls-fat-loop-2MB.xls"), TOutcome::Refused},
+    {"SharedXlsMutatedOverread", SharedFile("xls-mutated-overread.xls"), TOutcome::Ends},
+    {"SharedXlsMutatedIconv", SharedFile("xls-mutated-iconv.xls"), TOutcome::Ends},
 };
 
 int CountStatementTransactions(const QString& ofx) {
