@@ -1,6 +1,7 @@
 #include "app/conversion.h"
 
 #include "app/messages.h"
+#include "app/output_path.h"
 #include "app/session.h"
 #include "writing/ofx_document.h"
 #include "writing/ofx_parser.h"
@@ -59,9 +60,11 @@ bool SaveSessionOFX(TSession& session, const QString& fileName) {
         rows.append({row.Transaction, row.Checked});
     // Statements are grouped by the target the writer writes for.
     const QString target = OFXTargetName(TOFXParser::Options().Target);
-    if (SaveOFXFile(fileName, rows, target))
+    QString reason = OutputPathProblem(fileName);
+    if (reason.isEmpty() && SaveOFXFile(fileName, rows, target, nullptr, &reason))
         return true;
-    session.ShowMessage(msg::CannotSave, TMessageIcon::Error, fileName);
+    session.ShowMessage(reason.isEmpty() ? msg::CannotSave : msg::CannotSaveBecause.arg(reason),
+                        TMessageIcon::Error, fileName);
     return false;
 }
 

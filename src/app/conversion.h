@@ -23,8 +23,10 @@ void ApplyOutputOptions(const TOutputOptions& output);
 
 // Writes the ticked rows of the session's list, in display order, as an OFX
 // file: grouped into statements by the same target the writer writes for. On
-// failure the user is told "Cannot save to this file" and false comes back; an
-// existing file is then left as it was.
+// failure the user is told "Cannot save to this file" with the reason (no
+// space, no permission, a folder in the way) and false comes back; an existing
+// file is then left as it was. A path that is not a regular file (a device, a
+// pipe, or a link to one) is refused before anything is written.
 bool SaveSessionOFX(TSession& session, const QString& fileName);
 
 // The Convert command after the save dialog: nothing (false) without a ticked

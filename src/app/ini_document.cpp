@@ -1,8 +1,7 @@
 #include "app/ini_document.h"
 
+#include "model/codepage.h"
 #include "model/text.h"
-
-#include <QStringDecoder>
 
 namespace ledgrin {
 
@@ -16,18 +15,34 @@ bool isLineBreak(QChar c) {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
-QString decode(const QByteArray& bytes) {
-    const auto bom = QStringConverter::encodingForData(bytes);
-    QStringDecoder decoder(bom.value_or(QStringConverter::Utf8),
-                           QStringConverter::Flag::Default); // drops the byte-order mark
-    return decoder.decode(bytes);
+QString nameKey(const QString& name) {
+    return name.toCaseFolded();
+}
+
+// The text of the bytes; lossless is false when decoding them changed them.
+QString decode(const QByteArray& bytes, bool& lossless) {
+    lossless = true;
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(ByteOrderMarkLength(mark));
+    if (mark == ByteOrderMark::Utf16LE || mark == ByteOrderMark::Utf16BE) {
+        const char* charset = ByteOrderMarkCharset(mark);
+        const QString text = DecodeText(body, charset);
+        lossless = EncodeText(text, charset) == body;
+        return text;
+    }
+    if (IsValidUtf8(body))
+        return DecodeText(body, "UTF-8");
+    return DecodeText(body, kAnsiCharset);
 }
 
 } // namespace
 
-TIniDocument TIniDocument::Parse(const QByteArray& bytes) {
+TIniDocument TIniDocument::Parse(const QByteArray& bytes, bool* lossless) {
     TIniDocument document;
-    const QString text = decode(bytes);
+    bool exact = true;
+    const QString text = decode(bytes, exact);
+    if (lossless != nullptr)
+        *lossless = exact;
     Section* current = nullptr;
     qsizetype start = 0;
     while (start < text.size()) {
@@ -47,16 +62,12 @@ TIniDocument TIniDocument::Parse(const QByteArray& bytes) {
             line.back() == QLatin1Char(']')) {
             const QString name = TrimText(line.mid(1, line.size() - 2));
             current = document.FindSection(name);
-            if (!current) {
-                document.FSections.append(Section{name, {}});
-                current = &document.FSections.last();
-            }
+            if (!current)
+                current = &document.SectionToWrite(name);
             continue;
         }
-        if (!current) {
-            document.FSections.append(Section{QString(), {}});
-            current = &document.FSections.last();
-        }
+        if (!current)
+            current = &document.SectionToWrite(QString());
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         Line entry;
         if (equals > 0 && line.front() != QLatin1Char(';')) {
@@ -96,11 +107,14 @@ QByteArray TIniDocument::ToBytes() const {
 }
 
 TIniDocument::Section* TIniDocument::FindSection(const QString& name) {
-    for (Section& section : FSections) {
-        if (sameName(section.name, name))
-            return &section;
-    }
-    return nullptr;
+    const auto found = FSectionIndex.constFind(nameKey(name));
+    return found == FSectionIndex.constEnd() ? nullptr : &FSections[found.value()];
+}
+
+void TIniDocument::IndexSections() {
+    FSectionIndex.clear();
+    for (qsizetype i = 0; i < FSections.size(); ++i)
+        FSectionIndex.insert(nameKey(FSections[i].name), i);
 }
 
 const TIniDocument::Section* TIniDocument::FindSection(const QString& name) const {
@@ -124,6 +138,7 @@ bool TIniDocument::HasValue(const QString& section, const QString& key) const {
 TIniDocument::Section& TIniDocument::SectionToWrite(const QString& name) {
     if (Section* found = FindSection(name))
         return *found;
+    FSectionIndex.insert(nameKey(name), FSections.size());
     FSections.append(Section{name, {}});
     return FSections.last();
 }
@@ -155,8 +170,12 @@ bool TIniDocument::RemoveValue(const QString& section, const QString& key) {
 }
 
 bool TIniDocument::RemoveSection(const QString& section) {
-    return FSections.removeIf([&section](const Section& s) { return sameName(s.name, section); }) >
-           0;
+    const auto found = FSectionIndex.constFind(nameKey(section));
+    if (found == FSectionIndex.constEnd())
+        return false;
+    FSections.removeAt(found.value());
+    IndexSections();
+    return true;
 }
 
 QString TIniDocument::StorableValue(const QString& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,8 +20,12 @@ namespace ledgrin {
 // at the first "=", both sides trimmed. Every other line (comments, lines
 // without "=", lines before the first section) is kept as it is and written
 // back, but never found as a key. Section names and keys ignore letter case.
-// The bytes are UTF-8 (a UTF-8 or UTF-16 byte-order mark is honoured); invalid
-// bytes become U+FFFD. Parsing never fails and is linear in the input.
+// A UTF-8 or UTF-16 byte-order mark selects that encoding; without one the
+// bytes are UTF-8 when they are valid UTF-8, else Windows-1252 (what older
+// files hold: "Café" keeps its "é"). Parsing never fails and is linear in the
+// input; *lossless (when given) is false when the text could not be decoded
+// exactly (UTF-16 with a lone surrogate or an odd byte), so writing it back
+// would change what the file holds.
 //
 // Writing: "[name]", its lines, then a blank line, for every section; line
 // breaks are "\n"; no byte-order mark unless the text starts with U+FEFF. Values are stored as they
@@ -28,7 +33,7 @@ namespace ledgrin {
 // line.
 class TIniDocument {
 public:
-    static TIniDocument Parse(const QByteArray& bytes);
+    static TIniDocument Parse(const QByteArray& bytes, bool* lossless = nullptr);
     QByteArray ToBytes() const;
 
     // The value of the first line with that key, or null when there is none.
@@ -68,7 +73,11 @@ private:
     Section* FindSection(const QString& name);
     const Section* FindSection(const QString& name) const;
 
+    void IndexSections();
+
     QList<Section> FSections;
+    // Position of each section in FSections, by its case-folded name.
+    QHash<QString, qsizetype> FSectionIndex;
 };
 
 } // namespace ledgrin

@@ -53,6 +53,13 @@ inline const QString ClipboardParseFailed = QStringLiteral("Could not parse what
 inline const QString NoTransactionsFound =
     QStringLiteral("I could not find any transactions in this file. Please check the source tab.");
 inline const QString CannotSave = QStringLiteral("Cannot save to this file");
+// %1: why (one of the reasons below, or the system's own words such as "No
+// space left on device").
+inline const QString CannotSaveBecause = QStringLiteral("Cannot save to this file: %1");
+inline const QString OutputIsFolder = QStringLiteral("a folder of that name is in the way");
+inline const QString OutputNotRegularFile = QStringLiteral(
+    "it is not a regular file (a device, a pipe or a socket), so it is not replaced");
+inline const QString OutputFolderMissing = QStringLiteral("its folder does not exist");
 inline const QString LoadedNothingHint =
     QStringLiteral("The file is loaded, but no bank or credit card transactions are found.");
 // %1: the number of transactions.
@@ -73,6 +80,16 @@ inline const QString IsAFolder =
 inline const QString BadProfileName =
     QStringLiteral("This profile name cannot be used: a profile name must not be empty and must "
                    "not contain \"/\", \"\\\" or \"..\".");
+inline const QString ProfileCannotOpen = QStringLiteral("The profile cannot be read.");
+inline const QString ProfileTooLarge =
+    QStringLiteral("The profile is too large to be a column mapping.");
+inline const QString ProfileNotText =
+    QStringLiteral("The profile is not a text file of column settings.");
+inline const QString ProfileNoSettings = QStringLiteral("The profile holds no column settings.");
+// %1: why, as the settings store says it ("it is larger than 32 MB").
+inline const QString SettingsNotRead =
+    QStringLiteral("The settings file cannot be read (%1). It is left as it is, and the default "
+                   "settings are used.");
 } // namespace msg
 
 } // namespace ledgrin

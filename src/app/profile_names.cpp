@@ -1,5 +1,6 @@
 #include "app/profile_names.h"
 
+#include "app/messages.h"
 #include "model/text.h"
 
 #include <QDir>
@@ -53,6 +54,22 @@ QString NextMappingName(const QString& folder) {
         if (!ProfileExists(folder, name))
             return name;
     }
+}
+
+QString ProfileFileErrorMessage(TProfileFileError error) {
+    switch (error) {
+    case TProfileFileError::None:
+        break;
+    case TProfileFileError::CannotOpen:
+        return msg::ProfileCannotOpen;
+    case TProfileFileError::TooLarge:
+        return msg::ProfileTooLarge;
+    case TProfileFileError::NotText:
+        return msg::ProfileNotText;
+    case TProfileFileError::NoSettings:
+        return msg::ProfileNoSettings;
+    }
+    return QString();
 }
 
 } // namespace ledgrin

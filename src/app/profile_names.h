@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reading/csv_config_file.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,9 @@ bool ProfileExists(const QString& folder, const QString& name);
 // The names (file names without ".csvmap") of the profile files in folder, in
 // the order the directory lists them.
 QStringList ListProfileNames(const QString& folder);
+
+// The message that says why a profile file gave no profile (empty for None).
+QString ProfileFileErrorMessage(TProfileFileError error);
 
 // "Mapping" followed by the smallest N >= 1 whose profile file does not exist.
 QString NextMappingName(const QString& folder);

@@ -6,6 +6,7 @@
 #include "app/command_line_load.h"
 #include "app/command_line_options.h"
 #include "app/command_line_report.h"
+#include "app/messages.h"
 #include "app/profile_names.h"
 #include "app/session.h"
 #include "app/session_start.h"
@@ -104,6 +105,17 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         return UsageError(streams.Err, QStringLiteral("no input file is named"));
     if (command.Action == TCommandAction::ShowMapping && parts.Inputs.size() != 1)
         return UsageError(streams.Err, QStringLiteral("--show-mapping reads one input file"));
+    // A profile named on the command line that gives no mapping would convert
+    // every row into nothing: the run stops with the reason instead.
+    if (!parts.Profile.isEmpty()) {
+        const QString path = ProfileFilePath(session.ProfilesFolder(), parts.Profile);
+        TCSVConfig profile;
+        const TProfileFileError error = ReadCSVConfigFile(path, profile);
+        if (error != TProfileFileError::None) {
+            messages.ShowAppMessage({ProfileFileErrorMessage(error), TMessageIcon::Error, path});
+            return ExitFailure;
+        }
+    }
 
     // A quiet run keeps the writer's start values, except what the command line
     // sets and the target, which also decides the grouping into statements.

@@ -367,9 +367,16 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
     };
     FProfileFit = {};
     if (!profileName.isEmpty() && ProfileExists(FProfilesFolder, profileName)) {
-        LoadCSVConfigFile(ProfileFilePath(FProfilesFolder, profileName), FConfig);
-        FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
-        FProfileFit = CheckProfileFit(FSourceLines, FConfig);
+        const QString path = ProfileFilePath(FProfilesFolder, profileName);
+        const TProfileFileError error = ReadCSVConfigFile(path, FConfig);
+        if (error == TProfileFileError::None) {
+            FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
+            FProfileFit = CheckProfileFit(FSourceLines, FConfig);
+        } else {
+            // An empty or damaged profile would give rows without dates or amounts.
+            ShowMessage(ProfileFileErrorMessage(error), TMessageIcon::Warning, path);
+            recognise();
+        }
     } else {
         recognise();
     }

@@ -2,6 +2,7 @@
 
 #include "app/app_storage.h"
 #include "app/input_encoding.h"
+#include "app/messages.h"
 #include "app/profile_names.h"
 #include "app/session.h"
 #include "app/transaction_view_text.h"
@@ -78,6 +79,9 @@ void RestoreOptions(TSessionOptions& options, const TStorage& s) {
 void StartSession(TSession& session) {
     InitStorageFiles(QStringLiteral("Ledgrin"));
     const TStorage& settings = AppStorage();
+    if (!settings.ReadError().isEmpty())
+        session.ShowMessage(msg::SettingsNotRead.arg(settings.ReadError()), TMessageIcon::Warning,
+                            settings.FileName());
     RestoreOptions(session.Options, settings);
     settings.ReadStringList(kPayeeRules, session.Rules.Payee);
     settings.ReadStringList(kPayeeCategoryRules, session.Rules.PayeeCategory);

@@ -1,6 +1,7 @@
 #include "app/storage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
 
@@ -32,11 +33,37 @@ void TStorage::AssignFile(const QString& aFileName) {
     FIni = TIniDocument();
     FPending = false;
     FLastError.clear();
+    FReadError.clear();
     if (FIniFileName.isEmpty())
         return;
+    FReadError = readFile();
+    if (!FReadError.isEmpty())
+        FIni = TIniDocument();
+}
+
+QString TStorage::readFile() {
+    const QFileInfo info(FIniFileName);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    if (info.size() > MaxSettingsFileBytes)
+        return QStringLiteral("it is larger than %1 MB").arg(MaxSettingsFileBytes >> 20);
     QFile file(FIniFileName);
-    if (file.open(QIODevice::ReadOnly))
-        FIni = TIniDocument::Parse(file.readAll());
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    // Read one byte past the limit: a file that grew since it was measured is
+    // refused as well.
+    const QByteArray bytes = file.read(MaxSettingsFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (bytes.size() > MaxSettingsFileBytes)
+        return QStringLiteral("it is larger than %1 MB").arg(MaxSettingsFileBytes >> 20);
+    bool lossless = true;
+    FIni = TIniDocument::Parse(bytes, &lossless);
+    if (!lossless)
+        return QStringLiteral("its text cannot be decoded");
+    return QString();
 }
 
 void TStorage::Close() {
@@ -44,6 +71,7 @@ void TStorage::Close() {
     FIni = TIniDocument();
     FPending = false;
     FLastError.clear();
+    FReadError.clear();
 }
 
 QString TStorage::ReadString(const QString& key, const QString& value) const {
@@ -122,7 +150,7 @@ bool TStorage::WriteStringList(const QString& key, const QStringList& value) {
 }
 
 bool TStorage::DeleteValue(const QString& key) {
-    if (!HasFile())
+    if (!Writable(key))
         return false;
     if (FIni.RemoveValue(MainSection(), key))
         FPending = true;
@@ -158,6 +186,12 @@ bool TStorage::Flush() {
 bool TStorage::Writable(const QString& key) {
     if (!HasFile())
         return false;
+    if (!FReadError.isEmpty()) {
+        FLastError =
+            QStringLiteral("The settings file %1 is not written: it could not be read (%2)")
+                .arg(FIniFileName, FReadError);
+        return false;
+    }
     if (!TIniDocument::IsStorableKey(key)) {
         FLastError = QStringLiteral("Not a settings key: \"%1\"").arg(key);
         return false;

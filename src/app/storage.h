@@ -20,6 +20,11 @@ namespace ledgrin {
 // returns false, LastError() says why, the old file stays as it was and the
 // change is kept in memory for the next write or Flush.
 //
+// A settings file that exists but cannot be used (it cannot be read, is larger
+// than MaxSettingsFileBytes, is no regular file, or its text cannot be decoded
+// exactly) is never written: reads give their defaults, writes return false
+// (LastError() says why) and the file keeps what it holds.
+//
 // Before a file is assigned, reads give their default and writes do nothing.
 // Nothing here throws; unreadable values read as the default.
 class TStorage {
@@ -29,9 +34,16 @@ public:
     TStorage(const TStorage&) = delete;
     TStorage& operator=(const TStorage&) = delete;
 
-    // Flushes the current file, then reads aFileName (a missing or unreadable
-    // file reads as empty; it is created by the first write).
+    // Settings files above this size are not read (nor written over).
+    static constexpr qint64 MaxSettingsFileBytes = qint64(32) * 1024 * 1024;
+
+    // Flushes the current file, then reads aFileName (a missing file reads as
+    // empty and is created by the first write; one that cannot be used reads as
+    // empty and is left alone, see ReadError).
     void AssignFile(const QString& aFileName);
+    // Why the assigned file cannot be used ("it is larger than 32 MB"); empty
+    // when it can (or is missing).
+    const QString& ReadError() const { return FReadError; }
     // Forgets the file without writing it (for tests and a fresh start).
     void Close();
     const QString& FileName() const { return FIniFileName; }
@@ -61,11 +73,14 @@ public:
 
 private:
     bool Writable(const QString& key);
+    // Reads the assigned file into FIni; why it cannot be used, or empty.
+    QString readFile();
 
     QString FIniFileName;
     TIniDocument FIni;
     bool FPending = false;
     QString FLastError;
+    QString FReadError;
 };
 
 } // namespace ledgrin

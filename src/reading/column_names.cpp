@@ -5,6 +5,7 @@
 #include "reading/csv_split.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -30,13 +31,28 @@ QString nameKey(const QString& name) {
 // appended; later comparisons see the changed names (Amount, Amount, Amount1 →
 // Amount, Amount1, Amount12). Buckets of equal keys keep this linear for wide headers.
 void makeNamesUnique(QStringList& names) {
-    QHash<QString, std::vector<qsizetype>> byKey;
     std::vector<QString> keys;
     keys.reserve(names.size());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        keys.push_back(nameKey(names[i]));
-        byKey[keys.back()].push_back(i);
+    for (const QString& name : std::as_const(names))
+        keys.push_back(nameKey(name));
+    // Mostly every name is unique already: one look at the keys settles that.
+    {
+        QSet<QStringView> seen;
+        seen.reserve(qsizetype(keys.size()));
+        bool repeated = false;
+        for (const QString& key : keys) {
+            if (seen.contains(key)) {
+                repeated = true;
+                break;
+            }
+            seen.insert(key);
+        }
+        if (!repeated)
+            return;
     }
+    QHash<QString, std::vector<qsizetype>> byKey;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        byKey[keys[size_t(i)]].push_back(i);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const auto bucket = byKey.find(keys[i]);
         if (bucket == byKey.end())
@@ -58,13 +74,18 @@ void makeNamesUnique(QStringList& names) {
 } // namespace
 
 bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config) {
+    return GetColumnNames(lines, columnNames, config, kAllCells);
+}
+
+bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config,
+                    qsizetype maxColumns) {
     columnNames.clear();
     // Line numbers below 1 mean the first line.
     const qsizetype headerIndex = config.StartLine > 0 ? config.StartLine - 1 : 0;
     if (headerIndex >= lines.size())
         return false;
 
-    SplitCSVLine(lines[headerIndex], columnNames, config.CFieldSeparator);
+    SplitCSVLine(lines[headerIndex], columnNames, config.CFieldSeparator, maxColumns);
     for (qsizetype i = 0; i < columnNames.size(); ++i) {
         if (!config.CHasHeader || columnNames[i].isEmpty())
             columnNames[i] = generatedName(i + 1);
@@ -73,7 +94,9 @@ bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TC
     // The line after the header may hold more cells than the header names.
     const qsizetype startLine = std::max<qsizetype>(config.StartLine, 0);
     if (lines.size() > startLine + 1) {
-        const qsizetype cells = SplitCSVLine(lines[startLine], config.CFieldSeparator).size();
+        QStringList next;
+        SplitCSVLine(lines[startLine], next, config.CFieldSeparator, maxColumns);
+        const qsizetype cells = next.size();
         while (columnNames.size() < cells)
             columnNames.append(generatedName(columnNames.size() + 1));
     }

@@ -16,6 +16,11 @@ struct TCSVConfig;
 // names, when there is no such line. Never throws.
 bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config);
 
+// The same names for the first maxColumns columns only (the names of the first
+// columns never depend on the later ones); the rest of the lines is not split.
+bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config,
+                    qsizetype maxColumns);
+
 // Position of the column with that name, ignoring letter case, or -1.
 qsizetype IndexOfColumn(QStringView columnName, const QStringList& columnNames);
 

@@ -3,8 +3,12 @@
 #include "model/codepage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <iterator>
 
 namespace ledgrin {
 
@@ -100,6 +104,24 @@ QString singleLine(const QString& value) {
     line.replace(u'\r', u' ');
     line.replace(u'\n', u' ');
     return line;
+}
+
+// A tab can be the separator; any other control character means the file is
+// something else (a program, an image) or damaged.
+bool holdsControlCharacter(const QString& line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](QChar c) { return c.unicode() < 32 && c != u'\t'; });
+}
+
+bool setsProfileKey(const QString& line) {
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals <= 0)
+        return false;
+    const QString key = asciiUpper(QStringView(line).first(equals));
+    if (key == kPayeeKey)
+        return true;
+    return std::any_of(std::begin(kProfileKeys), std::end(kProfileKeys),
+                       [&key](const ProfileKey& entry) { return key == QLatin1String(entry.key); });
 }
 
 } // namespace
@@ -198,14 +220,33 @@ QByteArray EncodeCSVConfigFile(const QStringList& lines) {
     return QByteArray(utf8Mark) + EncodeText(text, "UTF-8");
 }
 
-bool LoadCSVConfigFile(const QString& path, TCSVConfig& config) {
+TProfileFileError ReadCSVConfigFile(const QString& path, TCSVConfig& config) {
+    ClearCSVConfig(config);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return TProfileFileError::CannotOpen;
+    if (info.size() > MaxProfileFileBytes)
+        return TProfileFileError::TooLarge;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ClearCSVConfig(config);
-        return false;
-    }
-    ReadCSVConfig(DecodeCSVConfigFile(file.readAll()), config);
-    return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return TProfileFileError::CannotOpen;
+    // One byte past the limit: a file that grew since it was measured is refused too.
+    const QByteArray bytes = file.read(MaxProfileFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return TProfileFileError::CannotOpen;
+    if (bytes.size() > MaxProfileFileBytes)
+        return TProfileFileError::TooLarge;
+    const QStringList lines = DecodeCSVConfigFile(bytes);
+    if (std::any_of(lines.begin(), lines.end(), holdsControlCharacter))
+        return TProfileFileError::NotText;
+    if (!std::any_of(lines.begin(), lines.end(), setsProfileKey))
+        return TProfileFileError::NoSettings;
+    ReadCSVConfig(lines, config);
+    return TProfileFileError::None;
+}
+
+bool LoadCSVConfigFile(const QString& path, TCSVConfig& config) {
+    return ReadCSVConfigFile(path, config) == TProfileFileError::None;
 }
 
 bool SaveCSVConfigFile(const QString& path, const TCSVConfig& config, QString* errorMessage) {

@@ -33,8 +33,22 @@ QStringList DecodeCSVConfigFile(QByteArrayView bytes);
 // Windows-1252 form (Hebrew or Japanese column names), so nothing is lost.
 QByteArray EncodeCSVConfigFile(const QStringList& lines);
 
-// Reads a profile file into Config; false, with Config cleared, when the file cannot
-// be read.
+// Profile files above this size are not read: a profile holds some sixty short lines.
+inline constexpr qint64 MaxProfileFileBytes = 1024 * 1024;
+
+// Why a profile file gives no profile.
+enum class TProfileFileError {
+    None,
+    CannotOpen, // missing, unreadable, or not a regular file
+    TooLarge,   // above MaxProfileFileBytes
+    NotText,    // a NUL or other control characters: not a profile someone saved
+    NoSettings, // empty, or not one line sets a profile key
+};
+
+// Reads a profile file into Config; on any error Config is cleared. Never throws.
+TProfileFileError ReadCSVConfigFile(const QString& path, TCSVConfig& config);
+
+// The same, true exactly when there was no error.
 bool LoadCSVConfigFile(const QString& path, TCSVConfig& config);
 
 // Writes Config as a profile file through a temporary file that replaces the old one.

@@ -123,7 +123,9 @@ bool pointsInto(QStringView line, const QStringList& fields) {
 // Writes the cells into the list, overwriting the strings it already holds.
 class FieldWriter {
 public:
-    explicit FieldWriter(QStringList& fields) : fields_(fields) {}
+    FieldWriter(QStringList& fields, qsizetype maxCells) : fields_(fields), maxCells_(maxCells) {}
+
+    bool full() const { return count_ >= maxCells_; }
 
     void add(QStringView raw) {
         QStringView cell = trimmedView(raw);
@@ -148,20 +150,25 @@ public:
 
 private:
     QStringList& fields_;
+    qsizetype maxCells_;
     qsizetype count_ = 0;
 };
 
 } // namespace
 
 void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
-    if (line.isEmpty()) {
+    SplitCSVLine(line, fields, separator, kAllCells);
+}
+
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizetype maxCells) {
+    if (line.isEmpty() || maxCells <= 0) {
         fields.clear();
         return;
     }
     if (pointsInto(line, fields)) {
         // The line is one of the cells being overwritten: split a copy.
         const QString copy = line.toString();
-        SplitCSVLine(copy, fields, separator);
+        SplitCSVLine(copy, fields, separator, maxCells);
         return;
     }
 
@@ -187,7 +194,7 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
     }
 
     thread_local std::u16string scratch;
-    FieldWriter writer(fields);
+    FieldWriter writer(fields, maxCells);
     const QChar* text = line.data();
     qsizetype i = begin;
     for (;;) {
@@ -201,6 +208,8 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
         }
         if (c == sep) {
             writer.add(line.sliced(start, i - start));
+            if (writer.full())
+                break;
             ++i;
             continue;
         }
@@ -234,12 +243,14 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
         }
         writer.add(QStringView(cell, length));
         if (endedAtSeparator) {
+            if (writer.full())
+                break;
             ++i;
             continue;
         }
         // The line ran out inside quotes right after a separator ('a,"b,'): the
         // separator at the very end still opens one more, empty, cell.
-        if (whole && text[end - 1].unicode() == sep)
+        if (whole && text[end - 1].unicode() == sep && !writer.full())
             writer.add(QStringView());
         break;
     }

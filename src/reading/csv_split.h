@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
+
 namespace ledgrin {
 
 // Splits one statement line into its cells. Fields is cleared and filled with the
@@ -21,6 +23,13 @@ namespace ledgrin {
 // Runs in time linear in the line. The strings already held by Fields are reused, so
 // splitting line after line into the same list allocates little. Never throws.
 void SplitCSVLine(QStringView line, QStringList& fields, QChar separator);
+
+// No limit on the cells of a line.
+inline constexpr qsizetype kAllCells = std::numeric_limits<qsizetype>::max();
+
+// The same, stopping after the first maxCells cells: the rest of the line is not
+// looked at, so a line of millions of cells costs no more than its first ones.
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizetype maxCells);
 
 // Convenience form returning the cells.
 QStringList SplitCSVLine(QStringView line, QChar separator);

@@ -9,6 +9,7 @@
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
 #include "reading/match_helper.h"
+#include "reading/reading_limits.h"
 
 #include <optional>
 
@@ -221,7 +222,7 @@ bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return false;
     QStringList names;
-    GetColumnNames(lines, names, config);
+    GetColumnNames(lines, names, config, kMaxRecognitionCells);
     qsizetype first = config.CHasHeader ? 1 : 0;
     if (config.StartLine > 1)
         first += config.StartLine - 1;
@@ -234,7 +235,7 @@ bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
         const QString& line = lines.at(i);
         if (TMatchHelper::Match(line, QStringLiteral("\"OPENING BALANCE\""), false, false))
             continue;
-        SplitCSVLine(line, cells, config.CFieldSeparator);
+        SplitCSVLine(line, cells, config.CFieldSeparator, kMaxRecognitionCells);
         while (cells.size() < names.size())
             cells.append(QString());
         if (guesser.readRow(cells))

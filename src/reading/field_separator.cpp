@@ -1,6 +1,7 @@
 #include "reading/field_separator.h"
 
 #include "reading/csv_split.h"
+#include "reading/reading_limits.h"
 
 #include <algorithm>
 
@@ -50,9 +51,9 @@ QChar DetectFieldSeparator(const QStringList& lines, QChar preferredSeparator) {
             if (line.contains(kSemicolonFiller)) {
                 cleaned = line;
                 cleaned.remove(kSemicolonFiller.toString());
-                SplitCSVLine(cleaned, fields, candidate);
+                SplitCSVLine(cleaned, fields, candidate, kMaxRecognitionCells);
             } else {
-                SplitCSVLine(line, fields, candidate);
+                SplitCSVLine(line, fields, candidate, kMaxRecognitionCells);
             }
             total += fields.size();
         }

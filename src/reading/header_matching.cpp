@@ -4,6 +4,7 @@
 #include "reading/column_keywords.h"
 #include "reading/column_names.h"
 #include "reading/match_helper.h"
+#include "reading/reading_limits.h"
 
 #include <array>
 
@@ -93,7 +94,7 @@ void MatchHeaderColumns(const QStringList& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return;
     QStringList names;
-    GetColumnNames(lines, names, config);
+    GetColumnNames(lines, names, config, kMaxRecognitionCells);
 
     THeaderMatcher matcher(names);
     for (TPass pass : {TPass::Exact, TPass::StartsWith, TPass::Contains})

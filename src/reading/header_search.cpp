@@ -8,6 +8,7 @@
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
 #include "reading/match_helper.h"
+#include "reading/reading_limits.h"
 
 #include <cmath>
 
@@ -36,10 +37,21 @@ bool looksLikeData(const QString& cell) {
 // 'OPENING BALANCE ...' and 'TOTAL: ...' / 'TOTAL 123' never head a statement;
 // 'TOTALS' can.
 bool isBalanceOrTotalLine(const QString& line) {
-    if (TMatchHelper::Match(line, QStringLiteral("\"OPENING BALANCE\""), false, true))
+    // Only how the line starts counts: a huge line is not normalised as a whole.
+    constexpr qsizetype kLooked = 256;
+    const QStringView start = QStringView(line).left(kLooked);
+    if (TMatchHelper::Match(start, u"\"OPENING BALANCE\"", false, true))
         return true;
-    return TMatchHelper::Match(line, QStringLiteral("\"TOTAL\""), false, true) && line.size() > 5 &&
+    return TMatchHelper::Match(start, u"\"TOTAL\"", false, true) && line.size() > 5 &&
            (line.at(5) == u' ' || line.at(5) == u':');
+}
+
+// Whether the line holds anything but blanks and separators.
+bool hasText(QStringView line, QChar separator) {
+    for (QChar c : line)
+        if (c != separator && c.unicode() > 32)
+            return true;
+    return false;
 }
 
 // The number of header words in a line, or -1000 when a cell looks like data.
@@ -102,15 +114,16 @@ int FindHeaderLine(const QStringList& lines, QChar separator) {
         const QString& line = lines.at(i);
         if (isBalanceOrTotalLine(line))
             continue;
-        SplitCSVLine(line, fields, separator);
+        SplitCSVLine(line, fields, separator, kMaxRecognitionCells);
 
         // 'Statement for 12345,01/06/2020' then '01/05/2020,...': the data start
         // right after a preamble line. Looked at once, on the first line with cells.
         if (!preambleChecked && i >= 1 && !fields.isEmpty()) {
             preambleChecked = true;
             const QString current = GetRowSignature(fields, u'E');
-            const QString previous =
-                GetRowSignature(SplitCSVLine(lines.at(i - 1), separator), u'E');
+            QStringList previousFields;
+            SplitCSVLine(lines.at(i - 1), previousFields, separator, kMaxRecognitionCells);
+            const QString previous = GetRowSignature(previousFields, u'E');
             if ((previous.startsWith(QLatin1String("ND")) ||
                  previous.startsWith(QLatin1String("SD"))) &&
                 current.startsWith(u'D')) {
@@ -136,12 +149,12 @@ bool LooksLikeHeaderLine(const QStringList& lines, QChar separator, int lineNumb
     if (lineNumber < 1 || lines.size() < lineNumber)
         return false;
     const QString& line = lines.at(lineNumber - 1);
-    QString withoutSeparators = line;
-    withoutSeparators.remove(separator);
-    if (TrimText(withoutSeparators).isEmpty())
+    if (!hasText(line, separator))
         return false;
     // '12', '(5)', '-3-', '2020': a number, never a column title.
-    for (const QString& cell : SplitCSVLine(line, separator)) {
+    QStringList cells;
+    SplitCSVLine(line, cells, separator, kMaxRecognitionCells);
+    for (const QString& cell : cells) {
         if (cell.isEmpty())
             continue;
         const QChar first = cell.front();

@@ -14,6 +14,7 @@
 #include "reading/description_cleanup.h"
 #include "reading/line_preparation.h"
 #include "reading/match_helper.h"
+#include "reading/reading_limits.h"
 #include "reading/row_keywords.h"
 
 #include <QDate>
@@ -555,7 +556,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
 
     QStringList ownNames;
     QStringList& names = columnNames ? *columnNames : ownNames;
-    GetColumnNames(lines, names, config);
+    GetColumnNames(lines, names, config, kMaxStatementColumns);
     if (onHeader)
         onHeader(names);
 
@@ -579,7 +580,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         const QString& line = lines.at(i);
         if (!line.contains(config.CFieldSeparator))
             continue;
-        SplitCSVLine(line, fields, config.CFieldSeparator);
+        SplitCSVLine(line, fields, config.CFieldSeparator, kMaxStatementColumns);
         while (fields.size() < names.size())
             fields.append(QString());
         if (allEmpty(fields))

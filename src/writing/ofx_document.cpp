@@ -6,6 +6,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace ledgrin {
 
@@ -160,28 +162,48 @@ QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetNam
 }
 
 bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QString& targetName,
-                 QString* message) {
+                 QString* message, QString* reason) {
     if (message != nullptr)
         message->clear();
+    if (reason != nullptr)
+        reason->clear();
     const TOFXEncoding& encoding = FindOFXEncoding(TOFXParser::Options().Encoding);
     QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
+    // Unbuffered, so that a short write (a file size limit, a disk filling up)
+    // shows in the counts: through Qt's buffer it can pass for a success, and the
+    // rename would put a cut-off document in place.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    qint64 total = 0;
+    int writeError = 0; // errno of a short write, which Qt does not report
+    const auto put = [&](const char* data, qint64 size) {
+        errno = 0;
+        if (file.write(data, size) != size) {
+            writeError = errno;
+            return false;
+        }
+        total += size;
+        return true;
+    };
     if (written && encoding.ByteOrderMark)
-        written = file.write(kUtf8ByteOrderMark, 3) == 3;
+        written = put(kUtf8ByteOrderMark, 3);
     if (written) {
         TOFXLines lines(TOFXParser::ReadClock());
         lines.SetSink(
             [&](QByteArrayView chunk) {
                 if (IsFinalBytes(chunk, encoding))
-                    return file.write(chunk.data(), chunk.size()) == chunk.size();
+                    return put(chunk.data(), chunk.size());
                 const QByteArray bytes = EncodeOFXText(chunk, encoding);
-                return file.write(bytes) == bytes.size();
+                return put(bytes.constData(), bytes.size());
             },
             kChunkBytes);
         BuildOFXDocument(lines, rows, targetName);
-        written = lines.Flush() && file.commit();
+        written = lines.Flush() && file.size() == total && file.commit();
     }
     if (!written) {
+        if (reason != nullptr)
+            *reason = file.error() != QFileDevice::NoError ? file.errorString()
+                      : writeError != 0 ? QString::fromLocal8Bit(std::strerror(writeError))
+                                        : QStringLiteral("the disk took only part of the file");
         file.cancelWriting();
         if (message != nullptr)
             *message = CannotSaveMessage();

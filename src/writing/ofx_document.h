@@ -54,8 +54,9 @@ QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetNam
 // Builds the document and saves it: the bytes go to a temporary file in the
 // target's folder, which then replaces the target, so a failed save leaves an
 // existing file as it was. False on failure, with CannotSaveMessage() in
-// *message (and nothing in it on success).
+// *message and the system's reason ("No space left on device") in *reason
+// (and nothing in them on success).
 bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QString& targetName,
-                 QString* message = nullptr);
+                 QString* message = nullptr, QString* reason = nullptr);
 
 } // namespace ledgrin

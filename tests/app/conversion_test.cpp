@@ -7,6 +7,7 @@
 #include "support/qt_print.h"
 #include "writing/ofx_parser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -102,5 +103,9 @@ TEST_F(Conversion, WritesTheTickedRowsInDisplayOrderWithThePanelsOptions) {
 TEST_F(Conversion, AFailedSaveSaysSo) {
     Load("Date,Description,Amount\n03/01/2024,A,-3.00\n");
     EXPECT_FALSE(ConvertSession(session, dir.filePath("no/such/folder/out.ofx")));
-    EXPECT_EQ(messages.Texts, QStringList({msg::CannotSave}));
+    EXPECT_EQ(messages.Texts, QStringList({msg::CannotSaveBecause.arg(msg::OutputFolderMissing)}));
+    messages.Texts.clear();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.ofx"));
+    EXPECT_FALSE(ConvertSession(session, dir.filePath("taken.ofx")));
+    EXPECT_EQ(messages.Texts, QStringList({msg::CannotSaveBecause.arg(msg::OutputIsFolder)}));
 }

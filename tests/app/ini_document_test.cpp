@@ -10,6 +10,7 @@ TEST(IniDocument, ReadsSectionsKeysAndValues) {
         const char* name;
         QByteArray bytes;
         QString section, key, value; // a null value: not there
+        bool lossless = true;
     };
     const Case cases[] = {
         {"plain", "[main]\nlanguage=English\n", "main", "language", "English"},
@@ -23,7 +24,14 @@ TEST(IniDocument, ReadsSectionsKeysAndValues) {
         {"CR only", "[main]\ra=1\rb=2\r", "main", "b", "2"},
         {"UTF-8 BOM", "\xEF\xBB\xBF[main]\nk=\xC3\xA9\n", "main", "k", u"\u00E9"_s},
         {"UTF-16 BOM", QByteArray("\xFF\xFE[\0m\0]\0\n\0k\0=\0v\0", 16), "m", "k", "v"},
-        {"bad UTF-8", "[main]\nk=\xFF\n", "main", "k", u"\uFFFD"_s},
+        // Not UTF-8: older files hold Windows-1252.
+        {"Windows-1252", "[main]\nk=Caf\xE9\n", "main", "k", u"Caf\u00E9"_s},
+        {"bad UTF-8", "[main]\nk=\xFF\x80\n", "main", "k", u"\u00FF\u20AC"_s},
+        {"bad UTF-8 after a mark", "\xEF\xBB\xBF[main]\nk=\xE9\n", "main", "k", u"\u00E9"_s},
+        {"UTF-16 lone surrogate", QByteArray("\xFF\xFE[\0m\0]\0\n\0k\0=\0\x00\xD8", 16), "m", "k",
+         u"\uFFFD"_s, false},
+        {"UTF-16 odd byte", QByteArray("\xFF\xFE[\0m\0]\0\n\0k\0=\0v\0x", 17), "m", "k",
+         u"v\uFFFD"_s, false},
         {"comment", "[main]\n;k=1\n", "main", ";k", QString()},
         {"no equals", "[main]\nk\n", "main", "k", QString()},
         {"before any section", "k=1\n[main]\n", "main", "k", QString()},
@@ -36,7 +44,9 @@ TEST(IniDocument, ReadsSectionsKeysAndValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TIniDocument ini = TIniDocument::Parse(c.bytes);
+        bool lossless = !c.lossless;
+        const TIniDocument ini = TIniDocument::Parse(c.bytes, &lossless);
+        EXPECT_EQ(lossless, c.lossless);
         EXPECT_EQ(ini.Value(c.section, c.key), c.value);
         EXPECT_EQ(ini.Value(c.section, c.key).isNull(), c.value.isNull());
         // What is written reads back the same, and writes the same again.

@@ -3,12 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ledgrin;
@@ -143,6 +145,110 @@ TEST_F(Storage, OutsideTextCannotAddKeysOrLines) {
 }
 
 // Regression: a write that could not finish used to leave a truncated file.
+TEST_F(Storage, AFileThatCannotBeUsedIsNeverWritten) {
+    // What a file holds, and why it cannot be used: each stays byte for byte.
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QFile::Permissions permissions;
+        bool rootReadsIt; // root reads a file whatever its permissions
+    };
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
+    const QByteArray rules = "[main]\npayeemapping=1\n\n[main_payeemapping]\n0=A*=B\n\n";
+    const Case cases[] = {
+        {"write-only", rules, QFile::WriteOwner, true},
+        {"lone surrogate in UTF-16", QByteArray("\xFF\xFE[\0m\0]\0\n\0k\0=\0\x00\xD8", 16),
+         readWrite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeAll(path(), c.bytes));
+        ASSERT_TRUE(QFile::setPermissions(path(), c.permissions));
+        if (c.rootReadsIt && geteuid() == 0)
+            continue;
+        TStorage storage;
+        storage.AssignFile(path());
+        EXPECT_FALSE(storage.ReadError().isEmpty());
+        EXPECT_EQ(storage.ReadString("installed", "none"), "none");
+        EXPECT_FALSE(storage.WriteString("installed", "46000"));
+        EXPECT_FALSE(storage.WriteStringList("payeemapping", {"X=Y"}));
+        EXPECT_FALSE(storage.DeleteValue("payeemapping"));
+        EXPECT_TRUE(storage.LastError().contains(path())) << storage.LastError().toStdString();
+        storage.Flush();
+        storage.Close();
+        QFile::setPermissions(path(), readWrite);
+        EXPECT_EQ(readAll(path()), c.bytes);
+    }
+
+    // A pipe in the file's place is neither read (that would wait for a writer)
+    // nor replaced.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    TStorage storage;
+    storage.AssignFile(path());
+    EXPECT_FALSE(storage.ReadError().isEmpty());
+    EXPECT_FALSE(storage.WriteString("installed", "46000"));
+    storage.Close();
+    EXPECT_FALSE(QFileInfo(path()).isFile());
+}
+
+TEST_F(Storage, ReadsFilesUpToTheSizeLimit) {
+    // A file of exactly the limit is read; one byte more and it is left alone.
+    for (qint64 size : {TStorage::MaxSettingsFileBytes, TStorage::MaxSettingsFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes = "[main]\nlanguage=English\n;";
+        bytes.append(QByteArray(size - bytes.size() - 1, 'x')).append('\n');
+        ASSERT_EQ(bytes.size(), size);
+        ASSERT_TRUE(writeAll(path(), bytes));
+        TStorage storage;
+        storage.AssignFile(path());
+        const bool read = size <= TStorage::MaxSettingsFileBytes;
+        EXPECT_EQ(storage.ReadError().isEmpty(), read);
+        EXPECT_EQ(storage.ReadString("language"), read ? "English" : "");
+        EXPECT_EQ(storage.WriteString("installed", "46000"), read);
+        storage.Close();
+        if (!read) {
+            EXPECT_EQ(readAll(path()), bytes);
+        }
+    }
+}
+
+TEST_F(Storage, OlderWindows1252FilesKeepTheirTextWhenWritten) {
+    ASSERT_TRUE(
+        writeAll(path(), "[main]\npayeemapping=1\n\n[main_payeemapping]\n0=CAF\xC9*=Caf\xE9\n"));
+    TStorage storage;
+    storage.AssignFile(path());
+    EXPECT_TRUE(storage.ReadError().isEmpty());
+    ASSERT_TRUE(storage.WriteString("installed", "46000"));
+    TStorage again;
+    again.AssignFile(path());
+    QStringList rules;
+    again.ReadStringList("payeemapping", rules);
+    EXPECT_EQ(rules, QStringList{QString::fromUtf8("CAF\u00C9*=Caf\u00E9")});
+    EXPECT_EQ(again.ReadString("installed"), "46000");
+}
+
+TEST_F(Storage, ManySectionsAreReadAndWritten) {
+    // One list section per key: finding a section must not walk all the others.
+    QByteArray bytes = "[main]\n";
+    for (int i = 0; i < 150'000; ++i)
+        bytes += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+    bytes += "[main_payeemapping]\n0=A=B\n[main]\npayeemapping=1\n";
+    ASSERT_TRUE(writeAll(path(), bytes));
+    TStorage storage;
+    storage.AssignFile(path());
+    QStringList rules;
+    storage.ReadStringList("payeemapping", rules);
+    EXPECT_EQ(rules, QStringList{"A=B"});
+    ASSERT_TRUE(storage.WriteStringList("payeemapping", {"C=D"}));
+    ASSERT_TRUE(storage.WriteString("installed", "46000"));
+    TStorage again;
+    again.AssignFile(path());
+    again.ReadStringList("payeemapping", rules);
+    EXPECT_EQ(rules, QStringList{"C=D"});
+    EXPECT_EQ(again.ReadString("installed"), "46000");
+}
+
 TEST_F(Storage, AFailedWriteKeepsTheOldFile) {
     TStorage storage;
     storage.AssignFile(path());

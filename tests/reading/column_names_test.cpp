@@ -132,6 +132,24 @@ TEST(ColumnNames, WideRepeatedHeaderStaysFast) {
     EXPECT_EQ(names[99'999], "Amount99999");
 }
 
+TEST(ColumnNames, FirstColumnsAreNamedAsInTheWholeLine) {
+    // Repeats and empty cells on both sides of the cut; the next line is longer.
+    const QString header = QStringLiteral("A,a,,B,A,b,,A,Field3,a");
+    const QString next = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12");
+    for (bool hasHeader : {true, false}) {
+        QStringList whole;
+        ASSERT_TRUE(GetColumnNames({header, next, next}, whole, profile(hasHeader, 1)));
+        ASSERT_EQ(whole.size(), 12);
+        for (qsizetype maxColumns : {1, 3, 9, 10, 11, 12, 13}) {
+            SCOPED_TRACE(std::to_string(maxColumns) + (hasHeader ? " header" : " no header"));
+            QStringList first;
+            ASSERT_TRUE(
+                GetColumnNames({header, next, next}, first, profile(hasHeader, 1), maxColumns));
+            EXPECT_EQ(first, whole.mid(0, std::min<qsizetype>(maxColumns, whole.size())));
+        }
+    }
+}
+
 TEST(ColumnNames, LooksUpCellsIgnoringCase) {
     const QStringList names = {"Date", "Amount", "Memo"};
     const QStringList fields = {"01/02/2024", " -5.00 ", "Coffee"};

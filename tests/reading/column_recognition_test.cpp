@@ -3,6 +3,7 @@
 #include "reading/date_helper.h"
 #include "reading/date_locale.h"
 #include "reading/field_separator.h"
+#include "reading/reading_limits.h"
 
 #include "support/qt_print.h"
 
@@ -252,3 +253,33 @@ TEST_F(ColumnRecognition, EmptyAndDegenerateInput) {
 }
 
 } // namespace
+
+TEST_F(ColumnRecognition, LooksAtTheFirstColumnsOfAWideFileOnly) {
+    // Date, amount and memo headers placed at a column number; 199 997 filler
+    // columns around them.
+    const auto wideFile = [](qsizetype roleColumn) {
+        QStringList header, row;
+        for (qsizetype c = 1; c < roleColumn; ++c) {
+            header.append(QStringLiteral("x%1").arg(c));
+            row.append(QString());
+        }
+        header << "Date"
+               << "Amount"
+               << "Description";
+        row << "01/05/2020"
+            << "-3.50"
+            << "Coffee";
+        for (qsizetype c = 0; c < 200'000 - roleColumn; ++c)
+            header.append(QStringLiteral("y%1").arg(c));
+        return QStringList{header.join(u','), row.join(u','), row.join(u',')};
+    };
+    const qsizetype lastRoleAtLimit = kMaxRecognitionCells - 2;
+    for (qsizetype first : {qsizetype(1), lastRoleAtLimit, lastRoleAtLimit + 1}) {
+        SCOPED_TRACE(first);
+        TCSVConfig config;
+        DetectCSVStructure(wideFile(first), TDateHelper::GetCurrentDateFormat(), config);
+        EXPECT_EQ(config.DateField, "Date");
+        EXPECT_EQ(config.AmountField, "Amount");
+        EXPECT_EQ(config.MemoField.isEmpty(), first > lastRoleAtLimit);
+    }
+}

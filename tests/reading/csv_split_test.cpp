@@ -161,3 +161,31 @@ TEST(SplitCSVLine, FindsBreaksWherever) {
         }
     }
 }
+
+TEST(SplitCSVLine, StopsAfterTheCellsAsked) {
+    struct Case {
+        const char* line;
+        qsizetype maxCells;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a,b,c,d", 2, "[<a><b>]"},
+        {"a,b,c,d", 4, "[<a><b><c><d>]"},
+        {"a,b,c,d", 5, "[<a><b><c><d>]"},
+        {"a,b,", 2, "[<a><b>]"},   // the trailing empty cell is past the limit
+        {"a,b,", 3, "[<a><b><>]"}, // and at it
+        {"\"x,y\",\"z\",w", 2, "[<x,y><z>]"},
+        {"\"x,y\",\"z\",w", 1, "[<x,y>]"},
+        {"a,\"b,", 1, "[<a>]"},
+        {"a,b", 0, "[]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " / " + std::to_string(c.maxCells));
+        QStringList fields{"stale", "stale", "stale", "stale", "stale", "stale"};
+        SplitCSVLine(QString::fromUtf8(c.line), fields, u',', c.maxCells);
+        EXPECT_EQ(show(fields), c.expected);
+        // The first cells are those of the whole split.
+        const QStringList whole = SplitCSVLine(QString::fromUtf8(c.line), u',');
+        EXPECT_EQ(fields, whole.mid(0, fields.size()));
+    }
+}

@@ -1,4 +1,5 @@
 #include "reading/field_separator.h"
+#include "reading/reading_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +63,14 @@ TEST_F(FieldSeparator, EmptyTextGivesThePreferredAndReordersTheCandidates) {
 
     // Earlier preferences decide later ties between the others.
     EXPECT_EQ(DetectFieldSeparator({"a;b#c"}, u'|'), QChar(u'#'));
+}
+
+TEST_F(FieldSeparator, CountsNoMoreCellsPerLineThanTheRecognitionLimit) {
+    // Comma gives one cell more than semicolon; both are counted only up to the
+    // limit, so once both reach it they tie and the preferred semicolon wins.
+    const auto line = [](qsizetype semicolonCells) {
+        return QString(semicolonCells - 1, u';') + QString(semicolonCells, u',');
+    };
+    EXPECT_EQ(DetectFieldSeparator({line(kMaxRecognitionCells - 1)}, u';'), u',');
+    EXPECT_EQ(DetectFieldSeparator({line(kMaxRecognitionCells)}, u';'), u';');
 }

@@ -1,3 +1,4 @@
+#include "reading/reading_limits.h"
 #include "reading/row_conversion.h"
 
 #include "model/account_registry.h"
@@ -538,3 +539,27 @@ TEST_F(RowConversion, SetSignedAmount) {
 }
 
 } // namespace
+
+TEST_F(RowConversion, ReadsColumnsUpToTheStatementColumnLimit) {
+    // The amount stands in the last column of the limit, or just past it.
+    for (qsizetype amountColumn : {kMaxStatementColumns, kMaxStatementColumns + 1}) {
+        SCOPED_TRACE(amountColumn);
+        QStringList header{"Date"}, row{"01/05/2020"};
+        for (qsizetype c = 2; c < amountColumn; ++c) {
+            header.append(QStringLiteral("x%1").arg(c));
+            row.append(QString());
+        }
+        header.append(QStringLiteral("Amount"));
+        row.append(QStringLiteral("12.50"));
+        config.DateField = "Date";
+        config.AmountField = "Amount";
+        QStringList lines{header.join(u','), row.join(u',')};
+        QStringList names;
+        QList<TParsedTransaction*> list;
+        ParseCSVLines(lines, config, &names, "file.csv", nullptr, nullptr, &list);
+        EXPECT_EQ(names.size(), std::min(amountColumn, kMaxStatementColumns));
+        const double expected = amountColumn <= kMaxStatementColumns ? 12.5 : 0;
+        for (const TParsedTransaction* t : list)
+            EXPECT_EQ(t->Amount(), expected);
+    }
+}

@@ -5,12 +5,30 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace ledgrin::test {
 
 TLedgrinRun RunLedgrinProcess(const QStringList& args, const QString& configHome,
                               const QString& workDir, int timeoutMs,
-                              const QByteArray& standardInput) {
+                              const QByteArray& standardInput, const TRunLimits& limits) {
     QProcess process;
+    // Runs in the child between fork and exec: only calls that are safe there.
+    process.setChildProcessModifier([limits] {
+        const auto limit = [](int resource, rlim_t value) {
+            if (value == 0)
+                return;
+            const rlimit both{value, value};
+            setrlimit(resource, &both);
+        };
+        limit(RLIMIT_CPU, rlim_t(limits.CpuSeconds));
+        limit(RLIMIT_AS, rlim_t(limits.AddressSpaceBytes));
+        limit(RLIMIT_FSIZE, rlim_t(limits.FileSizeBytes));
+        if (limits.FileSizeBytes != 0)
+            signal(SIGXFSZ, SIG_IGN);
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));

@@ -13,18 +13,28 @@
 namespace ledgrin::test {
 
 struct TLedgrinRun {
-    int ExitCode = -1;
+    int ExitCode = -1; // -1 when it did not end by itself (a signal, a time-out)
     bool Finished = false;
     QString Out;
     QString Err;
     QByteArray OutBytes; // standard output as written (an OFX file for "-")
 };
 
+// Resource limits set in the child before it starts ledgrin (setrlimit); 0 is
+// no limit. A process over its CPU time is killed by the system, one over its
+// address space fails to allocate (and aborts, unless it copes).
+struct TRunLimits {
+    int CpuSeconds = 0;
+    qint64 AddressSpaceBytes = 0;
+    qint64 FileSizeBytes = 0; // a write past it fails with EFBIG (SIGXFSZ is ignored)
+};
+
 // Runs ledgrin with args in configHome (XDG_CONFIG_HOME), inside workDir, with
-// standardInput as its standard input (closed after it).
+// standardInput as its standard input (closed after it), under limits.
 TLedgrinRun RunLedgrinProcess(const QStringList& args, const QString& configHome,
                               const QString& workDir = QString(), int timeoutMs = 60000,
-                              const QByteArray& standardInput = QByteArray());
+                              const QByteArray& standardInput = QByteArray(),
+                              const TRunLimits& limits = {});
 
 // The folder the program keeps its settings and profiles in below configHome.
 QString SettingsFolder(const QString& configHome);
