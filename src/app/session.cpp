@@ -100,16 +100,18 @@ std::pair<qsizetype, qsizetype> Span(const std::vector<qsizetype>& rows, qsizety
 
 void TSession::SetRowsChecked(const std::vector<qsizetype>& rows, bool checked) {
     FList.SetChecked(rows, checked);
-    const auto [first, last] = Span(rows, qsizetype(FList.Rows().size()));
-    if (first <= last)
-        Notify([&](ISessionObserver& o) { o.RowsChanged(first, last); });
+    // A pair, not a structured binding: clang 14 cannot capture bindings in a lambda.
+    const std::pair<qsizetype, qsizetype> span = Span(rows, qsizetype(FList.Rows().size()));
+    if (span.first <= span.second)
+        Notify([&](ISessionObserver& o) { o.RowsChanged(span.first, span.second); });
 }
 
 void TSession::ReverseSigns(const std::vector<qsizetype>& rows) {
     FList.ReverseSigns(rows);
-    const auto [first, last] = Span(rows, qsizetype(FList.Rows().size()));
-    if (first <= last)
-        Notify([&](ISessionObserver& o) { o.RowsChanged(first, last); });
+    // A pair, not a structured binding: clang 14 cannot capture bindings in a lambda.
+    const std::pair<qsizetype, qsizetype> span = Span(rows, qsizetype(FList.Rows().size()));
+    if (span.first <= span.second)
+        Notify([&](ISessionObserver& o) { o.RowsChanged(span.first, span.second); });
 }
 
 void TSession::ReverseAmount(qsizetype row) {
