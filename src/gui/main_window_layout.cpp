@@ -347,13 +347,20 @@ void TfmMain::BuildMenu() {
     mnExit = mnFile->addAction(QString());
     mnExit->setObjectName(QStringLiteral("mnExit"));
     mnExit->setShortcut(QKeySequence::Quit);
-    // The "Language" menu joins here, between "File" and "Help".
+    mnLanguage = menuBar()->addMenu(QString());
+    mnLanguage->setObjectName(QStringLiteral("mnLanguage"));
+    mnAddEditTranslation = mnLanguage->addAction(QString());
+    mnAddEditTranslation->setObjectName(QStringLiteral("mnAddEditTranslation"));
+    mnSubmitTranslation = mnLanguage->addAction(QString());
+    mnSubmitTranslation->setObjectName(QStringLiteral("mnSubmitTranslation"));
+    mnLanguage->addSeparator();
     mnHelp = menuBar()->addMenu(QString());
     mnHelp->setObjectName(QStringLiteral("mnHelp"));
     mnOnlineHelp = mnHelp->addAction(QString());
     mnOnlineHelp->setObjectName(QStringLiteral("mnOnlineHelp"));
     mnOnlineHelp->setShortcut(QKeySequence::HelpContents);
-    // "Check For Updates..." joins here.
+    mnCheckForUpdates = mnHelp->addAction(QString());
+    mnCheckForUpdates->setObjectName(QStringLiteral("mnCheckForUpdates"));
     mnAbout = mnHelp->addAction(QString());
     mnAbout->setObjectName(QStringLiteral("mnAbout"));
 }
@@ -466,6 +473,10 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
     mnHelp->setTitle(Text(TWindowText::HelpMenu));
     mnOnlineHelp->setText(Text(TWindowText::OnlineHelpItem));
     mnAbout->setText(Text(TWindowText::AboutItem));
+    mnLanguage->setTitle(Text(TWindowText::LanguageMenu));
+    mnAddEditTranslation->setText(Text(TWindowText::AddEditTranslationItem));
+    mnSubmitTranslation->setText(Text(TWindowText::SubmitTranslationItem));
+    mnCheckForUpdates->setText(Text(TWindowText::CheckForUpdatesItem));
 }
 
 } // namespace ledgrin
