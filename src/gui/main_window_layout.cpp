@@ -458,9 +458,11 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
     set(laOFXOutputEncoding, TWindowText::Encoding);
     name(cbOFXOutputEncoding, TWindowText::Encoding);
     set(ckDeterministicReference, TWindowText::DeterministicReference);
-    ckDeterministicReference->setText(Wrapped(ckDeterministicReference->text(), 30));
     set(DuplicateMemoPayee, TWindowText::MemoFromName);
     set(AllowEmptyName, TWindowText::AllowEmptyName);
+    // Long captions (some languages) go on several lines: the panel stays narrow.
+    for (QCheckBox* box : {ckDeterministicReference, DuplicateMemoPayee, AllowEmptyName})
+        box->setText(Wrapped(box->text(), 30));
     set(ckOpenAfterSave, TWindowText::OpenAfterSave);
     gbOFX->setAccessibleName(gbOFX->title());
     FitOutputPanel();
