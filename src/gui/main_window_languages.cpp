@@ -19,8 +19,11 @@
 #include "update/update_address.h"
 #include "writing/transaction_view.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QNetworkAccessManager>
+#include <QTableView>
+#include <QTimer>
 
 namespace ledgrin {
 
@@ -35,6 +38,15 @@ void TfmMain::TranslateWindow(const TTextLookup& lookup) {
     TParsedTransactionView::SetTitleTranslator(lookup);
     TParsedTransactionView::RebuildTitles();
     FTransactionModel->RefreshHeader();
+    // Captions of another length: the panels are fitted again once the
+    // layouts have taken the new texts, and each column is made wide enough
+    // for its new title (never narrower than the user left it).
+    QTimer::singleShot(0, this, [this] {
+        FitOutputPanel();
+        QHeaderView* header = lvImport->horizontalHeader();
+        for (int i = 0; i < header->count(); ++i)
+            header->resizeSection(i, qMax(header->sectionSize(i), header->sectionSizeHint(i)));
+    });
     // The update dialog reads its texts from the translator itself.
     for (TfmSelfUpdate* dialog : findChildren<TfmSelfUpdate*>())
         dialog->Translate();

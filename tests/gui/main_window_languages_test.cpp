@@ -14,9 +14,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -123,7 +125,10 @@ TEST_F(WindowLanguages, EveryLanguageFitsItsTextsAtTheDefaultSize) {
     Start();
     const QSize defaultSize(1180, 720);
     window->resize(defaultSize);
-    for (const QString code : {"en", "en-ca", "de", "es", "fr", "it", "pl", "pt", "ru", "uk"}) {
+    // A list shown: the selection bar and the list's columns take their room.
+    window->LoadCommandLine({test::sourceDir() + "/examples/checking-2024-03.csv"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsLoading(); }));
+    for (const QString code : {"de", "es", "fr", "it", "pl", "pt", "ru", "uk", "en", "en-ca"}) {
         window->ChooseWindowLanguage(code);
         QTest::qWait(20); // the layouts settle
         EXPECT_EQ(window->size(), defaultSize) << code.toStdString();
@@ -134,24 +139,37 @@ TEST_F(WindowLanguages, EveryLanguageFitsItsTextsAtTheDefaultSize) {
             QSize need;
             if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty())
                 need = label->sizeHint();
-            else if (qobject_cast<QAbstractButton*>(w))
-                need = w->sizeHint();
+            else if (auto* button = qobject_cast<QAbstractButton*>(w);
+                     button && !button->text().isEmpty())
+                need = button->sizeHint();
             else if (auto* box = qobject_cast<QGroupBox*>(w); box && !box->title().isEmpty())
                 need = QSize(box->fontMetrics().horizontalAdvance(box->title()) + 16, 0);
             else
                 continue;
             ++checked;
-            // Inside the output panel's scroll area a caption is cut off when
-            // it reaches past the visible part.
-            const QRect shown = QRect(w->mapTo(window.get(), QPoint(0, 0)), need);
+            // A caption in the output panel's scroll area is cut off when it
+            // reaches past the part shown.
+            QWidget* clip = window.get();
+            for (QWidget* p = w->parentWidget(); p && p != window.get(); p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    clip = area->viewport();
+                    break;
+                }
+            const int right = w->mapTo(window.get(), QPoint(need.width(), 0)).x();
+            const int clipRight = clip->mapTo(window.get(), QPoint(clip->width(), 0)).x();
             EXPECT_GE(w->width(), need.width())
                 << code.toStdString() << " " << w->objectName().toStdString();
             EXPECT_GE(w->height(), need.height())
                 << code.toStdString() << " " << w->objectName().toStdString();
-            EXPECT_LE(shown.right(), window->width())
+            EXPECT_LE(right, clipRight)
                 << code.toStdString() << " " << w->objectName().toStdString();
         }
         EXPECT_GT(checked, 20) << code.toStdString();
+        // The list's column titles are shown whole.
+        QHeaderView* header = Find<QTableView>("lvImport")->horizontalHeader();
+        for (int i = 0; i < header->count(); ++i)
+            EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i))
+                << code.toStdString() << " " << ColumnTitle(i).toStdString();
     }
 }
 
