@@ -14,7 +14,10 @@
 #include "app/source_models.h"
 #include "app/transaction_table_model.h"
 #include "app/version.h"
+#include "gui/dialog_seams.h"
 #include "gui/user_dialogs.h"
+#include "i18n/lookup_translatable.h"
+#include "update/update_texts.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 
@@ -33,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -101,9 +105,19 @@ TfmMain::TfmMain(TSession& session, IUserDialogs& dialogs, QWidget* parent)
     pcSource->setCurrentIndex(kTableView);
     SetHelp(HelpPanelText(QString(), FLookup));
     qApp->installEventFilter(this);
+
+    FTranslationPrompts = std::make_unique<TDialogTranslationPrompts>(FDialogs);
+    FWindowMessages = std::make_unique<TDialogMessageSink>(FDialogs, this);
+    SetUpdateTextLookup([](const QString& section, int key, const QString& english) {
+        return Translator().Text(section, key, english);
+    });
+    FTranslatable = std::make_unique<TLookupTranslatable>(
+        Translator(), QStringLiteral("TfmMain"),
+        [this](const TTextLookup& lookup) { TranslateWindow(lookup); });
 }
 
 TfmMain::~TfmMain() {
+    FTranslatable.reset();
     qApp->removeEventFilter(this);
     // The models refer to the session, which outlives the window: let go first.
     lvImport->setModel(nullptr);
@@ -146,6 +160,10 @@ void TfmMain::ConnectControls() {
     connect(mnOpenMappingFolder, &QAction::triggered, this, &TfmMain::OpenMappingFolder);
     connect(mnOnlineHelp, &QAction::triggered, this, &TfmMain::ShowOnlineHelp);
     connect(mnAbout, &QAction::triggered, this, &TfmMain::ShowAbout);
+    connect(mnCheckForUpdates, &QAction::triggered, this, &TfmMain::CheckForUpdates);
+    connect(mnLanguage, &QMenu::aboutToShow, this, &TfmMain::RefreshLanguageMenu);
+    connect(mnAddEditTranslation, &QAction::triggered, this, &TfmMain::EditTranslation);
+    connect(mnSubmitTranslation, &QAction::triggered, this, &TfmMain::SubmitTranslation);
     connect(btCheck, &QPushButton::clicked, this, [this] { CheckSelected(true); });
     connect(btUncheck, &QPushButton::clicked, this, [this] { CheckSelected(false); });
     connect(btChangeAmountSign, &QPushButton::clicked, this, &TfmMain::ReverseSelectedSigns);

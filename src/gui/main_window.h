@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -20,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QNetworkAccessManager;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -32,6 +34,9 @@ class QVBoxLayout;
 namespace ledgrin {
 
 class IUserDialogs;
+class TDialogMessageSink;
+class TDialogTranslationPrompts;
+class TLookupTranslatable;
 class TSession;
 class TSourceLinesModel;
 class TSourceTableModel;
@@ -48,6 +53,9 @@ public:
 
     // Sets every caption, item, title and message through the lookup.
     void ApplyTexts(const TTextLookup& lookup);
+    // The window in a new language: its texts, the list's column titles and
+    // an open update dialog.
+    void TranslateWindow(const TTextLookup& lookup);
 
     // Loads the command line's files (a profile name first selects it) into
     // one list; names of files that do not exist are skipped.
@@ -76,6 +84,11 @@ public:
     void OpenMappingFolder();
     void ShowOnlineHelp();
     void ShowAbout();
+    // The Language menu: switches every open window to code and stores it.
+    void ChooseWindowLanguage(const QString& code);
+    void EditTranslation();
+    void SubmitTranslation();
+    void CheckForUpdates();
     // The help panel shows a control's hint (or the general text).
     void ShowHintFor(const QString& controlName);
 
@@ -94,6 +107,7 @@ protected:
 private:
     void BuildLayout();
     void BuildMenu();
+    void RefreshLanguageMenu();
     QWidget* BuildTopBar();
     QWidget* BuildLeftPanel();
     QWidget* BuildCentre();
@@ -132,6 +146,9 @@ private:
     QElapsedTimer FLastRowText;
     QString FOpenDialogPath; // folder (and file) the file dialog starts in
     QString FSaveDialogPath; // folder (and file) the save dialog starts in
+    std::unique_ptr<TDialogTranslationPrompts> FTranslationPrompts;
+    std::unique_ptr<TDialogMessageSink> FWindowMessages;
+    QNetworkAccessManager* FNetwork = nullptr;
 
     // ---- controls, named as the hints and the layout expect
     QLineEdit* edFileName = nullptr;
@@ -200,9 +217,16 @@ private:
     QAction* mnSave = nullptr;
     QAction* mnOpenMappingFolder = nullptr;
     QAction* mnExit = nullptr;
+    QMenu* mnLanguage = nullptr;
+    QAction* mnAddEditTranslation = nullptr;
+    QAction* mnSubmitTranslation = nullptr;
     QMenu* mnHelp = nullptr;
     QAction* mnOnlineHelp = nullptr;
+    QAction* mnCheckForUpdates = nullptr;
     QAction* mnAbout = nullptr;
+
+    // Last: its first pass applies the current language to the built window.
+    std::unique_ptr<TLookupTranslatable> FTranslatable;
 };
 
 } // namespace ledgrin

@@ -347,13 +347,20 @@ void TfmMain::BuildMenu() {
     mnExit = mnFile->addAction(QString());
     mnExit->setObjectName(QStringLiteral("mnExit"));
     mnExit->setShortcut(QKeySequence::Quit);
-    // The "Language" menu joins here, between "File" and "Help".
+    mnLanguage = menuBar()->addMenu(QString());
+    mnLanguage->setObjectName(QStringLiteral("mnLanguage"));
+    mnAddEditTranslation = mnLanguage->addAction(QString());
+    mnAddEditTranslation->setObjectName(QStringLiteral("mnAddEditTranslation"));
+    mnSubmitTranslation = mnLanguage->addAction(QString());
+    mnSubmitTranslation->setObjectName(QStringLiteral("mnSubmitTranslation"));
+    mnLanguage->addSeparator();
     mnHelp = menuBar()->addMenu(QString());
     mnHelp->setObjectName(QStringLiteral("mnHelp"));
     mnOnlineHelp = mnHelp->addAction(QString());
     mnOnlineHelp->setObjectName(QStringLiteral("mnOnlineHelp"));
     mnOnlineHelp->setShortcut(QKeySequence::HelpContents);
-    // "Check For Updates..." joins here.
+    mnCheckForUpdates = mnHelp->addAction(QString());
+    mnCheckForUpdates->setObjectName(QStringLiteral("mnCheckForUpdates"));
     mnAbout = mnHelp->addAction(QString());
     mnAbout->setObjectName(QStringLiteral("mnAbout"));
 }
@@ -451,9 +458,11 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
     set(laOFXOutputEncoding, TWindowText::Encoding);
     name(cbOFXOutputEncoding, TWindowText::Encoding);
     set(ckDeterministicReference, TWindowText::DeterministicReference);
-    ckDeterministicReference->setText(Wrapped(ckDeterministicReference->text(), 30));
     set(DuplicateMemoPayee, TWindowText::MemoFromName);
     set(AllowEmptyName, TWindowText::AllowEmptyName);
+    // Long captions (some languages) go on several lines: the panel stays narrow.
+    for (QCheckBox* box : {ckDeterministicReference, DuplicateMemoPayee, AllowEmptyName})
+        box->setText(Wrapped(box->text(), 30));
     set(ckOpenAfterSave, TWindowText::OpenAfterSave);
     gbOFX->setAccessibleName(gbOFX->title());
     FitOutputPanel();
@@ -466,6 +475,10 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
     mnHelp->setTitle(Text(TWindowText::HelpMenu));
     mnOnlineHelp->setText(Text(TWindowText::OnlineHelpItem));
     mnAbout->setText(Text(TWindowText::AboutItem));
+    mnLanguage->setTitle(Text(TWindowText::LanguageMenu));
+    mnAddEditTranslation->setText(Text(TWindowText::AddEditTranslationItem));
+    mnSubmitTranslation->setText(Text(TWindowText::SubmitTranslationItem));
+    mnCheckForUpdates->setText(Text(TWindowText::CheckForUpdatesItem));
 }
 
 } // namespace ledgrin

@@ -6,6 +6,7 @@
 #include "app/session_start.h"
 #include "gui/main_window.h"
 #include "gui/user_dialogs.h"
+#include "i18n/language_settings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,6 +40,7 @@ int RunWindow(int& argc, char** argv, const QStringList& arguments) {
     TDialogMessages messages(dialogs);
     TSession session(messages);
     InitStorageFiles(QStringLiteral("Ledgrin"));
+    StartTranslator(AppStorage(), UserLanguageFolder());
     // No "installed" day yet: the first run on this account (StartSession
     // stores the day; nothing is reported anywhere).
     const bool firstRun = AppStorage().ReadString(QStringLiteral("installed"), QString()).isEmpty();

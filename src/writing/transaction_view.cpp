@@ -250,6 +250,12 @@ void TParsedTransactionView::SetTitleTranslator(TTitleTranslator translator) {
     State().translator = std::move(translator);
 }
 
+void TParsedTransactionView::RebuildTitles() {
+    TViewState& state = State();
+    state.header.reset();
+    state.rightColumns.reset();
+}
+
 void TParsedTransactionView::SetLocale(const QLocale& locale) {
     State().locale = locale;
 }

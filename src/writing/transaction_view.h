@@ -40,6 +40,9 @@ public:
     // the built-in title give the text shown. Install before the first Header.
     using TTitleTranslator = std::function<QString(int key, const QString& builtIn)>;
     static void SetTitleTranslator(TTitleTranslator translator);
+    // Drops the titles built so far: the next Header and RightColumns build
+    // them again through the translator (the window's change of language).
+    static void RebuildTitles();
     // The locale whose separators and names the cells use (the system's unless set).
     static void SetLocale(const QLocale& locale);
 

@@ -6,6 +6,7 @@
 #include "app/session_start.h"
 #include "gui/main_window.h"
 #include "gui/user_dialogs.h"
+#include "i18n/language_settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     Silent messages;
     TSession session(messages);
     StartSession(session);
+    StartTranslator(AppStorage(), UserLanguageFolder());
     AppStorage().WriteString(QStringLiteral("installed"), QStringLiteral("1")); // no first run
     TfmMain window(session, dialogs);
     window.resize(1200, 720);
@@ -73,10 +75,13 @@ int main(int argc, char** argv) {
         return 1;
     // Three rows selected, one unticked: the selection bar and a tick shown.
     list->model()->setData(list->model()->index(3, 0), Qt::Unchecked, Qt::CheckStateRole);
-    for (int row = 5; row < 8; ++row)
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    window.ShowHintFor(QStringLiteral("cbTarget"));
+    const auto selectRows = [&] {
+        for (int row = 5; row < 8; ++row)
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        window.ShowHintFor(QStringLiteral("cbTarget"));
+    };
+    selectRows();
     bool ok = Save(window, out.filePath(QStringLiteral("transactions.png")));
     list->clearSelection();
     tabs->setCurrentIndex(1);
@@ -84,5 +89,11 @@ int main(int argc, char** argv) {
     ok = Save(window, out.filePath(QStringLiteral("source-table.png"))) && ok;
     sourceTabs->setCurrentIndex(1);
     ok = Save(window, out.filePath(QStringLiteral("source-raw.png"))) && ok;
+
+    // The same list in German, chosen from the Language menu.
+    window.ChooseWindowLanguage(QStringLiteral("de"));
+    tabs->setCurrentIndex(0);
+    selectRows();
+    ok = Save(window, out.filePath(QStringLiteral("transactions-de.png"))) && ok;
     return ok ? 0 : 1;
 }

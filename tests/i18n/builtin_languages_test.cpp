@@ -1,7 +1,9 @@
 // The ten built-in language files: English as the windows know it, and every
 // other language complete and consistent with it.
+#include "app/window_texts.h"
 #include "i18n/language_file.h"
 #include "i18n/translator.h"
+#include "update/update_texts.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -128,6 +130,30 @@ TEST(BuiltInLanguages, EveryFileHoldsEveryKeyWithMatchingPlaceholdersAndShortcut
             EXPECT_EQ(placeholders(translated), placeholders(it.value()));
             EXPECT_EQ(translated.count(u'&'), it.value().count(u'&'));
         }
+    }
+}
+
+// Every text the main window and the update dialogs look up has its key in
+// the English file (and so, by the test above, in every file), with the same
+// placeholders as the built-in text.
+TEST(BuiltInLanguages, EnglishHoldsEveryKeyTheWindowsLookUp) {
+    const TKeyTexts english = builtInTexts("en");
+    QList<QPair<QPair<QString, quint16>, QString>> used;
+    for (int i = 0; i < int(TWindowText::Count_); ++i) {
+        const TWindowTextEntry& entry = WindowTextEntry(TWindowText(i));
+        if (entry.Key != 0)
+            used.append({{"TfmMain", quint16(entry.Key)}, QString::fromUtf8(entry.English)});
+    }
+    for (int i = 0; i <= int(TUpdateText::Downloading); ++i) {
+        const TUpdateTextEntry& entry = UpdateTextEntry(TUpdateText(i));
+        used.append({{entry.Section, quint16(entry.Key)}, QString::fromUtf8(entry.English)});
+    }
+    for (const auto& [id, builtIn] : used) {
+        SCOPED_TRACE(qPrintable(id.first + " " + QString::number(id.second)));
+        ASSERT_TRUE(english.contains(id));
+        // The window writes "%1" where the files write "%d" or "%s".
+        EXPECT_EQ(placeholders(english.value(id)).size(),
+                  placeholders(QString(builtIn).replace("%1", "%s")).size());
     }
 }
 

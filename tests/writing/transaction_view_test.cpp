@@ -76,6 +76,11 @@ TEST_F(View, TitlesAreTranslatedOnceAndKept) {
     // A later change of language leaves the built titles as they were.
     TParsedTransactionView::SetTitleTranslator(nullptr);
     EXPECT_EQ(TParsedTransactionView::Header()[0], "Zeile");
+    // Rebuilt on request, with the translator of that moment.
+    TParsedTransactionView::RebuildTitles();
+    EXPECT_EQ(TParsedTransactionView::Header()[0], "Row #");
+    EXPECT_FALSE(TParsedTransactionView::RightColumns().contains("Zeile"));
+    EXPECT_TRUE(TParsedTransactionView::RightColumns().contains("Row #"));
 }
 
 TEST_F(View, RowOfATransaction) {
