@@ -38,8 +38,28 @@ double SortValue(TSortKey key, const TParsedTransaction& t) {
 
 } // namespace
 
+QString TSharedTexts::Share(const QString& value) {
+    if (value.isEmpty())
+        return value;
+    const auto kept = FTexts.constFind(value);
+    if (kept != FTexts.constEnd())
+        return *kept;
+    // A statement of a million different texts gains nothing here: past this
+    // many, texts are handed back as they are and the set stops growing.
+    constexpr qsizetype kMaxTexts = 1 << 16;
+    if (FTexts.size() < kMaxTexts)
+        FTexts.insert(value);
+    return value;
+}
+
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
                       const TMappingRules& rules) {
+    TSharedTexts payees;
+    DeriveListValues(t, options, rules, payees);
+}
+
+void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
+                      const TMappingRules& rules, TSharedTexts& payees) {
     // Every text set here is clean already: the raw memo and name are stored
     // cleaned, a payee cut out of the clean memo holds only its characters and
     // spaces, and the fixed words put in front are plain ASCII. So the setters
@@ -54,7 +74,7 @@ void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
     else
-        t.SetCleanPayee(ExtractPayeeFromCleanDescription(t.Memo()));
+        t.SetCleanPayee(payees.Share(ExtractPayeeFromCleanDescription(t.Memo())));
     if (memo.isEmpty() && options.MemoFromName)
         t.SetCleanMemo(t.Payee());
     if (t.Memo().isEmpty() && !t.Reference().isEmpty())
@@ -87,18 +107,20 @@ void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules&
     FRows.clear();
     FRows.reserve(FTransactions.size());
     qint32 row = 0;
+    TSharedTexts payees;
     for (TParsedTransaction* t : FTransactions) {
         t->SetRow(++row);
-        DeriveListValues(*t, options, rules);
+        DeriveListValues(*t, options, rules, payees);
         FRows.push_back({t, true});
     }
 }
 
 void TTransactionList::Refill(const TListOptions& options, const TMappingRules& allRules) {
     const TMappingRules rules = ActiveRules(allRules);
+    TSharedTexts payees;
     for (const TListRow& row : FRows) {
         if (row.Transaction)
-            DeriveListValues(*row.Transaction, options, rules);
+            DeriveListValues(*row.Transaction, options, rules, payees);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/mapping_rules.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,23 @@ struct TListOptions {
 //     gave it the payee).
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
                       const TMappingRules& rules);
+
+// Equal texts made for many rows (a payee cut out of each memo), kept once: the
+// first row's text is handed to every later row with the same text, so a
+// statement with a few hundred payees keeps a few hundred strings, not one per row.
+class TSharedTexts {
+public:
+    // The text kept for value: the first equal one given, else value itself.
+    QString Share(const QString& value);
+
+private:
+    QSet<QString> FTexts;
+};
+
+// DeriveListValues, the payee kept once for equal payees of all rows passed
+// with the same shared texts.
+void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
+                      const TMappingRules& rules, TSharedTexts& payees);
 
 // One row of the transaction list: the transaction it shows and its tick.
 struct TListRow {

@@ -1,12 +1,47 @@
 #include "model/parsed_transaction.h"
 
 #include "model/account_registry.h"
+#include "model/record_pool.h"
 #include "model/security_registry.h"
 #include "model/text.h"
 
 #include <cmath>
 
 namespace ledgrin {
+
+namespace {
+
+// Sanitizer builds take every record from the heap, so that a record used after
+// it was deleted, or never deleted, is reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constinit TRecordPool transactionPool(sizeof(TParsedTransaction));
+constinit TParsedTransaction::TDeletionWatch deletionWatch = nullptr;
+
+} // namespace
+
+void* TParsedTransaction::operator new(std::size_t size) {
+    if (!kPooled || size != sizeof(TParsedTransaction))
+        return ::operator new(size);
+    return transactionPool.Allocate();
+}
+
+void TParsedTransaction::operator delete(void* block, std::size_t size) {
+    if (!kPooled || size != sizeof(TParsedTransaction))
+        ::operator delete(block);
+    else
+        transactionPool.Free(block);
+}
 
 TParsedTransaction::TParsedTransaction(TParsedAccount* anAccount) {
     if (anAccount)
@@ -17,10 +52,16 @@ TParsedTransaction::TParsedTransaction(const QString& anAccountLabel, const QStr
     AssignAccount(anAccountLabel, AFileName);
 }
 
+void TParsedTransaction::SetDeletionWatch(TDeletionWatch watch) {
+    deletionWatch = watch;
+}
+
 TParsedTransaction::~TParsedTransaction() {
-    while (FSplits && !FSplits->FParts.isEmpty()) {
-        TParsedTransaction* part = FSplits->FParts.takeLast();
-        part->FSplits->FOwner = nullptr; // a part has its split fields
+    if (deletionWatch)
+        deletionWatch(*this);
+    while (FRare && !FRare->FParts.isEmpty()) {
+        TParsedTransaction* part = FRare->FParts.takeLast();
+        part->FRare->FOwner = nullptr; // a part has its rare fields
         delete part;
     }
     Detach();
@@ -31,8 +72,8 @@ void TParsedTransaction::Detach() {
         FAccount->RemoveTransaction(this);
     FAccount = nullptr;
     if (TParsedTransaction* owner = SplitOwner()) {
-        owner->FSplits->FParts.removeOne(this);
-        FSplits->FOwner = nullptr;
+        owner->FRare->FParts.removeOne(this);
+        FRare->FOwner = nullptr;
     }
 }
 
@@ -63,10 +104,10 @@ int TParsedTransaction::AddSplitTransaction(TParsedTransaction* T) {
     T->SetSplitPart(true);
     if (T->SplitOwner() != this) {
         T->Detach(); // split parts belong to no account
-        SplitsForWrite().FParts.append(T);
-        T->SplitsForWrite().FOwner = this;
+        RareForWrite().FParts.append(T);
+        T->RareForWrite().FOwner = this;
     }
-    return int(FSplits->FParts.indexOf(T));
+    return int(FRare->FParts.indexOf(T));
 }
 
 double TParsedTransaction::GetSplitAmounts(qsizetype part) const {
@@ -79,15 +120,10 @@ QString TParsedTransaction::GetSplitCategory(qsizetype part) const {
     return part >= 0 && part < parts.size() ? parts[part]->RawCategory() : QString();
 }
 
-const QList<TParsedTransaction*>& TParsedTransaction::NoSplitParts() {
-    static const QList<TParsedTransaction*> none;
-    return none;
-}
-
 constinit const TParsedTransaction::TRareFields TParsedTransaction::FNoRareFields{};
 
 void TParsedTransaction::RegisterSecurityByName() {
-    const QString key = TrimText(Rare().FSecurityName).toUpper();
+    const QString key = TrimText(SecurityName()).toUpper();
     if (key.isEmpty())
         return;
     TSecurity* security = FindSecurity(key);
@@ -96,11 +132,11 @@ void TParsedTransaction::RegisterSecurityByName() {
         if (!security) // the registry is gone: the program is ending
             return;
         security->TypeID = QStringLiteral("INTERNAL");
-        security->Name = Rare().FSecurityName;
-        security->Ticker = Rare().FTicker;
+        security->Name = SecurityName();
+        security->Ticker = Ticker();
         security->ID = QString::number(SecurityCount());
-    } else if (!Rare().FTicker.isEmpty()) {
-        security->Ticker = Rare().FTicker;
+    } else if (!Ticker().isEmpty()) {
+        security->Ticker = Ticker();
     } else {
         SetTicker(security->Ticker);
     }
@@ -132,7 +168,7 @@ void TParsedTransaction::SetAmount(double value) {
 double TParsedTransaction::SplitAmount() const {
     if (FSplitParent)
         return 0;
-    return FSplitPart ? (FSplits ? FSplits->FAmount : 0.0) : Amount();
+    return FSplitPart ? Rare().FSplitAmount : Amount();
 }
 
 double TParsedTransaction::Price() const {
@@ -148,46 +184,72 @@ double TParsedTransaction::Price() const {
 }
 
 void TParsedTransaction::SetDate(TDate value) {
+    if (InitiatedDate() == 0) {
+        FInitiatedIsDate = true;
+    } else if (FInitiatedIsDate && value != FDate) {
+        // The initiated date keeps the first date: it now needs a place of its own.
+        RareForWrite().FInitiatedDate = FDate;
+        FInitiatedIsDate = false;
+    }
     Touch(FDate, value);
-    if (FInitiatedDate == 0)
-        FInitiatedDate = value;
     if (FAccount)
         FAccount->UpdateMinMaxDateForTransaction(this);
 }
 
 void TParsedTransaction::SetPayee(const QString& value) {
-    Touch(FPayee, CleanTransactionText(value));
-    FMappedPayee = FPayee;
+    SetCleanPayee(CleanTransactionText(value));
 }
 
 void TParsedTransaction::SetCleanPayee(const QString& value) {
     Touch(FPayee, value);
-    FMappedPayee = FPayee;
+    FMappedPayeeIsPayee = true;
+}
+
+void TParsedTransaction::SetMappedPayee(const QString& value) {
+    QString cleaned = CleanTransactionText(value);
+    FMappedPayeeIsPayee = cleaned == FPayee;
+    if (!FMappedPayeeIsPayee)
+        FTexts.Set(TField::MappedPayee, cleaned);
+    FTouched = true;
 }
 
 void TParsedTransaction::SetMemo(const QString& value) {
-    TouchCleaned(FMemo, value);
-    FHasMemo = true;
+    SetCleanMemo(CleanTransactionText(value));
 }
 
 void TParsedTransaction::SetCleanMemo(const QString& value) {
+    if (FRawMemoIsMemo && value != FMemo) {
+        // The raw memo keeps the old text: it now needs a place of its own.
+        FTexts.Set(TField::RawMemo, FMemo);
+        FRawMemoIsMemo = false;
+    }
     Touch(FMemo, value);
     FHasMemo = true;
 }
 
+void TParsedTransaction::SetRawMemo(const QString& value) {
+    QString cleaned = CleanTransactionText(value);
+    FRawMemoIsMemo = cleaned == FMemo;
+    if (!FRawMemoIsMemo)
+        FTexts.Set(TField::RawMemo, cleaned);
+    FTouched = true;
+}
+
 void TParsedTransaction::SetMemoAndRawMemo(const QString& value) {
-    SetMemo(value);
-    FRawMemo = FMemo;
+    Touch(FMemo, CleanTransactionText(value));
+    FHasMemo = true;
+    FRawMemoIsMemo = true;
 }
 
 QString TParsedTransaction::Currency() const {
-    if (!FCurrency.isEmpty() || !FAccount)
-        return FCurrency;
+    const QString& own = Text(TField::Currency);
+    if (!own.isEmpty() || !FAccount)
+        return own;
     return FAccount->Currency();
 }
 
 QString TParsedTransaction::Notes() const {
-    return TrimText(FMemo + QLatin1Char(' ') + Rare().FReference2);
+    return TrimText(FMemo + QLatin1Char(' ') + Reference2());
 }
 
 QString TParsedTransaction::NotesWithoutCategory() const {
@@ -197,19 +259,19 @@ QString TParsedTransaction::NotesWithoutCategory() const {
 }
 
 QString TParsedTransaction::RawCategory() const {
-    const QString tag = TrimText(Rare().FRawTag);
-    if (FRawJustCategory.isEmpty() && tag.isEmpty())
+    const QString tag = TrimText(RawTag());
+    if (RawJustCategory().isEmpty() && tag.isEmpty())
         return QString();
-    return FRawJustCategory + QStringLiteral(" /") + tag;
+    return RawJustCategory() + QStringLiteral(" /") + tag;
 }
 
 void TParsedTransaction::SetRawCategory(const QString& value) {
-    TouchCleaned(FRawJustCategory, value);
+    TouchText(TField::RawJustCategory, CleanTransactionText(value));
     FHasCategory = true;
 }
 
 void TParsedTransaction::SetRawTag(const QString& value) {
-    TouchRare(&TRareFields::FRawTag, NormaliseTagText(value));
+    TouchText(TField::RawTag, NormaliseTagText(value));
 }
 
 double TParsedTransaction::AccountBalance() const {

@@ -14,6 +14,8 @@
 // parts (they belong to no account). Deleting a transaction takes it out of its
 // account or parent. Nothing here throws, reads a file or reports an error.
 
+#include "model/compact_text.h"
+#include "model/field_texts.h"
 #include "model/parsed_account.h"
 #include "model/tdate.h"
 #include "model/transaction_text.h"
@@ -21,6 +23,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 namespace ledgrin {
@@ -34,9 +37,20 @@ public:
     // Filed under the account with that label (see AssignAccount).
     TParsedTransaction(const QString& anAccountLabel, const QString& AFileName);
     // Deletes the split parts, then leaves the account (or split parent).
-    virtual ~TParsedTransaction();
+    ~TParsedTransaction();
     TParsedTransaction(const TParsedTransaction&) = delete;
     TParsedTransaction& operator=(const TParsedTransaction&) = delete;
+
+    // Transactions made with new come from one pool of equal blocks
+    // (model/record_pool.h): a large statement makes a million of them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
+    // Called, when set, with every transaction as its deletion begins: tests
+    // follow the order in which owners delete their transactions. None in the
+    // program.
+    using TDeletionWatch = void (*)(const TParsedTransaction& deleted);
+    static void SetDeletionWatch(TDeletionWatch watch);
 
     // Moves this transaction to the first account (in creation order) whose
     // AccountLabel() is anAccountLabel, creating one for AFileName when none has
@@ -50,9 +64,7 @@ public:
     // returns its index; -1 for a null T or this transaction itself.
     int AddSplitTransaction(TParsedTransaction* T);
     // The split parts, in the order added.
-    const QList<TParsedTransaction*>& Split() const {
-        return FSplits ? FSplits->FParts : NoSplitParts();
-    }
+    const QList<TParsedTransaction*>& Split() const { return Rare().FParts; }
     // SplitAmount / RawCategory of part `part` (0-based); 0 / empty outside the list.
     double GetSplitAmounts(qsizetype part) const;
     QString GetSplitCategory(qsizetype part) const;
@@ -80,11 +92,7 @@ public:
     void SetAmount(double value);
     // 0 for a split parent; the part's own amount for a split part; else Amount.
     double SplitAmount() const;
-    void SetSplitAmount(double value) {
-        if (FSplits || value != 0)
-            SplitsForWrite().FAmount = value;
-        FTouched = true;
-    }
+    void SetSplitAmount(double value) { TouchRare(&TRareFields::FSplitAmount, value); }
     // SplitAmount for a split part, else Amount.
     double OutputAmount() const { return FSplitPart ? SplitAmount() : Amount(); }
     // The price as read; when 0, (|Amount| − |Commission|) / |Quantity| rounded to
@@ -101,8 +109,8 @@ public:
     void SetFees(double value) { TouchRare(&TRareFields::FFees, value); }
     double Markup() const { return Rare().FMarkup; }
     void SetMarkup(double value) { TouchRare(&TRareFields::FMarkup, value); }
-    double Rate() const { return FRate; }
-    void SetRate(double value) { Touch(FRate, value); }
+    double Rate() const { return Rare().FRate; }
+    void SetRate(double value) { TouchRare(&TRareFields::FRate, value); }
     // The balance after this transaction, as read from a balance column.
     double Balance() const { return FBalance; }
     void SetBalance(double value) { Touch(FBalance, value); }
@@ -115,11 +123,20 @@ public:
     void SetSettleDate(TDate value) { TouchRare(&TRareFields::FSettleDate, value); }
     TDate TradeDate() const { return Rare().FTradeDate; }
     void SetTradeDate(TDate value) { TouchRare(&TRareFields::FTradeDate, value); }
-    TDate InitiatedDate() const { return FInitiatedDate; }
-    void SetInitiatedDate(TDate value) { Touch(FInitiatedDate, value); }
+    TDate InitiatedDate() const { return FInitiatedIsDate ? FDate : Rare().FInitiatedDate; }
+    void SetInitiatedDate(TDate value) {
+        FInitiatedIsDate = false;
+        TouchRare(&TRareFields::FInitiatedDate, value);
+    }
     // The date exactly as the source wrote it (for converting again).
-    const QString& RawDate() const { return FRawDate; }
-    void SetRawDate(const QString& value) { Touch(FRawDate, value); }
+    // Made anew on each call from the form it is kept in: read it once.
+    QString RawDate() const { return FRawDate.ToString(); }
+    void SetRawDate(QStringView value) {
+        FRawDate = value;
+        FTouched = true;
+    }
+    // Whether the date as written holds the character c.
+    bool RawDateContains(char16_t c) const { return FRawDate.Contains(c); }
     // The line of the source text (from 1) of a row whose date could not be
     // read when it was converted, so the user can be told where it stands; 0 for
     // any other row. A row read again later may have a date after all.
@@ -129,66 +146,92 @@ public:
     // Numbers and flags.
     qint32 Row() const { return FRow; }
     void SetRow(qint32 value) { Touch(FRow, value); }
-    qint32 Id() const { return FId; }
-    void SetId(qint32 value) { Touch(FId, value); }
+    qint32 Id() const { return Rare().FId; }
+    void SetId(qint32 value) { TouchRare(&TRareFields::FId, value); }
     // 0 unknown, 1 debit, 2 credit.
     qint32 TransactionType() const { return FTransactionType; }
     void SetTransactionType(qint32 value) { Touch(FTransactionType, value); }
     // 0 for an ordinary transaction; for a split part the split column (1 to 8).
     qint32 Category() const { return FCategory; }
     void SetCategory(qint32 value) { Touch(FCategory, value); }
-    qint32 AlreadyAdded() const { return FAlreadyAdded; }
-    void SetAlreadyAdded(qint32 value) { Touch(FAlreadyAdded, value); }
+    qint32 AlreadyAdded() const { return Rare().FAlreadyAdded; }
+    void SetAlreadyAdded(qint32 value) { TouchRare(&TRareFields::FAlreadyAdded, value); }
     bool SplitPart() const { return FSplitPart; }
-    void SetSplitPart(bool value) { Touch(FSplitPart, value); }
+    void SetSplitPart(bool value) {
+        FSplitPart = value;
+        FTouched = true;
+    }
     bool SplitParent() const { return FSplitParent; }
-    void SetSplitParent(bool value) { Touch(FSplitParent, value); }
+    void SetSplitParent(bool value) {
+        FSplitParent = value;
+        FTouched = true;
+    }
     bool IsAdjustment() const { return FIsAdjustment; }
-    void SetIsAdjustment(bool value) { Touch(FIsAdjustment, value); }
+    void SetIsAdjustment(bool value) {
+        FIsAdjustment = value;
+        FTouched = true;
+    }
     bool Billable() const { return FBillable; }
-    void SetBillable(bool value) { Touch(FBillable, value); }
+    void SetBillable(bool value) {
+        FBillable = value;
+        FTouched = true;
+    }
 
     // Payee and memo. SetPayee stores the cleaned value as Payee and MappedPayee.
     const QString& Payee() const { return FPayee; }
     void SetPayee(const QString& value);
     // SetPayee of a text CleanTransactionText would hand back unchanged.
     void SetCleanPayee(const QString& value);
-    const QString& MappedPayee() const { return FMappedPayee; }
-    void SetMappedPayee(const QString& value) { TouchCleaned(FMappedPayee, value); }
+    // Read it again after changing the payee: while the two are equal the mapped
+    // payee is the payee itself.
+    const QString& MappedPayee() const {
+        return FMappedPayeeIsPayee ? FPayee : Text(TField::MappedPayee);
+    }
+    void SetMappedPayee(const QString& value);
     // Stores the cleaned value and marks HasMemo.
     const QString& Memo() const { return FMemo; }
     void SetMemo(const QString& value);
     // SetMemo of a text CleanTransactionText would hand back unchanged.
     void SetCleanMemo(const QString& value);
-    const QString& RawMemo() const { return FRawMemo; }
-    void SetRawMemo(const QString& value) { TouchCleaned(FRawMemo, value); }
+    // Read it again after changing the memo: while the two are equal the raw
+    // memo is the memo itself.
+    const QString& RawMemo() const { return FRawMemoIsMemo ? FMemo : Text(TField::RawMemo); }
+    void SetRawMemo(const QString& value);
     // SetMemo and SetRawMemo of one text, cleaned once.
     void SetMemoAndRawMemo(const QString& value);
-    const QString& RawName() const { return FRawName; }
-    void SetRawName(const QString& value) { TouchCleaned(FRawName, value); }
-    const QString& NameType() const { return Rare().FNameType; }
+    const QString& RawName() const { return Text(TField::RawName); }
+    void SetRawName(const QString& value) {
+        TouchText(TField::RawName, CleanTransactionText(value));
+    }
+    const QString& NameType() const { return Text(TField::NameType); }
     void SetNameType(const QString& value) {
-        TouchRare(&TRareFields::FNameType, CleanTransactionText(value));
+        TouchText(TField::NameType, CleanTransactionText(value));
     }
-    const QString& Reference() const { return FReference; }
-    void SetReference(const QString& value) { TouchCleaned(FReference, value); }
-    const QString& Reference2() const { return Rare().FReference2; }
+    const QString& Reference() const { return Text(TField::Reference); }
+    void SetReference(const QString& value) {
+        TouchText(TField::Reference, CleanTransactionText(value));
+    }
+    const QString& Reference2() const { return Text(TField::Reference2); }
     void SetReference2(const QString& value) {
-        TouchRare(&TRareFields::FReference2, CleanTransactionText(value));
+        TouchText(TField::Reference2, CleanTransactionText(value));
     }
-    const QString& CheckNum() const { return FCheckNum; }
-    void SetCheckNum(const QString& value) { TouchCleaned(FCheckNum, value); }
-    const QString& Address() const { return Rare().FAddress; }
+    const QString& CheckNum() const { return Text(TField::CheckNum); }
+    void SetCheckNum(const QString& value) {
+        TouchText(TField::CheckNum, CleanTransactionText(value));
+    }
+    const QString& Address() const { return Text(TField::Address); }
     void SetAddress(const QString& value) {
-        TouchRare(&TRareFields::FAddress, CleanTransactionText(value));
+        TouchText(TField::Address, CleanTransactionText(value));
     }
-    const QString& Address2() const { return Rare().FAddress2; }
+    const QString& Address2() const { return Text(TField::Address2); }
     void SetAddress2(const QString& value) {
-        TouchRare(&TRareFields::FAddress2, CleanTransactionText(value));
+        TouchText(TField::Address2, CleanTransactionText(value));
     }
     // The transaction's own currency, else the account's; empty without either.
     QString Currency() const;
-    void SetCurrency(const QString& value) { TouchCleaned(FCurrency, value); }
+    void SetCurrency(const QString& value) {
+        TouchText(TField::Currency, CleanTransactionText(value));
+    }
     // Payee, or Memo when the payee is empty.
     const QString& Description() const { return FPayee.isEmpty() ? FMemo : FPayee; }
     const QString& DescriptionOriginal() const { return Description(); }
@@ -202,60 +245,55 @@ public:
     // stores the cleaned value as RawJustCategory and marks HasCategory.
     QString RawCategory() const;
     void SetRawCategory(const QString& value);
-    const QString& RawJustCategory() const { return FRawJustCategory; }
+    const QString& RawJustCategory() const { return Text(TField::RawJustCategory); }
     // Stored with the separator " /" (see NormaliseTagText).
-    const QString& RawTag() const { return Rare().FRawTag; }
+    const QString& RawTag() const { return Text(TField::RawTag); }
     void SetRawTag(const QString& value);
-    const QString& RawClass() const { return Rare().FRawClass; }
-    void SetRawClass(const QString& value) { TouchRare(&TRareFields::FRawClass, value); }
-    const QString& ParentClass() const { return Rare().FParentClass; }
-    void SetParentClass(const QString& value) { TouchRare(&TRareFields::FParentClass, value); }
+    const QString& RawClass() const { return Text(TField::RawClass); }
+    void SetRawClass(const QString& value) { TouchText(TField::RawClass, value); }
+    const QString& ParentClass() const { return Text(TField::ParentClass); }
+    void SetParentClass(const QString& value) { TouchText(TField::ParentClass, value); }
     // RawClass, or RawTag when the class is empty.
     const QString& ClassTag() const {
-        return Rare().FRawClass.isEmpty() ? Rare().FRawTag : Rare().FRawClass;
+        return Text(TField::RawClass).isEmpty() ? Text(TField::RawTag) : Text(TField::RawClass);
     }
-    const QString& MappedCategory() const { return FMappedCategory; }
-    void SetMappedCategory(const QString& value) { Touch(FMappedCategory, value); }
+    const QString& MappedCategory() const { return Text(TField::MappedCategory); }
+    void SetMappedCategory(const QString& value) { TouchText(TField::MappedCategory, value); }
 
     // Other texts as read, stored unchanged.
-    const QString& IIFType() const { return Rare().FIIFType; }
-    void SetIIFType(const QString& value) { TouchRare(&TRareFields::FIIFType, value); }
-    const QString& TransType() const { return FTransType; }
-    void SetTransType(const QString& value) { Touch(FTransType, value); }
-    const QString& Cleared() const { return Rare().FCleared; }
-    void SetCleared(const QString& value) { TouchRare(&TRareFields::FCleared, value); }
-    const QString& Reimbursed() const { return Rare().FReimbursed; }
-    void SetReimbursed(const QString& value) { TouchRare(&TRareFields::FReimbursed, value); }
-    const QString& Entry() const { return Rare().FEntry; }
-    void SetEntry(const QString& value) { TouchRare(&TRareFields::FEntry, value); }
-    const QString& InvItem() const { return Rare().FInvItem; }
-    void SetInvItem(const QString& value) { TouchRare(&TRareFields::FInvItem, value); }
+    const QString& IIFType() const { return Text(TField::IIFType); }
+    void SetIIFType(const QString& value) { TouchText(TField::IIFType, value); }
+    const QString& TransType() const { return Text(TField::TransType); }
+    void SetTransType(const QString& value) { TouchText(TField::TransType, value); }
+    const QString& Cleared() const { return Text(TField::Cleared); }
+    void SetCleared(const QString& value) { TouchText(TField::Cleared, value); }
+    const QString& Reimbursed() const { return Text(TField::Reimbursed); }
+    void SetReimbursed(const QString& value) { TouchText(TField::Reimbursed, value); }
+    const QString& Entry() const { return Text(TField::Entry); }
+    void SetEntry(const QString& value) { TouchText(TField::Entry, value); }
+    const QString& InvItem() const { return Text(TField::InvItem); }
+    void SetInvItem(const QString& value) { TouchText(TField::InvItem, value); }
 
     // Investments.
-    const QString& InvestmentAction() const { return Rare().FInvestmentAction; }
-    void SetInvestmentAction(const QString& value) {
-        TouchRare(&TRareFields::FInvestmentAction, value);
-    }
+    const QString& InvestmentAction() const { return Text(TField::InvestmentAction); }
+    void SetInvestmentAction(const QString& value) { TouchText(TField::InvestmentAction, value); }
     // The only setter that does not mark the transaction touched.
-    const QString& RawInvestmentAction() const { return Rare().FRawInvestmentAction; }
+    const QString& RawInvestmentAction() const { return Text(TField::RawInvestmentAction); }
     void SetRawInvestmentAction(const QString& value) {
-        if (FRare || !value.isEmpty())
-            RareForWrite().FRawInvestmentAction = value;
+        FTexts.Set(TField::RawInvestmentAction, value);
     }
-    const QString& SecurityName() const { return Rare().FSecurityName; }
-    void SetSecurityName(const QString& value) { TouchRare(&TRareFields::FSecurityName, value); }
-    const QString& SecurityID() const { return Rare().FSecurityID; }
-    void SetSecurityID(const QString& value) { TouchRare(&TRareFields::FSecurityID, value); }
-    const QString& SecurityType() const { return Rare().FSecurityType; }
-    void SetSecurityType(const QString& value) { TouchRare(&TRareFields::FSecurityType, value); }
-    const QString& Ticker() const { return Rare().FTicker; }
-    void SetTicker(const QString& value) { TouchRare(&TRareFields::FTicker, value); }
-    const QString& OptionSellType() const { return Rare().FOptionSellType; }
-    void SetOptionSellType(const QString& value) {
-        TouchRare(&TRareFields::FOptionSellType, value);
-    }
-    const QString& OptionBuyType() const { return Rare().FOptionBuyType; }
-    void SetOptionBuyType(const QString& value) { TouchRare(&TRareFields::FOptionBuyType, value); }
+    const QString& SecurityName() const { return Text(TField::SecurityName); }
+    void SetSecurityName(const QString& value) { TouchText(TField::SecurityName, value); }
+    const QString& SecurityID() const { return Text(TField::SecurityID); }
+    void SetSecurityID(const QString& value) { TouchText(TField::SecurityID, value); }
+    const QString& SecurityType() const { return Text(TField::SecurityType); }
+    void SetSecurityType(const QString& value) { TouchText(TField::SecurityType, value); }
+    const QString& Ticker() const { return Text(TField::Ticker); }
+    void SetTicker(const QString& value) { TouchText(TField::Ticker, value); }
+    const QString& OptionSellType() const { return Text(TField::OptionSellType); }
+    void SetOptionSellType(const QString& value) { TouchText(TField::OptionSellType, value); }
+    const QString& OptionBuyType() const { return Text(TField::OptionBuyType); }
+    void SetOptionBuyType(const QString& value) { TouchText(TField::OptionBuyType, value); }
 
     // Read from the account; empty, 0 or none without one.
     double AccountBalance() const;
@@ -277,50 +315,44 @@ public:
 
 private:
     friend class TParsedAccount;
+    using TField = TFieldTexts::TField;
 
     template <typename T, typename V> void Touch(T& field, const V& value) {
         field = value;
         FTouched = true;
     }
-    void TouchCleaned(QString& field, const QString& value) {
-        Touch(field, CleanTransactionText(value));
+    const QString& Text(TField field) const { return FTexts.Get(field); }
+    void TouchText(TField field, const QString& value) {
+        FTexts.Set(field, value);
+        FTouched = true;
     }
 
-    // Fields most statement rows never set (investment, option, address, class and
-    // tag details), kept aside and allocated by the first write that gives one of
-    // them a value: an ordinary bank row then takes less than half the memory.
+    // Numbers most statement rows never set (investment figures, other dates,
+    // identifiers) and the split links, kept aside and allocated by the first
+    // write that gives one of them a value other than its initial one.
     struct TRareFields {
         TDate FSettleDate = 0;
         TDate FTradeDate = 0;
-        qint32 FUndatedLine = 0;
-        QString FRawClass;
-        QString FParentClass;
-        QString FIIFType;
-        QString FRawTag;
-        QString FNameType;
-        QString FReference2;
-        QString FAddress;
-        QString FAddress2;
-        QString FCleared;
-        QString FReimbursed;
-        QString FInvestmentAction;
-        QString FRawInvestmentAction;
-        QString FSecurityName;
-        QString FSecurityID;
-        QString FTicker;
-        QString FSecurityType;
+        // Only while it differs from the booked date (see FInitiatedIsDate).
+        TDate FInitiatedDate = 0;
+        double FRate = 1.0;
         double FPrice = 0;
         double FQuantity = 0;
         double FCommission = 0;
         double FAmountTransferred = 0;
         double FFees = 0;
         double FMarkup = 0;
-        QString FOptionSellType;
-        QString FOptionBuyType;
-        QString FEntry;
-        QString FInvItem;
+        qint32 FUndatedLine = 0;
+        qint32 FId = 0;
+        qint32 FAlreadyAdded = 0;
+        // A split part's own amount.
+        double FSplitAmount = 0;
+        // The split parts of a split parent.
+        QList<TParsedTransaction*> FParts;
+        // The split parent holding this transaction in its parts, if any.
+        TParsedTransaction* FOwner = nullptr;
     };
-    // Empty texts and zeros, read by every accessor of a transaction without rare
+    // The initial values, read by every accessor of a transaction without rare
     // fields; set up before the program runs (no guard to check on each read).
     static const TRareFields FNoRareFields;
     const TRareFields& Rare() const { return FRare ? *FRare : FNoRareFields; }
@@ -329,67 +361,47 @@ private:
             FRare = std::make_unique<TRareFields>();
         return *FRare;
     }
-    // Writing an empty text or 0 to a field kept aside needs no room for it.
+    // Writing a field kept aside its initial value needs no room for it.
     template <typename V> void TouchRare(V TRareFields::*field, const V& value) {
-        if (FRare || value != V())
+        if (FRare || value != FNoRareFields.*field)
             RareForWrite().*field = value;
         FTouched = true;
     }
-    // Split parts, the split parent and a part's own amount: kept aside like the
-    // rare fields, since only rows of files with split columns have them.
-    struct TSplitFields {
-        QList<TParsedTransaction*> FParts;
-        // The split parent holding this transaction in its parts, if any.
-        TParsedTransaction* FOwner = nullptr;
-        double FAmount = 0;
-    };
-    static const QList<TParsedTransaction*>& NoSplitParts();
-    TSplitFields& SplitsForWrite() {
-        if (!FSplits)
-            FSplits = std::make_unique<TSplitFields>();
-        return *FSplits;
-    }
-    TParsedTransaction* SplitOwner() const { return FSplits ? FSplits->FOwner : nullptr; }
+    TParsedTransaction* SplitOwner() const { return Rare().FOwner; }
 
     // Leaves the account or split parent that holds this transaction, if any.
     void Detach();
 
-    // Grouped by size so that no padding falls between the fields: one object per
-    // statement row, a million rows in a large statement.
+    // One record per statement row, a million in a large statement: 144 bytes on
+    // a 64-bit machine, ordered so that no padding falls between the fields.
     TDate FDate = 0;
-    TDate FInitiatedDate = 0;
     double FAmountIn = 0;
     double FAmountOut = 0;
-    double FRate = 1.0;
     double FBalance = 0;
     TParsedAccount* FAccount = nullptr;
     std::unique_ptr<TRareFields> FRare;
-    std::unique_ptr<TSplitFields> FSplits;
-    qint32 FRow = 0;
-    qint32 FId = 0;
-    qint32 FTransactionType = 0;
-    qint32 FCategory = 0;
-    qint32 FAlreadyAdded = 0;
-    bool FTouched = false;
-    bool FSplitPart = false;
-    bool FSplitParent = false;
-    bool FIsAdjustment = false;
-    bool FBillable = false;
-    bool FHasCategory = false;
-    bool FHasMemo = false;
-    bool FHasAmount = false;
-    QString FRawDate;
-    QString FRawJustCategory;
-    QString FRawMemo;
+    // Every other text of the row: most rows set none of them.
+    TFieldTexts FTexts;
+    TCompactText FRawDate;
     QString FMemo;
     QString FPayee;
-    QString FRawName;
-    QString FReference;
-    QString FCheckNum;
-    QString FTransType;
-    QString FMappedPayee;
-    QString FCurrency;
-    QString FMappedCategory;
+    qint32 FRow = 0;
+    qint32 FTransactionType = 0;
+    qint32 FCategory = 0;
+    bool FTouched : 1 = false;
+    bool FSplitPart : 1 = false;
+    bool FSplitParent : 1 = false;
+    bool FIsAdjustment : 1 = false;
+    bool FBillable : 1 = false;
+    bool FHasCategory : 1 = false;
+    bool FHasMemo : 1 = false;
+    bool FHasAmount : 1 = false;
+    // Texts stored once while they are equal: the raw memo is the memo (until the
+    // memo is changed to something else), the mapped payee is the payee, and the
+    // initiated date is the booked date (until the booked date changes).
+    bool FRawMemoIsMemo : 1 = true;
+    bool FMappedPayeeIsPayee : 1 = true;
+    bool FInitiatedIsDate : 1 = false;
 };
 
 } // namespace ledgrin

@@ -202,9 +202,10 @@ void TRowReader::readDate(const TRowCells& row, TParsedTransaction& t) const {
         t.SetDate(ToTDate(QDate::currentDate()));
         return;
     }
-    t.SetRawDate(date.cell(row));
+    const QString cell = date.cell(row);
+    t.SetRawDate(cell);
     TDate value = 0;
-    if (TDateHelper::ConvertDate(t.RawDate(), value, dateFormat, 0))
+    if (TDateHelper::ConvertDate(cell, value, dateFormat, 0))
         t.SetDate(value);
 }
 
@@ -456,14 +457,6 @@ bool isClosingTotal(const QStringList& fields) {
     return fields.join(QString()).toUpper().contains(QLatin1String("TOTAL:"));
 }
 
-// A plain loop: date texts are short, shorter than a library search is worth.
-bool hasSlashOrHyphen(QStringView text) {
-    for (const QChar c : text)
-        if (c == u'/' || c == u'-')
-            return true;
-    return false;
-}
-
 // How the date column reads its dates, kept apart from the other cells of the row.
 // Splitting asks the date recogniser about every cell, and a time stamp in a memo
 // ('2018-03-30T17:47:21') would otherwise switch dots off as date separators, losing
@@ -484,7 +477,7 @@ public:
         if (!TDateHelper::IsConfirmedDateFormat(order_))
             order_ = TDateHelper::ConfirmedDateFormat();
         // '01/05/2020', '2020-01-05': from now on a dot separates no date parts.
-        if (dots_ && t.Date() != 0 && hasSlashOrHyphen(t.RawDate())) {
+        if (dots_ && t.Date() != 0 && (t.RawDateContains(u'/') || t.RawDateContains(u'-'))) {
             dots_ = false;
             TDateHelper::ConsiderDotAsSeparator(false);
         }
@@ -637,11 +630,11 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         // Rows of one day follow each other. Reading the same text again right after
         // gives the same date and confirms the same format (nothing the reading
         // depends on changes in between), so the last answer serves.
-        QStringView lastText;
+        QString lastText;
         bool lastRead = false;
         TDate lastValue = 0;
         for (TParsedTransaction* t : added) {
-            const QStringView text = t->RawDate();
+            const QString text = t->RawDate();
             if (lastText.isNull() || text != lastText) {
                 lastValue = 0;
                 lastRead = TDateHelper::ConvertDate(text, lastValue, 0);

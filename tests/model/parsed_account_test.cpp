@@ -14,20 +14,31 @@ namespace {
 class Account : public testing::Test {
 protected:
     void SetUp() override { DestroyAllAccounts(); }
-    void TearDown() override { DestroyAllAccounts(); }
+    void TearDown() override {
+        TParsedTransaction::SetDeletionWatch(nullptr);
+        DestroyAllAccounts();
+    }
 };
 
-// Records its own destruction, so tests can see who deletes what and when.
-class LoggedTransaction : public TParsedTransaction {
-public:
-    LoggedTransaction(TParsedAccount* account, QStringList& log, QString name)
-        : TParsedTransaction(account), log_(log), name_(std::move(name)) {}
-    ~LoggedTransaction() override { log_ << name_; }
+// Logs the deletion of transactions by their Id ("t" + Id), so tests can see
+// who deletes what and when.
+QStringList* deletionLog = nullptr;
 
-private:
-    QStringList& log_;
-    QString name_;
-};
+TParsedTransaction* MakeLoggedTransaction(TParsedAccount* account, QStringList& log, qint32 id) {
+    deletionLog = &log;
+    TParsedTransaction::SetDeletionWatch([](const TParsedTransaction& deleted) {
+        if (deletionLog)
+            *deletionLog << "t" + QString::number(deleted.Id());
+    });
+    auto* t = new TParsedTransaction(account);
+    t->SetId(id);
+    return t;
+}
+
+void StopLoggingDeletions() {
+    TParsedTransaction::SetDeletionWatch(nullptr);
+    deletionLog = nullptr;
+}
 
 } // namespace
 
@@ -224,9 +235,9 @@ TEST_F(Account, DestructionOrderAndNotifiers) {
     QStringList log;
     auto* first = new TParsedAccount;
     auto* second = new TParsedAccount;
-    new LoggedTransaction(first, log, "t1");
-    new LoggedTransaction(first, log, "t2");
-    new LoggedTransaction(second, log, "t3");
+    MakeLoggedTransaction(first, log, 1);
+    MakeLoggedTransaction(first, log, 2);
+    MakeLoggedTransaction(second, log, 3);
     for (TParsedAccount* account : {first, second}) {
         const QString name = account == first ? "first" : "second";
         account->AddViewNotify([&log, name](TParsedAccount* sender) {
@@ -238,6 +249,7 @@ TEST_F(Account, DestructionOrderAndNotifiers) {
         account->RemoveViewNotify(id);
     }
     DestroyAllAccounts();
+    StopLoggingDeletions();
     EXPECT_EQ(log, QStringList({"t3", "second-view1", "second-view2", "t2", "t1", "first-view1",
                                 "first-view2"}));
     EXPECT_TRUE(RegisteredAccounts().isEmpty());

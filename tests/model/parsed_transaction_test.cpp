@@ -280,6 +280,80 @@ TEST_F(Transaction, DateSetsInitiatedDateOnceAndWidensTheAccount) {
     EXPECT_EQ(account->MaxDate(), 45020);
 }
 
+// The memo and raw memo, the payee and mapped payee, the date and initiated date
+// are kept once while equal: each must still read as its own field whatever the
+// order of writes.
+TEST_F(Transaction, TextsKeptOnceStillReadAsTheirOwn) {
+    TParsedTransaction t;
+    t.SetMemoAndRawMemo("POS 12 SHOP");
+    t.SetMemo("SHOP");
+    EXPECT_EQ(t.Memo(), "SHOP");
+    EXPECT_EQ(t.RawMemo(), "POS 12 SHOP");
+    t.SetRawMemo("SHOP");
+    t.SetMemo("Reference 9");
+    EXPECT_EQ(t.RawMemo(), "SHOP");
+    t.SetMemoAndRawMemo("NEW");
+    EXPECT_EQ(t.RawMemo(), "NEW");
+    t.SetRawMemo("RAW");
+    t.SetMemo("RAW");
+    EXPECT_EQ(t.RawMemo(), "RAW");
+    EXPECT_EQ(t.Memo(), "RAW");
+
+    t.SetPayee("Shop");
+    EXPECT_EQ(t.MappedPayee(), "Shop");
+    t.SetMappedPayee("Grocer");
+    EXPECT_EQ(t.Payee(), "Shop");
+    EXPECT_EQ(t.MappedPayee(), "Grocer");
+    t.SetPayee("Bakery"); // a new payee maps to itself again
+    EXPECT_EQ(t.MappedPayee(), "Bakery");
+    t.SetMappedPayee("Bakery");
+    t.SetCleanPayee("Cafe");
+    EXPECT_EQ(t.MappedPayee(), "Cafe");
+
+    TParsedTransaction d;
+    d.SetDate(0);
+    d.SetDate(45010);
+    d.SetDate(45020);
+    d.SetDate(45030);
+    EXPECT_EQ(d.InitiatedDate(), 45010);
+    EXPECT_EQ(d.Date(), 45030);
+    d.SetInitiatedDate(0);
+    d.SetDate(45040);
+    EXPECT_EQ(d.InitiatedDate(), 45040);
+    d.SetInitiatedDate(44000);
+    d.SetDate(45050);
+    EXPECT_EQ(d.InitiatedDate(), 44000);
+}
+
+TEST_F(Transaction, RareTextsAndNumbersStartEmptyAndKeepWhatIsWritten) {
+    TParsedTransaction t;
+    EXPECT_EQ(t.Reference(), QString());
+    EXPECT_EQ(t.Rate(), 1.0);
+    t.SetRate(0);
+    EXPECT_EQ(t.Rate(), 0.0);
+    t.SetReference("R1");
+    t.SetCheckNum("101");
+    t.SetTransType("DEBIT");
+    t.SetReference("");
+    t.SetCurrency("EUR");
+    t.SetId(7);
+    EXPECT_EQ(t.Reference(), QString());
+    EXPECT_EQ(t.CheckNum(), "101");
+    EXPECT_EQ(t.TransType(), "DEBIT");
+    EXPECT_EQ(t.Currency(), "EUR");
+    EXPECT_EQ(t.Id(), 7);
+    // A reference to a stored text follows later writes of it.
+    const QString& check = t.CheckNum();
+    t.SetRawName("Name");
+    t.SetCheckNum("102");
+    EXPECT_EQ(check, "102");
+}
+
+TEST_F(Transaction, RecordStaysSmall) {
+    // One per statement row: a million rows must fit well under a gigabyte.
+    EXPECT_LE(sizeof(TParsedTransaction), 150u);
+}
+
 TEST_F(Transaction, ReadsAccountFieldsThroughItsAccount) {
     auto* account = new TParsedAccount("in.csv");
     account->SetAccountName("Visa");
@@ -300,4 +374,28 @@ TEST_F(Transaction, ReadsAccountFieldsThroughItsAccount) {
     EXPECT_EQ(t->ParentAccountName(), QString());
     t->SetCurrency("USD");
     EXPECT_EQ(t->Currency(), "USD");
+}
+
+TEST(CompactText, KeepsEveryTextExactly) {
+    const QString cases[] = {
+        "",
+        "02/27/2016",
+        "27.02.2016 13:45:59 xyz",  // 23 characters: inline
+        "27.02.2016 13:45:59 xyzw", // 24: kept as a QString
+        u"1 f\u00E9vr. 2016"_s,     // Latin-1 beyond ASCII: inline
+        u"2016\u5E741\u67082\u65E5"_s,
+    };
+    TCompactText text;
+    for (const QString& c : cases) {
+        SCOPED_TRACE(c.toStdString());
+        text = c;
+        EXPECT_EQ(text.ToString(), c);
+        EXPECT_EQ(text.IsEmpty(), c.isEmpty());
+        EXPECT_EQ(text.Contains(u'/'), c.contains(u'/'));
+        EXPECT_EQ(text.Contains(u'\u5E74'), c.contains(u'\u5E74'));
+    }
+    TParsedTransaction t;
+    t.SetRawDate(u"x\u00FF"_s);
+    EXPECT_EQ(t.RawDate(), u"x\u00FF"_s);
+    EXPECT_TRUE(t.IsTouched());
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace ledgrin {
+
+// The texts of a transaction that most statement rows leave empty, kept aside:
+// one small node per text that was ever given a value, none at all for a row
+// that sets none of them. A bank row with a date, memo and amount carries one
+// pointer here instead of a score of empty strings.
+class TFieldTexts {
+public:
+    enum class TField : std::uint8_t {
+        RawJustCategory,
+        RawName,
+        RawMemo,
+        MappedPayee,
+        MappedCategory,
+        Reference,
+        Reference2,
+        CheckNum,
+        TransType,
+        Currency,
+        NameType,
+        RawClass,
+        ParentClass,
+        IIFType,
+        RawTag,
+        Address,
+        Address2,
+        Cleared,
+        Reimbursed,
+        InvestmentAction,
+        RawInvestmentAction,
+        SecurityName,
+        SecurityID,
+        Ticker,
+        SecurityType,
+        OptionSellType,
+        OptionBuyType,
+        Entry,
+        InvItem,
+    };
+
+    TFieldTexts() = default;
+    ~TFieldTexts();
+    TFieldTexts(const TFieldTexts&) = delete;
+    TFieldTexts& operator=(const TFieldTexts&) = delete;
+
+    // The text of field; an empty one when it was never set. The reference stays
+    // valid, and follows later writes of that field, until this object goes:
+    // nodes are never moved or freed before then.
+    const QString& Get(TField field) const;
+    // Stores value; an empty value for a field without a node allocates nothing.
+    void Set(TField field, const QString& value);
+
+private:
+    struct TNode;
+    TNode* Find(TField field) const;
+    TNode* FFirst = nullptr;
+};
+
+} // namespace ledgrin
