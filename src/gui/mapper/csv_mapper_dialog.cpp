@@ -68,6 +68,7 @@ TfmCSVMapper::TfmCSVMapper(const QStringList& lines, const TCSVConfig& config,
     FRowsPanel = Named(new QWidget, QStringLiteral("paFieldRows"));
     sbFields->setWidget(FRowsPanel);
     sbFields->viewport()->installEventFilter(this);
+    sbFields->setMinimumWidth(240); // a caption and a column name stay readable
     spMapper->addWidget(sbFields);
 
     auto* right = new QWidget;
@@ -108,7 +109,8 @@ TfmCSVMapper::TfmCSVMapper(const QStringList& lines, const TCSVConfig& config,
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     ApplyTexts(BuiltInText);
-    resize(860, 352);
+    resize(960, 352);
+    spMapper->setSizes({360, 600});
     FitHeight();
     FTranslatable = std::make_unique<TLookupTranslatable>(
         Translator(), QStringLiteral("TfmCSVMapper"),
