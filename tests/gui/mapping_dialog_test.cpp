@@ -9,6 +9,8 @@
 #include "gui/main_window.h"
 #include "gui/mapper/csv_mapper_dialog.h"
 #include "gui/user_dialogs.h"
+#include "i18n/language_settings.h"
+#include "i18n/translator.h"
 #include "model/account_registry.h"
 #include "reading/csv_config_file.h"
 #include "support/ofx_check.h"
@@ -443,4 +445,28 @@ TEST_F(MappingDialog, DialogIsAsTallAsItsRowsOrTheWorkAreaAndTheRowsScroll) {
     };
     Click("btReviewMapping");
     EXPECT_EQ(dialogs.DialogsRun, 1);
+}
+
+TEST_F(MappingDialog, SpeaksTheWindowLanguage) {
+    StartTranslator(AppStorage(), UserLanguageFolder());
+    window->ChooseWindowLanguage("de");
+    Load("a.csv", kNoted);
+    dialogs.OnDialog = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "CSV-Zuordnung");
+        const QStringList captions = Captions(dialog);
+        EXPECT_EQ(captions.value(0), "Datum");
+        EXPECT_EQ(captions.value(24), "Konto-ID der Ausgabe:");
+        auto* date = In<QComboBox>(dialog, "cbDateField");
+        EXPECT_EQ(date->itemText(0), "Nicht verwenden");
+        EXPECT_EQ(date->accessibleName(), "Datum");
+        auto* name = In<QLineEdit>(dialog, "edProfile");
+        EXPECT_EQ(name->placeholderText(), "Profilnamen hier eingeben");
+        // the placeholder typed is no name, in the language shown
+        TypeName(dialog, "Profilnamen hier eingeben");
+        EXPECT_FALSE(In<QPushButton>(dialog, "btOk")->isEnabled());
+        return false;
+    };
+    Click("btReviewMapping");
+    EXPECT_EQ(dialogs.DialogsRun, 1);
+    Translator().SetLanguage(Translator().GetDefaultAvailableLanguage(QString()));
 }
