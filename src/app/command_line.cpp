@@ -237,6 +237,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             result.Action = TCommandAction::Window;
         if (IsCommandLineConsumed())
             result.Arguments.clear();
+        // The window has no use for it: a request to write a profile is not dropped unseen.
+        if (result.Action == TCommandAction::Window && result.Options.SaveProfile &&
+            !IsCommandLineConsumed())
+            return Failed(QStringLiteral("--save-profile keeps the mapping of a conversion: name "
+                                         "an OUTPUT.ofx (or \"-\") last, or use --preview"));
         break;
     default:
         break;

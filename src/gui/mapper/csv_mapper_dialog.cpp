@@ -177,6 +177,8 @@ void TfmCSVMapper::BuildRows() {
 // The rows at the places the layout rules give them, for the scroll area's
 // width of now.
 void TfmCSVMapper::PlaceRows() {
+    if (FFieldBoxes.empty())
+        return; // a resize while the rows are still being built
     const int width = sbFields->viewport()->width();
     const int boxHeight = FFieldBoxes.front()->sizeHint().height();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
