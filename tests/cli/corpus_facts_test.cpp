@@ -4,7 +4,8 @@
 // be wrong: once it is read right, the test fails until it leaves the list, so
 // the count of statements read right only goes up.
 //
-// The tests say NeedsShared in their name: they are skipped without ../shared.
+// The tests that read ../shared say NeedsShared in their name; without it they
+// are skipped (the tables are still checked against each other).
 
 #include "corpus_facts.h"
 
@@ -17,7 +18,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <cctype>
 #include <iostream>
 #include <utility>
 
@@ -55,11 +55,8 @@ QStringList CorpusFilesOnDisk() {
 
 class CorpusFactsNeedsShared : public testing::TestWithParam<TCorpusStatement> {};
 
-} // namespace
-
 // A transaction as ofxparse reads it back.
-static OfxTransaction Read(const char* date, const char* amount, const char* payee,
-                           const char* memo) {
+OfxTransaction Read(const char* date, const char* amount, const char* payee, const char* memo) {
     OfxTransaction t;
     t.Date = QString::fromLatin1(date) + QStringLiteral(" 13:00:00");
     t.Amount = QString::fromLatin1(amount);
@@ -67,6 +64,8 @@ static OfxTransaction Read(const char* date, const char* amount, const char* pay
     t.Memo = QString::fromUtf8(memo);
     return t;
 }
+
+} // namespace
 
 // The yardstick itself: a statement that differs from the facts in any one way
 // is reported, and the readings the tables allow are accepted.
