@@ -7,7 +7,7 @@
 #   scripts/compare-corpus.sh [OLD [NEW]]
 #
 # OLD and NEW are each a ledgrin program, or a git revision that is then built
-# (program only, Release) in build-compare/REV. Defaults: OLD = main, NEW =
+# (program only, Release) in build-compare/build-REV. Defaults: OLD = main, NEW =
 # build/src/cli/ledgrin. Both run with the clock frozen at $COMPARE_NOW (libfaketime),
 # a fresh settings folder, LC_ALL=C.UTF-8 and TZ=UTC, so that DTSERVER, the
 # references made from the time and the day given to rows without a date agree.
