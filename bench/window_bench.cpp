@@ -1,6 +1,7 @@
 // The window's speed: the first painted window with the shipped example, a
 // 100k and a 1M-row statement loaded and shown, sorting 1M rows by amount, and
-// the list model's texts for one screen of rows at 1M. Offscreen platform.
+// the list model's texts for one screen of rows at 1M, and a payee rule edited
+// with 100k rows shown. Offscreen platform.
 //
 //   build-bench/bench/window_bench
 #include "app/app_storage.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +160,43 @@ void BM_ScreenOfRowsAtOneMillion(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScreenOfRowsAtOneMillion)->Unit(benchmark::kMicrosecond);
+
+// A rule typed into the payee grid of a window showing 100k rows, then the grid
+// left for the Transactions tab: every row derived again and the list repainted.
+// Each iteration types another output, so every pass changes every mapped payee.
+void BM_RuleEditOn100kRows(benchmark::State& state) {
+    const QString path = Statement(100000);
+    Window w;
+    w.window->show();
+    (void)QTest::qWaitForWindowExposed(w.window.get());
+    w.dialogs.Answer = {path};
+    w.window->Browse();
+    auto* tabs = w.window->findChild<QTabWidget*>(QStringLiteral("pcMain"));
+    auto* grid = w.window->findChild<QTableView*>(QStringLiteral("PayeeMapping"));
+    auto* list = w.window->findChild<QTableView*>(QStringLiteral("lvImport"));
+    if (!tabs || !grid || !list) {
+        state.SkipWithError("controls missing");
+        return;
+    }
+    QAbstractItemModel* rules = grid->model();
+    rules->insertRows(0, 1);
+    rules->setData(rules->index(0, 0), QStringLiteral("POS PURCHASE*"));
+    state.counters["rules"] = rules->rowCount() - 1;
+    int pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabs->setCurrentIndex(2);
+        rules->setData(rules->index(0, 1), QStringLiteral("Store %1").arg(++pass));
+        state.ResumeTiming();
+        tabs->setCurrentIndex(0); // leaves the grid
+        list->repaint();
+    }
+    const QString payee = list->model()->index(0, 5).data().toString();
+    if (payee != QStringLiteral("Store %1").arg(pass))
+        state.SkipWithError("the rule did not reach the rows");
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_RuleEditOn100kRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
