@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
     // accounts, the card's given a number.
     window.ChooseWindowLanguage(QStringLiteral("en"));
     QTemporaryDir cards;
-    dialogs.Files = {QString::fromLocal8Bit(argv[2]), WriteCardStatement(QDir(cards.path()))};
+    // The example last: the file box shows its path.
+    dialogs.Files = {WriteCardStatement(QDir(cards.path())), QString::fromLocal8Bit(argv[2])};
     window.Browse();
     AddRule(window, "PayeeMapping", QStringLiteral("*SAFEWAY*"), QStringLiteral("Safeway"));
     AddRule(window, "PayeeMapping", QStringLiteral("AMAZON MKTP*"), QStringLiteral("Amazon"));
