@@ -3,6 +3,7 @@
 // leaving them, converting, closing and starting again.
 
 #include "app/app_storage.h"
+#include "app/hint_table.h"
 #include "app/messages.h"
 #include "app/session.h"
 #include "app/session_start.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -415,4 +417,30 @@ TEST_F(MappingTab, TheTabAndItsControlsHaveNamesAndTexts) {
               "Supported forms for \"Input\": Payee, Payee*, *Payee, *Payee*");
     // No account before a load: no "Map Accounts:".
     EXPECT_FALSE(Find<QLabel>("laMapAccounts")->isVisible());
+}
+
+// The account groups take no hint of their own (their names hold no hint
+// word): resting on them shows the general text.
+TEST_F(MappingTab, AccountGroupsShowTheGeneralHint) {
+    Browse(Write("two.csv", kTwoAccounts));
+    for (QWidget* w : {static_cast<QWidget*>(IdBox(0)), static_cast<QWidget*>(TypeBox(1)),
+                       Find<QWidget>("gbMappedAccount0")}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(w, &event);
+        EXPECT_EQ(window->HelpText(), HelpPanelText(QString()));
+    }
+}
+
+// Captions with a translation key follow the window's language; the others
+// keep their built-in text.
+TEST_F(MappingTab, CaptionsFollowTheWindowsLanguage) {
+    Browse(Write("two.csv", kTwoAccounts));
+    window->ChooseWindowLanguage("de");
+    EXPECT_EQ(Find<QTabWidget>("pcMain")->tabText(2), "Zuordnung von Empfängern und Kategorien");
+    EXPECT_EQ(Find<QLabel>("laMappedAccountKind0")->text(), "Kontotyp:");
+    EXPECT_EQ(Find<QLabel>("laMappedAccountKind1")->text(), "Kontotyp:");
+    EXPECT_EQ(Find<QLabel>("laMapAccounts")->text(), "Map Accounts:");
+    window->ChooseWindowLanguage("en");
+    EXPECT_EQ(Find<QLabel>("laMappedAccountKind0")->text(), "Account Type:");
 }
