@@ -3,7 +3,10 @@
 #include "model/parsed_transaction.h"
 #include "reading/description_cleanup.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 namespace ledgrin {
 
@@ -99,6 +102,49 @@ void TTransactionList::Refill(const TListOptions& options, const TMappingRules& 
     for (const TListRow& row : FRows) {
         if (row.Transaction)
             DeriveListValues(*row.Transaction, options, rules);
+    }
+}
+
+void TTransactionList::RemapRules(const TMappingRules& allRules) {
+    const TCompiledMappingRules rules(allRules);
+    const bool mapPayees = !rules.Payee.IsEmpty();
+    const bool mapCategories = !rules.PayeeCategory.IsEmpty() || !rules.Category.IsEmpty();
+    // A statement repeats its payees: each distinct one is mapped once (a
+    // hundred rules tried on 100k rows is ten million searches otherwise).
+    // The caches stop growing at a bound, so a list of only distinct payees
+    // costs no more memory than a fixed amount.
+    constexpr qsizetype kCacheBound = 1 << 16;
+    QHash<QString, QString> payees;
+    QHash<std::pair<QString, QString>, QString> categories;
+    for (const TListRow& row : FRows) {
+        TParsedTransaction* t = row.Transaction;
+        if (!t)
+            continue;
+        // As DeriveListValues: without rules a payee maps to itself and a
+        // category to the raw one.
+        if (!mapPayees) {
+            t->SetMappedPayee(t->Payee());
+        } else if (const auto hit = payees.constFind(t->Payee()); hit != payees.cend()) {
+            t->SetMappedPayee(*hit);
+        } else {
+            const QString mapped = MapPayee(rules, t->Payee());
+            if (payees.size() < kCacheBound)
+                payees.insert(t->Payee(), mapped);
+            t->SetMappedPayee(mapped);
+        }
+        if (!mapCategories) {
+            t->SetMappedCategory(t->RawJustCategory());
+            continue;
+        }
+        std::pair<QString, QString> key(t->Payee(), t->RawJustCategory());
+        if (const auto hit = categories.constFind(key); hit != categories.cend()) {
+            t->SetMappedCategory(*hit);
+        } else {
+            const QString mapped = MapCategory(rules, key.first, key.second);
+            if (categories.size() < kCacheBound)
+                categories.insert(std::move(key), mapped);
+            t->SetMappedCategory(mapped);
+        }
     }
 }
 

@@ -155,7 +155,7 @@ void TRuleEditors::ApplyEdits() {
     for (TRuleTableModel* model : FModels)
         edited = model->TakeEdited() || edited;
     if (edited && !FSession.IsLoading())
-        FSession.RepopulateItems();
+        FSession.RulesEdited();
 }
 
 void TRuleEditors::FocusChanged(QWidget* old, QWidget* now) {

@@ -161,3 +161,40 @@ TEST_F(RuleGrid, EditedRulesReachTheRowsWhenTheyAreDerivedAgain) {
     EXPECT_EQ(t->MappedPayee(), "Amazon US*123");
     EXPECT_EQ(t->MappedCategory(), "Shopping");
 }
+
+// A rule edit maps payees and categories again without deriving the rows anew;
+// the rows end as a full derivation leaves them.
+TEST_F(RuleGrid, RemappingAfterAnEditEqualsDerivingEveryRowAgain) {
+    QByteArray statement = "Date,Description,Amount,Payee\n";
+    for (int i = 0; i < 200; ++i)
+        statement += "03/01/2024,POS PURCHASE " + QByteArray::number(i % 7) + " STORE " +
+                     QByteArray::number(i % 5) + " SEATTLE WA,-1.00," +
+                     (i % 3 ? QByteArray() : "SHOP " + QByteArray::number(i % 4)) + "\n";
+    ASSERT_EQ(session.LoadSourceFile(LoadStatement(statement)), 200);
+    session.Rules.Payee = QStringList({"*STORE 1*=Store one", "SHOP*=Shop", "SEATTLE=Sea"});
+    session.Rules.PayeeCategory = QStringList({"*STORE*=Stores", "SHOP 2=Two"});
+    session.Rules.Category = QStringList({"Stores=Retail"});
+    session.RulesEdited();
+    QStringList remapped;
+    for (const TListRow& row : session.List().Rows())
+        remapped.append(row.Transaction->MappedPayee() + "|" + row.Transaction->MappedCategory());
+    session.RepopulateItems();
+    QStringList derived;
+    for (const TListRow& row : session.List().Rows())
+        derived.append(row.Transaction->MappedPayee() + "|" + row.Transaction->MappedCategory());
+    EXPECT_EQ(remapped, derived);
+    // The rules did act (a category rule reads the category as read, which is empty).
+    EXPECT_TRUE(derived.contains("Store one|Stores"));
+    EXPECT_TRUE(derived.contains("Shop|Two"));
+    // Rules emptied again: payees and categories as read.
+    session.Rules = {};
+    session.RulesEdited();
+    remapped.clear();
+    for (const TListRow& row : session.List().Rows())
+        remapped.append(row.Transaction->MappedPayee() + "|" + row.Transaction->MappedCategory());
+    session.RepopulateItems();
+    derived.clear();
+    for (const TListRow& row : session.List().Rows())
+        derived.append(row.Transaction->MappedPayee() + "|" + row.Transaction->MappedCategory());
+    EXPECT_EQ(remapped, derived);
+}
