@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 using namespace ledgrin;
 
@@ -30,6 +32,15 @@ public:
         return Files;
     }
     QStringList Files; // what "Browse" is answered with
+    // The window's own dialogs: shown, handed to OnDialog, then cancelled.
+    bool RunDialog(QDialog& dialog) override {
+        dialog.show();
+        if (QTest::qWaitForWindowExposed(&dialog) && OnDialog)
+            OnDialog(dialog);
+        dialog.reject();
+        return false;
+    }
+    std::function<void(QDialog&)> OnDialog;
 };
 
 // A credit-card statement beside the example, so the account panel shows two
@@ -120,6 +131,16 @@ int main(int argc, char** argv) {
     ok = Save(window, out.filePath(QStringLiteral("source-table.png"))) && ok;
     sourceTabs->setCurrentIndex(1);
     ok = Save(window, out.filePath(QStringLiteral("source-raw.png"))) && ok;
+
+    // "Review Mapping" with the payee read from the whole Description column: the
+    // preview shows the result beside the source cells before anything is saved.
+    tabs->setCurrentIndex(0);
+    dialogs.OnDialog = [&](QDialog& dialog) {
+        if (auto* name = dialog.findChild<QComboBox*>(QStringLiteral("cbNameField")))
+            name->setCurrentIndex(name->findText(QStringLiteral("Description")));
+        ok = Save(dialog, out.filePath(QStringLiteral("mapping-dialog.png"))) && ok;
+    };
+    window.ReviewMapping();
 
     // The same list in German, chosen from the Language menu.
     window.ChooseWindowLanguage(QStringLiteral("de"));
