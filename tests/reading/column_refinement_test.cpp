@@ -2,16 +2,22 @@
 // languages compared after folding, indicator headers before credit/debit, roles
 // checked against the data, and the richer memo. Every table holds the case where
 // the literal result is right and must stay.
+#include "model/account_registry.h"
+#include "model/parsed_transaction.h"
+#include "model/security_registry.h"
 #include "reading/column_checks.h"
 #include "reading/column_recognition.h"
 #include "reading/date_helper.h"
 #include "reading/date_locale.h"
 #include "reading/field_separator.h"
 #include "reading/folded_keywords.h"
+#include "reading/row_conversion.h"
 
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace ledgrin;
 
@@ -311,6 +317,87 @@ TEST_F(ColumnRefinement, TheRicherMemo) {
     };
     for (const TCase& c : cases)
         expectRoles(c);
+}
+
+// Conversion of the recognised profile: what a person reads in each row.
+struct TRowSeen {
+    double amount;
+    const char* memo;
+    const char* payee;
+};
+
+struct TConversionCase {
+    const char* why;
+    const char* text;
+    std::vector<TRowSeen> rows;
+};
+
+class RecognisedRows : public ColumnRefinement {
+protected:
+    void TearDown() override {
+        DestroyAllAccounts();
+        ClearSecurityRegistry();
+        ColumnRefinement::TearDown();
+    }
+
+    void expectRows(const TConversionCase& c) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
+        DestroyAllAccounts();
+        QStringList lines = linesOf(c.text);
+        TCSVConfig config;
+        DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+        QList<TParsedTransaction*> list;
+        ParseCSVLines(lines, config, nullptr, QStringLiteral("file.csv"), nullptr, nullptr, &list);
+        ASSERT_EQ(list.size(), qsizetype(c.rows.size()));
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_NEAR(list[i]->Amount(), c.rows[i].amount, 0.005) << "row " << i;
+            EXPECT_EQ(list[i]->RawMemo(), QString::fromUtf8(c.rows[i].memo)) << "row " << i;
+            EXPECT_EQ(list[i]->RawName(), QString::fromUtf8(c.rows[i].payee)) << "row " << i;
+        }
+    }
+};
+
+TEST_F(RecognisedRows, SignsAndTexts) {
+    const TConversionCase cases[] = {
+        {"an indicator of D and C turns the unsigned amounts",
+         "Transactiedatum;CreditDebet;Bedrag;Tegenrekeninghouder;Omschrijving\n"
+         "21-06-2019;D;827,75;Gert Janssen;Huur juni\n"
+         "22-06-2019;C;100,00;Jan Smit;Terugbetaling",
+         {{-827.75, "Huur juni", "Gert Janssen"}, {100.00, "Terugbetaling", "Jan Smit"}}},
+        {"DBIT is a debit, CRDT a credit",
+         "Date;Details;Amount;D/C\n01.05.2020;Coffee;3,50;DBIT\n02.05.2020;Salary;100,00;CRDT",
+         {{-3.50, "Coffee", ""}, {100.00, "Salary", ""}}},
+        {"Soll and Haben: both sides of one row",
+         "Kontonummer;Text;Datum;Soll;Haben\n"
+         "12345678001;Habenzinsen;31.12.2013;0,00;12,23\n"
+         "12345678001;Kapitalertragsteuer;31.12.2013;34,56;0,00",
+         {{12.23, "Habenzinsen", ""}, {-34.56, "Kapitalertragsteuer", ""}}},
+        {"K (a debit here) beside signed amounts: the amounts keep their signs",
+         "Datum;Megnevezés;Be/Ki;Összeg\n"
+         "2024.01.02;Vásárlás kártyával;K;-4990\n"
+         "2024.01.05;Azonnali átutalás;J;450000\n"
+         "2024.01.07;Vásárlás kártyával;K;-15500,5",
+         {{-4990, "Vásárlás kártyával", ""},
+          {450000, "Azonnali átutalás", ""},
+          {-15500.5, "Vásárlás kártyával", ""}}},
+        {"the memo spills over into unnamed trailing columns",
+         "Datum;Betrag;Umsatztext\n"
+         "03.07.2013;150,00;A name;A text;REF: 123\n"
+         "01.07.2013;-5,00;Bonuszins 0;60 % ab 01.07.2013",
+         {{150.00, "A name A text REF: 123", ""}, {-5.00, "Bonuszins 0 60 % ab 01.07.2013", ""}}},
+        {"a row without payee and memo takes the longest plain text of the other columns",
+         "Date,Account,Payee,Amount,Memo\n"
+         "01/05/2020,tariff package name,,-3.50,\n"
+         "01/06/2020,Cash,Work Inc,100.00,Salary",
+         {{-3.50, "tariff package name", ""}, {100.00, "Salary", "Work Inc"}}},
+        // Literal results stay.
+        {"a memo with text of its own is not extended",
+         "Date,Description,Amount,Notes\n01/05/2020,Coffee,-3.50,Cash\n"
+         "01/06/2020,Salary,100.00,Bank",
+         {{-3.50, "Coffee", ""}, {100.00, "Salary", ""}}},
+    };
+    for (const TConversionCase& c : cases)
+        expectRows(c);
 }
 
 } // namespace
