@@ -234,7 +234,12 @@ std::vector<TFoldedWord> foldLiteral(TColumnKeywords table) {
             entry = entry.mid(1);
         while (entry.endsWith(u'"'))
             entry.chop(1);
-        out.push_back({FoldHeaderText(entry), false});
+        const QString folded = FoldHeaderText(entry);
+        // 'wert' and 'net' hide in 'Wertstellung' and 'Internet': the short amount
+        // words match whole headers only here.
+        const bool amountWords =
+            table == TColumnKeywords::Amount || table == TColumnKeywords::AmountWords;
+        out.push_back({folded, amountWords && folded.size() <= kLongestHidingWord});
     }
     return out;
 }

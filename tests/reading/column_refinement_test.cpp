@@ -106,6 +106,7 @@ TEST(FoldedKeywords, MatchesWholeOrContained) {
         {"Sumatra", TFoldedKeywords::Amount, false},
         {"Af", TFoldedKeywords::Debit, true},
         {"Afschrift", TFoldedKeywords::Debit, false},
+        {"Summenzeile", TFoldedKeywords::Amount, false},
         {"Empfaenger", TFoldedKeywords::Payee, true},
         {"Empfänger IBAN", TFoldedKeywords::Payee, true},
         {"Tegenpartij naam", TFoldedKeywords::Payee, true},
@@ -121,6 +122,23 @@ TEST(FoldedKeywords, MatchesWholeOrContained) {
         {"Date", TFoldedKeywords::IndicatorHeader, false},
     };
     for (const auto& c : cases) {
+        const QString folded = FoldHeaderText(QString::fromUtf8(c.header));
+        EXPECT_EQ(MatchesFoldedKeywords(folded, c.table, false), c.matches) << c.header;
+    }
+    // The literal tables folded alike; their short amount words only as whole headers.
+    const struct {
+        const char* header;
+        TColumnKeywords table;
+        bool matches;
+    } literal[] = {
+        {"Tranzakció dátuma", TColumnKeywords::DateContains, true},
+        {"Débito", TColumnKeywords::Debit, true},
+        {"Wert", TColumnKeywords::Amount, true},
+        {"Wertstellung", TColumnKeywords::Amount, false},
+        {"Internet", TColumnKeywords::Amount, false},
+        {"Transaction Amount", TColumnKeywords::Amount, true},
+    };
+    for (const auto& c : literal) {
         const QString folded = FoldHeaderText(QString::fromUtf8(c.header));
         EXPECT_EQ(MatchesFoldedKeywords(folded, c.table, false), c.matches) << c.header;
     }
@@ -189,6 +207,11 @@ TEST_F(ColumnRefinement, HeaderWordsOfMoreLanguages) {
          "2012-01-02,20,PIRKINYS restoranas Vilnius,14.34\n"
          "2012-01-03,20,Atlyginimas sausis,1500.00",
          {"Data", "Suma", "", "", "", "Paaiškinimai", ""}},
+        {"'Wertstellung' holds WERT but no amounts: it yields to 'Summe'",
+         "Buchungstag;Wertstellung;Verwendungszweck;Summe\n"
+         "10.10.2017;10.10.2017;Rechnung 123 Oktober;-98,76\n"
+         "11.10.2017;11.10.2017;Gehalt Oktober;2000,00",
+         {"Buchungstag", "Summe", "", "", "", "Verwendungszweck", ""}},
         // Literal results stay.
         {"an exact value-date header still beats a booking date",
          "Buchungstag;Valutadatum;Buchungstext;Betrag\n"
