@@ -3,7 +3,6 @@
 #include "app/mapping_rules.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -29,23 +28,6 @@ struct TListOptions {
 //     gave it the payee).
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
                       const TMappingRules& rules);
-
-// Equal texts made for many rows (a payee cut out of each memo), kept once: the
-// first row's text is handed to every later row with the same text, so a
-// statement with a few hundred payees keeps a few hundred strings, not one per row.
-class TSharedTexts {
-public:
-    // The text kept for value: the first equal one given, else value itself.
-    QString Share(const QString& value);
-
-private:
-    QSet<QString> FTexts;
-};
-
-// DeriveListValues, the payee kept once for equal payees of all rows passed
-// with the same shared texts.
-void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
-                      const TMappingRules& rules, TSharedTexts& payees);
 
 // One row of the transaction list: the transaction it shows and its tick.
 struct TListRow {
@@ -95,6 +77,10 @@ public:
     // Derives the values of every row again (after a rule or option change),
     // keeping order and ticks.
     void Refill(const TListOptions& options, const TMappingRules& rules);
+    // Applies the rules again to the payee and category of every row, which
+    // is all a rule edit changes: the rows end as Refill leaves them, without
+    // deriving payee and memo again.
+    void RemapRules(const TMappingRules& rules);
     // Deletes every transaction and empties the list.
     void Clear();
 

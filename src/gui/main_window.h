@@ -34,9 +34,11 @@ class QVBoxLayout;
 namespace ledgrin {
 
 class IUserDialogs;
+class TAccountPanel;
 class TDialogMessageSink;
 class TDialogTranslationPrompts;
 class TLookupTranslatable;
+class TRuleEditors;
 class TSession;
 class TSourceLinesModel;
 class TSourceTableModel;
@@ -81,6 +83,9 @@ public:
     void ReverseSelectedSigns();
     void ReverseRowSign(int row);
     void OnTrigger(TTrigger trigger);
+    // "Review Mapping": the column-mapping dialog over the source text; Save
+    // stores the profile, selects it and converts the source text again.
+    void ReviewMapping();
     void OpenMappingFolder();
     void ShowOnlineHelp();
     void ShowAbout();
@@ -155,6 +160,7 @@ private:
     QPushButton* btReadFile = nullptr;
     QPushButton* btPasteFromClipboard = nullptr;
     QComboBox* cbProfiles = nullptr;
+    QPushButton* btReviewMapping = nullptr;
     QGroupBox* gbInputDates = nullptr;
     QLabel* laInputDateFormat = nullptr;
     QComboBox* cbInputDateFormat = nullptr;
@@ -190,11 +196,13 @@ private:
     QTabWidget* pcSource = nullptr;
     QTableView* CSVView = nullptr;
     QListView* meFileSource = nullptr;
+    TRuleEditors* tsPayeeMapping = nullptr;
 
     QScrollArea* paOutputBox = nullptr;
     QLabel* laTarget = nullptr;
     QComboBox* cbTarget = nullptr;
     QVBoxLayout* FAccountPanelPlace = nullptr;
+    TAccountPanel* FAccountPanel = nullptr;
     QGroupBox* gbOFX = nullptr;
     QLabel* laCurrency = nullptr;
     QComboBox* cbCurrency = nullptr;
