@@ -1,0 +1,66 @@
+#include "reading/row_drop_check.h"
+
+#include "model/parsed_transaction.h"
+#include "model/text.h"
+#include "reading/match_helper.h"
+#include "reading/row_rule_words.h"
+
+namespace ledgrin {
+
+namespace {
+
+bool isBalancePhrase(const QString& text) {
+    return !text.isEmpty() && TMatchHelper::Match(text, BalanceRowPhrases(), false, true);
+}
+
+} // namespace
+
+TRowDropCheck::TRowDropCheck(const QStringList& columnNames) {
+    for (qsizetype i = 0; i < columnNames.size(); ++i) {
+        if (TMatchHelper::Match(columnNames.at(i), StatusColumnHeaders(), true, false)) {
+            FStatusColumn = i;
+            break;
+        }
+    }
+}
+
+QString TRowDropCheck::Why(const TParsedTransaction& t, const QStringList& fields) const {
+    if (FStatusColumn >= 0 && FStatusColumn < fields.size()) {
+        const QString state = TrimText(fields.at(FStatusColumn));
+        if (TMatchHelper::Match(state, FailedStatusValues(), true, false))
+            return QStringLiteral("marked %1").arg(state);
+    }
+    if (t.Quantity() != 0)
+        return QString();
+    bool described = false;
+    for (const QString& text : {t.RawMemo(), t.RawName()}) {
+        if (text.isEmpty())
+            continue;
+        described = true;
+        if (isBalancePhrase(TrimText(text)))
+            return QStringLiteral("a balance row");
+    }
+    // ',07/02/2020,Opening balance,,,,"59 258,71"': the phrase stands in a column
+    // of its own, and the row has no memo or payee.
+    if (!described)
+        for (const QString& cell : fields)
+            if (isBalancePhrase(TrimText(cell)))
+                return QStringLiteral("a balance row");
+    return QString();
+}
+
+QString TRowDropCheck::Description(const TParsedTransaction& t, const QStringList& fields) {
+    if (!t.RawMemo().isEmpty())
+        return t.RawMemo();
+    if (!t.RawName().isEmpty())
+        return t.RawName();
+    QString longest;
+    for (const QString& cell : fields) {
+        const QString text = TrimText(cell);
+        if (text.size() > longest.size())
+            longest = text;
+    }
+    return longest;
+}
+
+} // namespace ledgrin
