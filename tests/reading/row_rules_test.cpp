@@ -178,3 +178,32 @@ TEST_F(RowRules, TheDatesChooseTheDayMonthOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RowRules, ALoneFeeColumnIsSubtracted) {
+    TRowRules rules;
+    rules.SubtractLoneFee = true;
+    const auto amounts = [this](const QString& text, const TRowRules& with) {
+        memos(text, with);
+        QList<double> out;
+        for (const TParsedTransaction* t : list)
+            out.append(t->Amount());
+        return out;
+    };
+    const QString revolut = QStringLiteral("Date,Memo,Amount,Fee\n"
+                                           "01/06/2022,Card payment,-20.00,1.50\n"
+                                           "01/08/2022,Top-up,500.00,0.00\n"
+                                           "01/09/2022,Exchange,-10.00,\n");
+    EXPECT_EQ(amounts(revolut, rules), QList<double>({-21.5, 500, -10}));
+    // the literal conversion, a fee that is a split part, a fee beside a gross column
+    EXPECT_EQ(amounts(revolut, TRowRules()), QList<double>({-20, 500, -10}));
+    config.Split1Field = "Fee";
+    EXPECT_EQ(amounts(revolut, rules), QList<double>({-20, 500, -10}));
+    config.Split1Field.clear();
+    EXPECT_EQ(amounts(QStringLiteral("Date,Memo,Amount,Fee,Gross\n01/06/2022,Sale,9.41,0.59,10.00"),
+                      rules),
+              QList<double>({9.41}));
+}
+
+} // namespace
