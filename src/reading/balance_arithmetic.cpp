@@ -65,9 +65,14 @@ TBalanceProof ProveAmountByBalance(const QList<QStringList>& rows,
     for (const QStringList& row : rows)
         width = std::max(width, row.size());
     std::vector<std::optional<TColumnValues>> columns(static_cast<size_t>(width));
-    for (qsizetype c = 0; c < width; ++c)
-        if (!skipped.contains(c))
-            columns[size_t(c)] = amountsOf(rows, c);
+    int candidates = 0;
+    for (qsizetype c = 0; c < width && candidates < kBalanceCandidateColumns; ++c) {
+        if (skipped.contains(c))
+            continue;
+        columns[size_t(c)] = amountsOf(rows, c);
+        if (columns[size_t(c)])
+            ++candidates;
+    }
 
     constexpr TStep kSteps[] = {TStep::AfterOldestFirst, TStep::AfterNewestFirst,
                                 TStep::BeforeOldestFirst, TStep::BeforeNewestFirst};

@@ -17,10 +17,14 @@ struct TBalanceProof {
 };
 
 // `rows` are the data rows' cells; `skipped` columns (the date) are never
-// candidates. A proof needs at least kBalanceStepsNeeded steps between rows
-// with both cells filled, nine in ten of which add up to the cent. Pure.
+// candidates, nor columns of amounts beyond the first kBalanceCandidateColumns. A proof needs at
+// least kBalanceStepsNeeded steps between rows with both cells filled, nine in ten of which add up
+// to the cent. Pure.
 TBalanceProof ProveAmountByBalance(const QList<QStringList>& rows, const QList<qsizetype>& skipped);
 
 inline constexpr int kBalanceStepsNeeded = 2;
+// Columns of amounts looked at, from the left: every pair of them is tried, so a
+// file of a thousand numeric columns costs no more than a statement.
+inline constexpr int kBalanceCandidateColumns = 32;
 
 } // namespace ledgrin

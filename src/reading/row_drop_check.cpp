@@ -9,8 +9,21 @@ namespace ledgrin {
 
 namespace {
 
+// Every phrase begins with a letter once marks are gone ('|SALDO FINALE'): a
+// number or a date never starts one, and a wide row of numbers is passed over
+// without matching each cell.
+bool startsWithLetter(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return true;
+        if (c.isDigit())
+            return false;
+    }
+    return false;
+}
+
 bool isBalancePhrase(const QString& text) {
-    return !text.isEmpty() && TMatchHelper::Match(text, BalanceRowPhrases(), false, true);
+    return startsWithLetter(text) && TMatchHelper::Match(text, BalanceRowPhrases(), false, true);
 }
 
 } // namespace
