@@ -33,8 +33,9 @@ using TCSVRowCallback =
 // missing. All off unless asked for.
 struct TRowRules {
     // A row whose memo or payee is or starts with a balance phrase ('SALDO
-    // INIZIALE', 'Closing balance'), or that a status column marks as never done
-    // ('DECLINED', 'REVERTED'), is dropped, with or without an amount.
+    // INIZIALE', 'Closing balance') or a turnover phrase ('Apyvarta'), or that a
+    // status column marks as never done ('DECLINED', 'REVERTED'), is dropped,
+    // with or without an amount.
     bool DropBalanceAndStatusRows = false;
     // The date order is the user's default: when no date proves an order, the
     // file's own dates choose it (VoteDayMonthOrder).

@@ -22,8 +22,15 @@ bool startsWithLetter(const QString& text) {
     return false;
 }
 
-bool isBalancePhrase(const QString& text) {
-    return startsWithLetter(text) && TMatchHelper::Match(text, BalanceRowPhrases(), false, true);
+// Why a description names no transaction: "a balance row", "a total row", or empty.
+QString phraseKind(const QString& text) {
+    if (!startsWithLetter(text))
+        return QString();
+    if (TMatchHelper::Match(text, BalanceRowPhrases(), false, true))
+        return QStringLiteral("a balance row");
+    if (TMatchHelper::Match(text, TotalRowPhrases(), false, true))
+        return QStringLiteral("a total row");
+    return QString();
 }
 
 } // namespace
@@ -50,15 +57,19 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, const QStringList& field
         if (text.isEmpty())
             continue;
         described = true;
-        if (isBalancePhrase(TrimText(text)))
-            return QStringLiteral("a balance row");
+        const QString kind = phraseKind(TrimText(text));
+        if (!kind.isEmpty())
+            return kind;
     }
     // ',07/02/2020,Opening balance,,,,"59 258,71"': the phrase stands in a column
     // of its own, and the row has no memo or payee.
-    if (!described)
-        for (const QString& cell : fields)
-            if (isBalancePhrase(TrimText(cell)))
-                return QStringLiteral("a balance row");
+    if (!described) {
+        for (const QString& cell : fields) {
+            const QString kind = phraseKind(TrimText(cell));
+            if (!kind.isEmpty())
+                return kind;
+        }
+    }
     return QString();
 }
 

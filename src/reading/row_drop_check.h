@@ -17,7 +17,8 @@ public:
     explicit TRowDropCheck(const QStringList& columnNames);
 
     // Why the converted row `t` (with its cells `fields`) is no transaction, in a
-    // few words ('a balance row', 'marked DECLINED'); empty when it is one. A row
+    // few words ('a balance row', 'a total row', 'marked DECLINED'); empty when
+    // it is one. A row
     // with a quantity is a holding, never a balance row.
     QString Why(const TParsedTransaction& t, const QStringList& fields) const;
 

@@ -18,6 +18,12 @@ const QString& BalanceRowPhrases() {
     return phrases;
 }
 
+const QString& TotalRowPhrases() {
+    static const QString phrases = QStringLiteral(
+        R"("APYVARTA","TURNOVER","TOTAL TURNOVER","OBROTY","OBRATY","APGROZĪJUMS","KÄIVE")");
+    return phrases;
+}
+
 const QString& StatusColumnHeaders() {
     static const QString headers = QStringLiteral(
         R"("STATE","STATUS","ESTADO","STAV","STATO","STATUT","ZUSTAND","TRANSACTION STATUS",)"

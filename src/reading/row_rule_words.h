@@ -12,6 +12,10 @@ namespace ledgrin {
 // matched at the start of a row's memo or payee.
 const QString& BalanceRowPhrases();
 
+// Descriptions of the turnover rows that sum a statement's debits or credits
+// ('Apyvarta', 'Turnover'), matched at the start of a row's memo or payee.
+const QString& TotalRowPhrases();
+
 // Headers of a column that tells a row's state ('State', 'Status', 'Estado', 'Stav'),
 // matched exactly.
 const QString& StatusColumnHeaders();

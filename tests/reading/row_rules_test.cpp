@@ -76,6 +76,7 @@ TEST_F(RowRules, BalanceAndStatusRowsAreDropped) {
         {"English", "12/31/2017,Ending balance,100.00,", true},
         {"German", "12/31/2017,Anfangssaldo,100.00,", true},
         {"Lithuanian", "12/31/2017,Likutis pradžiai,100.00,", true},
+        {"a turnover row", "12/31/2017,Apyvarta,806.52,", true},
         {"declined", "12/31/2017,NETFLIX,-9.99,DECLINED", true},
         {"reverted", "12/31/2017,NETFLIX,-9.99,reverted", true},
         // transactions stay
