@@ -1,5 +1,6 @@
 #include "reading/amount_helper.h"
 
+#include "reading/amount_marks.h"
 #include "reading/cell_text.h"
 #include "reading/edit_buffer.h"
 
@@ -29,7 +30,8 @@ bool isDigit(char16_t c) {
 }
 
 void normalizeAmount(QStringView s, EditBuffer& t) {
-    t.assign(s);
+    // '12,50 PLN' must not read as 1250 because of its code.
+    t.assign(WithoutCurrencyMark(s));
     t.trim();
     UpperCaseAscii(t);
 

@@ -197,6 +197,19 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
     return true;
 }
 
+DateReading TDateHelper::ReadDateInOrder(QStringView s, int formatIndex) {
+    const DateState& st = state();
+    DateReadingRules rules;
+    rules.firstFormat = date_tables::kDefaultDateFormats[formatIndex == 1 ? 1 : 0];
+    rules.firstFormatOnly = true;
+    rules.yearToUse = st.defaultYear;
+    rules.currentYear = st.currentYear;
+    rules.dotAsSeparator = st.dotAsSeparator;
+    rules.separators = &GetDateSeparators();
+    rules.months = &st.months;
+    return ReadDateText(s, rules);
+}
+
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, int yearToUse) {
     // The current format without a copy of it.
     const int index = state().preferredIndex;

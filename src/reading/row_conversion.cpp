@@ -10,12 +10,15 @@
 #include "reading/column_names.h"
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
+#include "reading/date_order_vote.h"
 #include "reading/date_reading.h"
 #include "reading/date_tables.h"
 #include "reading/description_cleanup.h"
+#include "reading/fee_column.h"
 #include "reading/line_preparation.h"
 #include "reading/match_helper.h"
 #include "reading/reading_limits.h"
+#include "reading/row_drop_check.h"
 #include "reading/row_keywords.h"
 
 #include <QDate>
@@ -586,6 +589,46 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
     }
 }
 
+// The day/month order once the literal rules have settled theirs (`order`, a
+// format index): with `vote`, when no date proves an order, the file's dates
+// choose it and are read again in it. Tells `notes` why the order is what it is.
+// True when dates were read again.
+bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool vote,
+                         TRowNotes* notes) {
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const TParsedTransaction* t : rows)
+        texts.append(t->RawDate());
+    const TDateOrderVote result = VoteDayMonthOrder(texts);
+    QString why;
+    bool reread = false;
+    if (!result.Proof.isEmpty()) {
+        why = QStringLiteral("proved by \"%1\"").arg(result.Proof);
+    } else if (!vote) {
+        why = QStringLiteral("the input date setting");
+    } else if (result.Order < 0) {
+        why = QStringLiteral("the input date setting; the dates read %1 and %2 alike")
+                  .arg(DateOrderName(0), DateOrderName(1));
+    } else {
+        why = QStringLiteral("chosen by the dates: %1").arg(result.Why);
+        if (result.Order != order) {
+            const QStringView format = date_tables::kDefaultDateFormats[result.Order];
+            TDateHelper::SetPreferredDateFormat(format);
+            for (TParsedTransaction* t : rows) {
+                TDate value = 0;
+                if (TDateHelper::ConvertDate(t->RawDate(), value, format, 0))
+                    t->SetDate(value);
+            }
+            reread = true;
+        }
+    }
+    if (notes) {
+        notes->DateOrderWhy = why;
+        notes->DateOrderVoted = vote && result.Proof.isEmpty() && result.Order >= 0;
+    }
+    return reread;
+}
+
 } // namespace
 
 void SetSignedAmount(TParsedTransaction& transaction, double value) {
@@ -606,6 +649,14 @@ bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
+    return ParseCSVLines(lines, config, columnNames, aLabel, onRow, onHeader, transactions,
+                         TRowRules(), nullptr);
+}
+
+int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes) {
     TDateHelper::ConsiderDotAsSeparator(true);
     RemoveLeadingBlankLines(lines);
     const qsizetype lineCount = lines.size();
@@ -621,6 +672,10 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         first = config.StartLine - 1 + (config.CHasHeader ? 1 : 0);
 
     const TRowReader reader(config, names);
+    const TRowDropCheck dropCheck(names);
+    const qsizetype feeColumn = rules.SubtractLoneFee ? LoneFeeColumn(names, config) : -1;
+    // A dropped row may have widened its account's date range.
+    bool droppedDatedRow = false;
     const qsizetype firstNew = transactions ? transactions->size() : 0;
     if (transactions && lineCount > first)
         transactions->reserve(firstNew + (lineCount - first)); // at most one per line
@@ -658,6 +713,21 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         dateReading.record(*t);
         if (!converted || isBalanceOrTotalRow(*t))
             continue; // the account lets go of it when it is deleted
+        if (feeColumn >= 0 && feeColumn < fields.size()) {
+            const double net = AmountAfterFee(t->Amount(), fields.at(feeColumn));
+            if (net != t->Amount())
+                SetSignedAmount(*t, net);
+        }
+        if (rules.DropBalanceAndStatusRows) {
+            const QString why = dropCheck.Why(*t, fields);
+            if (!why.isEmpty()) {
+                if (notes)
+                    notes->Dropped.append(
+                        {qint32(i + 1), TRowDropCheck::Description(*t, fields), why});
+                droppedDatedRow = droppedDatedRow || t->Date() != 0;
+                continue;
+            }
+        }
         TParsedTransaction* kept = t.release();
         transactions->append(kept);
         if (reader.balance.index >= 0)
@@ -688,7 +758,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             if (t->TransType().isEmpty())
                 t->SetAmount(-t->Amount());
     }
-    if (TDateHelper::RescanNeeded()) {
+    const bool rescan = TDateHelper::RescanNeeded();
+    if (rescan) {
         TDateHelper::SetConfirmedAsPreferredDateFormat();
         // Rows of one day follow each other. Reading the same text again right after
         // gives the same date and confirms the same format (nothing the reading
@@ -706,8 +777,19 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             if (lastRead)
                 t->SetDate(lastValue);
         }
+    }
+    bool datesChanged = rescan;
+    if (reader.date.configured && (rules.VoteDateOrder || notes)) {
+        const int order = rescan || reader.dateFormat.isEmpty()
+                              ? TDateHelper::GetDateFormatIndex(QString())
+                              : StartingFormatIndex(reader.dateFormat);
+        datesChanged =
+            SettleDayMonthOrder(added, order, rules.VoteDateOrder, notes) || datesChanged;
+    }
+    if (datesChanged || droppedDatedRow) {
         // Setting a date only widens an account's range, which still holds the
-        // first reading's dates: each account of these rows counts its range anew.
+        // first reading's dates (or a dropped row's): each account of these rows
+        // counts its range anew.
         QSet<TParsedAccount*> accounts;
         for (TParsedTransaction* t : added)
             if (t->Account())

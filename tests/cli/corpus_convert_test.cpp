@@ -58,8 +58,8 @@ const TCorpusFile kCorpus[] = {
     {"ofxstatement-fineco/movements.xlsx", true, ""},
     {"ofxstatement-fineco/my-cards.xls", true, ""},
     {"ofxstatement-handelsbanken/transactions.xlsx", true, ""},
-    // The header has one name more than the rows: the empty 'Amount' column yields
-    // to the amounts found in the data; dates written yyyy:mm:dd are still unread.
+    // Both its amounts (the header has one name more than the rows) and its
+    // yyyy:mm:dd dates are read from the data.
     {"ofxstatement-lithuanian/danske.csv", true, ""},
     {"ofxstatement-lithuanian/swedbank.csv", true, ""},
     {"ofxstatement-lloyds/sample-statement.csv", true, ""},
