@@ -38,6 +38,14 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// A debug build takes some 35 s of CPU time for the 200 MB line: above the
+// limit that catches a runaway optimised build.
+#ifdef NDEBUG
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
+
 // Far above normal (an ordinary statement takes well under a second and 100 MB).
 // A sanitized build runs slower and reserves terabytes of address space for
 // its shadow memory, so it gets more time and no address-space limit.
@@ -62,7 +70,7 @@ enum class TOutcome {
 enum class TStatus {
     Ready,
     Pending,     // waits for a reader fix made elsewhere
-    ReleaseOnly, // minutes under a sanitizer; its smaller sibling runs there
+    ReleaseOnly, // minutes under a sanitizer, too slow unoptimised; its smaller sibling runs there
 };
 
 struct THostileRow {
@@ -321,8 +329,8 @@ TEST_P(HostileTable, EndsWithAMessageOrTheRightRows) {
     const THostileRow& row = GetParam();
     if (row.Status == TStatus::Pending)
         GTEST_SKIP() << "waits for a reader fix made elsewhere; set the row Ready to run it";
-    if (row.Status == TStatus::ReleaseOnly && kSanitized)
-        GTEST_SKIP() << "too slow under a sanitizer";
+    if (row.Status == TStatus::ReleaseOnly && (kSanitized || !kOptimised))
+        GTEST_SKIP() << "too slow under a sanitizer or without optimisation";
     QTemporaryDir work, config;
     ASSERT_TRUE(work.isValid() && config.isValid());
     const TPlace place{QDir(work.path()), config.path()};

@@ -527,7 +527,7 @@ const TUnreadable kUnreadable[] = {
      "'Összeg' is no amount keyword and whole-forint values have no decimals: no amount column"},
 };
 
-class CorpusReading : public ::testing::Test {
+class SharedCorpusReading : public ::testing::Test {
 protected:
     void SetUp() override {
         corpus = test::sharedDir();
@@ -579,7 +579,7 @@ protected:
     QList<TParsedTransaction*> transactions;
 };
 
-TEST_F(CorpusReading, ColumnsAndRowsOfEveryReadableFile) {
+TEST_F(SharedCorpusReading, ColumnsAndRowsOfEveryReadableFile) {
     for (const TCorpusFile& f : kReadable) {
         SCOPED_TRACE(f.path);
         const int count = load(f.path, f.charset, f.dateOrder);
@@ -602,7 +602,7 @@ TEST_F(CorpusReading, ColumnsAndRowsOfEveryReadableFile) {
     }
 }
 
-TEST_F(CorpusReading, UnreadableFilesLoadWithoutHarm) {
+TEST_F(SharedCorpusReading, UnreadableFilesLoadWithoutHarm) {
     for (const TUnreadable& f : kUnreadable) {
         SCOPED_TRACE(std::string(f.path) + ": " + f.reason);
         const int count = load(f.path, f.charset, u"M/D/Y");
@@ -612,7 +612,7 @@ TEST_F(CorpusReading, UnreadableFilesLoadWithoutHarm) {
 }
 
 // A corpus file added later must be looked at and put into one of the tables.
-TEST_F(CorpusReading, EveryStatementFileIsAccountedFor) {
+TEST_F(SharedCorpusReading, EveryStatementFileIsAccountedFor) {
     std::set<QString> known;
     for (const TCorpusFile& f : kReadable)
         known.insert(QString::fromUtf8(f.path));

@@ -1,5 +1,5 @@
-// Every target and encoding against real OFX clients: the shared validator
-// (lint, strict DTD, libofx) must accept the file and Python's ofxparse must
+// Every target and encoding against real OFX clients: the OFX check (lint,
+// strict DTD, libofx) must accept the file and Python's ofxparse must
 // read back the same transactions, amounts and dates. The statement holds the
 // hard cases: checks, splits, empty payees, ampersands, markup, control
 // characters, long texts and characters outside every code page.
@@ -101,7 +101,7 @@ protected:
 
 TEST_P(Clients, AcceptAndReadBackTheStatement) {
     if (!OfxToolsAvailable())
-        GTEST_SKIP() << "../shared/tools not present";
+        GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     const Variant& v = GetParam();
     TOFXParser::SetOFXVersion(static_cast<int>(v.target));
     TOFXParser::SetEncoding(QString::fromLatin1(v.encoding));
