@@ -113,7 +113,8 @@ TEST_P(Clients, AcceptAndReadBackTheStatement) {
     ASSERT_TRUE(SaveOFXFile(file, rows_, OFXTargetName(static_cast<int>(v.target))));
     const bool japanese = QLatin1StringView(v.encoding) == "Japanese"_L1;
     EXPECT_TRUE(
-        OfxValidates(file, {.LongNames = v.target == TOFXTarget::YNAB, .SkipLibofx = japanese}));
+        OfxValidates(file, {.LongNames = OFXTargetTraits(static_cast<int>(v.target)).NameLimit > 32,
+                            .SkipLibofx = japanese}));
 
     const OfxReadBack read = ReadOfx(file);
     ASSERT_TRUE(read.Ok()) << read.Error.toStdString();
