@@ -62,6 +62,9 @@ constexpr TOptionInfo kOptions[] = {
      nullptr, &O::ParseAsIs},
     {"--positive-charges", 0, nullptr, "charges are positive in the statement: reverse signs",
      TOptionValue::None, nullptr, &O::PositiveCharges},
+    {"--save-profile", 0, "NAME",
+     "save the column mapping used for the last FILE as the profile NAME", TOptionValue::Text,
+     &O::SaveProfile},
     {"--verbose", 'v', nullptr, "tell what was recognised in each file, and what was written",
      TOptionValue::None, nullptr, &O::Verbose},
     {"--help", 'h', nullptr, "print this text", TOptionValue::None, nullptr, &O::Help},
@@ -205,6 +208,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     switch (result.Action) {
     case TCommandAction::Error:
         return Failed(error);
+    case TCommandAction::ListTargets:
+    case TCommandAction::ListProfiles:
+        if (result.Options.SaveProfile)
+            return Failed(QStringLiteral("--save-profile needs an input file"));
+        break;
     case TCommandAction::Preview:
     case TCommandAction::ShowMapping: {
         const QString option = result.Action == TCommandAction::Preview
@@ -229,6 +237,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             result.Action = TCommandAction::Window;
         if (IsCommandLineConsumed())
             result.Arguments.clear();
+        // The window has no use for it: a request to write a profile is not dropped unseen.
+        if (result.Action == TCommandAction::Window && result.Options.SaveProfile &&
+            !IsCommandLineConsumed())
+            return Failed(QStringLiteral("--save-profile keeps the mapping of a conversion: name "
+                                         "an OUTPUT.ofx (or \"-\") last, or use --preview"));
         break;
     default:
         break;

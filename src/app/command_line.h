@@ -42,6 +42,7 @@ struct TCommandLineOptions {
     bool ParseAsIs = false;               // --parse-as-is
     bool PositiveCharges = false;         // --positive-charges
     bool Verbose = false;                 // --verbose, -v
+    std::optional<QString> SaveProfile;   // --save-profile NAME
     // The actions; ParseCommandLine turns them into TCommandLine::Action.
     bool Preview = false;
     bool ShowMapping = false;

@@ -13,7 +13,7 @@ QString ProposedProfileName(const TSession& session) {
     return current.isEmpty() ? NextMappingName(session.ProfilesFolder()) : current;
 }
 
-bool SaveProfile(TSession& session, const QString& name, const TCSVConfig& config) {
+bool StoreProfile(TSession& session, const QString& name, const TCSVConfig& config) {
     const QString path = ProfileFilePath(session.ProfilesFolder(), name);
     if (path.isEmpty()) {
         session.ShowMessage(msg::BadProfileName, TMessageIcon::Error, name);
@@ -26,6 +26,12 @@ bool SaveProfile(TSession& session, const QString& name, const TCSVConfig& confi
     AppStorage().WriteString(QStringLiteral("CurrentProfile"), name);
     session.UpdateProfileList();
     session.SelectProfile(name);
+    return true;
+}
+
+bool SaveProfile(TSession& session, const QString& name, const TCSVConfig& config) {
+    if (!StoreProfile(session, name, config))
+        return false;
     session.ReloadCSVFile();
     return true;
 }

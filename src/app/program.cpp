@@ -5,6 +5,7 @@
 #include "app/command_line_accounts.h"
 #include "app/command_line_load.h"
 #include "app/command_line_options.h"
+#include "app/command_line_profile.h"
 #include "app/command_line_report.h"
 #include "app/messages.h"
 #include "app/profile_names.h"
@@ -82,6 +83,11 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
     if (!ApplyCommandLineOptions(command.Options, session.Options, error) ||
         !CheckAccountType(command.Options, accountType, error))
         return UsageError(streams.Err, error);
+    if (command.Options.SaveProfile) {
+        error = CheckSaveProfileName(*command.Options.SaveProfile);
+        if (!error.isEmpty())
+            return UsageError(streams.Err, error);
+    }
 
     QStringList arguments = command.Arguments;
     const bool toStandardOutput = command.Action == TCommandAction::Convert &&
@@ -121,7 +127,11 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
     // sets and the target, which also decides the grouping into statements.
     ApplyCommandLineWriterOptions(command.Options, session.Options.Output);
     TCommandLineHooks hooks;
+    // The mapping of the last input that gave transactions, for --save-profile.
+    std::optional<TCSVConfig> usedMapping;
     hooks.AfterEach = [&](const TInputLoaded& input) {
+        if (input.Loaded > 0)
+            usedMapping = session.Config();
         const QList<TParsedTransaction*> added = session.List().Transactions().mid(input.FirstNew);
         if (!input.Profile.isEmpty() && session.CurrentProfileName() == input.Profile)
             ApplyProfileOutput(session.Config(), added);
@@ -135,6 +145,12 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         return !accountsRefused;
     };
     const TCommandLineLoad load = LoadFromCommandLine(session, arguments, hooks);
+    const bool profileSaved =
+        !command.Options.SaveProfile ||
+        SaveUsedMapping(usedMapping, *command.Options.SaveProfile, session.ProfilesFolder(),
+                        command.Options.Verbose, messages);
+    // A profile asked for and not saved fails the run, whatever else worked.
+    const auto outcome = [&] { return profileSaved ? Outcome(load) : ExitFailure; };
 
     switch (command.Action) {
     case TCommandAction::Convert: {
@@ -157,16 +173,16 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
                                    CountStatements(session.List(), target), shownOutput),
                  TMessageIcon::Information, QString()});
         }
-        return Outcome(load);
+        return outcome();
     }
     case TCommandAction::Preview:
         Print(streams.Out, TransactionListText(session.List()));
-        return Outcome(load);
+        return outcome();
     case TCommandAction::ShowMapping: {
         QStringList lines;
         WriteCSVConfig(session.Config(), lines);
         Print(streams.Out, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-        return Outcome(load);
+        return outcome();
     }
     default:
         return ExitUsage;

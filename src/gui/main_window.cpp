@@ -153,6 +153,7 @@ void TfmMain::ConnectControls() {
     connect(mnLoad, &QAction::triggered, this, &TfmMain::Browse);
     connect(edFileName, &QLineEdit::returnPressed, this, &TfmMain::LoadFileBox);
     connect(btPasteFromClipboard, &QPushButton::clicked, this, &TfmMain::Paste);
+    connect(btReviewMapping, &QPushButton::clicked, this, &TfmMain::ReviewMapping);
     connect(btSave, &QPushButton::clicked, this, &TfmMain::Convert);
     connect(mnSave, &QAction::triggered, this, &TfmMain::Convert);
     connect(btCancelLoad, &QPushButton::clicked, this, &TfmMain::CancelLoad);
@@ -346,6 +347,7 @@ void TfmMain::SetBusy(bool busy) {
         w->setEnabled(!busy);
     for (QAction* a : {mnLoad, mnSave})
         a->setEnabled(!busy);
+    btReviewMapping->setEnabled(!busy && !FSession.LoadList().isEmpty());
     pbLoad->setVisible(busy);
     btCancelLoad->setVisible(busy);
     btCancelLoad->setEnabled(busy);

@@ -81,6 +81,9 @@ public:
     void ReverseSelectedSigns();
     void ReverseRowSign(int row);
     void OnTrigger(TTrigger trigger);
+    // "Review Mapping": the column-mapping dialog over the source text; Save
+    // stores the profile, selects it and converts the source text again.
+    void ReviewMapping();
     void OpenMappingFolder();
     void ShowOnlineHelp();
     void ShowAbout();
@@ -155,6 +158,7 @@ private:
     QPushButton* btReadFile = nullptr;
     QPushButton* btPasteFromClipboard = nullptr;
     QComboBox* cbProfiles = nullptr;
+    QPushButton* btReviewMapping = nullptr;
     QGroupBox* gbInputDates = nullptr;
     QLabel* laInputDateFormat = nullptr;
     QComboBox* cbInputDateFormat = nullptr;

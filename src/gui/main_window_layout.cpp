@@ -106,7 +106,9 @@ QWidget* TfmMain::BuildLeftPanel() {
 
     cbProfiles = Named(new QComboBox, "cbProfiles");
     column->addWidget(cbProfiles);
-    // "Review Mapping" (the column-mapping dialog) joins here below the profiles.
+    btReviewMapping = Named(new QPushButton, "btReviewMapping");
+    btReviewMapping->setEnabled(false); // until a conversion has run
+    column->addWidget(btReviewMapping);
 
     gbInputDates = Named(new QGroupBox, "gbInputDates");
     auto* dates = new QFormLayout(gbInputDates);
@@ -394,6 +396,7 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
     };
     set(btReadFile, TWindowText::Browse);
     set(btPasteFromClipboard, TWindowText::Paste);
+    set(btReviewMapping, TWindowText::ReviewMapping);
     edFileName->setPlaceholderText(Text(TWindowText::FileBoxPlaceholder));
     name(edFileName, TWindowText::FileBoxPlaceholder);
     cbProfiles->setAccessibleName(QStringLiteral("[%1]").arg(Text(TWindowText::AutoProfile)));

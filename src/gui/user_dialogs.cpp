@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace ledgrin {
+
+bool IUserDialogs::RunDialog(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
+}
 
 QStringList TStandardDialogs::OpenFiles(QWidget* parent, const QString& title,
                                         const QString& startPath, const QString& filter) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class QDialog;
 class QWidget;
 
 namespace ledgrin {
@@ -30,6 +31,10 @@ public:
     virtual void ShowAbout(QWidget* parent, const QString& title, const QString& text) = 0;
     // Opens a file with its application, or an address in the browser.
     virtual void OpenUrl(const QUrl& url) = 0;
+    // Shows one of the window's own dialogs (the column-mapping dialog) modally;
+    // true when it ended with OK. Tests drive the real dialog's controls here
+    // instead of running it modally.
+    virtual bool RunDialog(QDialog& dialog);
 };
 
 // The standard dialogs and the desktop's "open".

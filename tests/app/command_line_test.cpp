@@ -122,6 +122,15 @@ TEST_F(CommandLine, ModesAndMistakes) {
         {{"--list-targets", "--preview", "a.csv"}, TCommandAction::Error},
         {{"--account-id", "555", "--account-type=SAVINGS", "a.csv", "b.ofx"},
          TCommandAction::Convert},
+        {{"--save-profile", "Bank", "a.csv", "b.ofx"}, TCommandAction::Convert},
+        {{"--save-profile=Bank", "--preview", "a.csv"}, TCommandAction::Preview},
+        {{"--save-profile", "Bank", "--show-mapping", "a.csv"}, TCommandAction::ShowMapping},
+        {{"--save-profile", "Bank", "a.csv", "-"}, TCommandAction::Convert},
+        // no conversion whose mapping to keep: refused, not silently dropped
+        {{"--save-profile", "Bank", "a.csv"}, TCommandAction::Error},
+        {{"--save-profile", "Bank"}, TCommandAction::Error},
+        {{"--save-profile", "Bank", "--list-profiles"}, TCommandAction::Error},
+        {{"a.csv", "b.ofx", "--save-profile"}, TCommandAction::Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

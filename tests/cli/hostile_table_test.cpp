@@ -38,9 +38,9 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// A debug build takes some 35 s of CPU time for the 200 MB line: above the
-// limit that catches a runaway optimised build.
-#ifdef NDEBUG
+// The program under test is built like this test: unoptimised, it takes minutes
+// where the limits allow seconds.
+#if defined(NDEBUG)
 constexpr bool kOptimised = true;
 #else
 constexpr bool kOptimised = false;
@@ -70,7 +70,7 @@ enum class TOutcome {
 enum class TStatus {
     Ready,
     Pending,     // waits for a reader fix made elsewhere
-    ReleaseOnly, // minutes under a sanitizer, too slow unoptimised; its smaller sibling runs there
+    ReleaseOnly, // minutes under a sanitizer; its smaller sibling runs there
 };
 
 struct THostileRow {
@@ -330,7 +330,7 @@ TEST_P(HostileTable, EndsWithAMessageOrTheRightRows) {
     if (row.Status == TStatus::Pending)
         GTEST_SKIP() << "waits for a reader fix made elsewhere; set the row Ready to run it";
     if (row.Status == TStatus::ReleaseOnly && (kSanitized || !kOptimised))
-        GTEST_SKIP() << "too slow under a sanitizer or without optimisation";
+        GTEST_SKIP() << "too slow under a sanitizer or in an unoptimised build";
     QTemporaryDir work, config;
     ASSERT_TRUE(work.isValid() && config.isValid());
     const TPlace place{QDir(work.path()), config.path()};

@@ -9,6 +9,8 @@
 #include "i18n/language_settings.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 using namespace ledgrin;
 
@@ -27,6 +30,15 @@ public:
     QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
+    // The window's own dialogs: shown, handed to OnDialog, then cancelled.
+    bool RunDialog(QDialog& dialog) override {
+        dialog.show();
+        if (QTest::qWaitForWindowExposed(&dialog) && OnDialog)
+            OnDialog(dialog);
+        dialog.reject();
+        return false;
+    }
+    std::function<void(QDialog&)> OnDialog;
 };
 
 class Silent : public IMessageSink {
@@ -89,6 +101,16 @@ int main(int argc, char** argv) {
     ok = Save(window, out.filePath(QStringLiteral("source-table.png"))) && ok;
     sourceTabs->setCurrentIndex(1);
     ok = Save(window, out.filePath(QStringLiteral("source-raw.png"))) && ok;
+
+    // "Review Mapping" with the payee read from the whole Description column: the
+    // preview shows the result beside the source cells before anything is saved.
+    tabs->setCurrentIndex(0);
+    dialogs.OnDialog = [&](QDialog& dialog) {
+        if (auto* name = dialog.findChild<QComboBox*>(QStringLiteral("cbNameField")))
+            name->setCurrentIndex(name->findText(QStringLiteral("Description")));
+        ok = Save(dialog, out.filePath(QStringLiteral("mapping-dialog.png"))) && ok;
+    };
+    window.ReviewMapping();
 
     // The same list in German, chosen from the Language menu.
     window.ChooseWindowLanguage(QStringLiteral("de"));

@@ -195,6 +195,8 @@ for a in ofx.accounts:
                      "routing": s(getattr(a, "routing_number", None)),
                      "currency": s(getattr(a, "curdef", None)),
                      "balance": s(getattr(st, "balance", None)) if st is not None else "",
+                     "start": s(getattr(st, "start_date", None)) if st is not None else "",
+                     "end": s(getattr(st, "end_date", None)) if st is not None else "",
                      "transactions": txns})
 print(json.dumps({"accounts": accounts}))
 )PY";
@@ -261,6 +263,8 @@ OfxReadBack ReadOfx(const QString& file) {
         read.RoutingNumber = account.value(QStringLiteral("routing")).toString();
         read.Currency = account.value(QStringLiteral("currency")).toString();
         read.Balance = account.value(QStringLiteral("balance")).toString();
+        read.StartDate = account.value(QStringLiteral("start")).toString();
+        read.EndDate = account.value(QStringLiteral("end")).toString();
         for (const QJsonValue& t : account.value(QStringLiteral("transactions")).toArray()) {
             const QJsonObject txn = t.toObject();
             read.Transactions.append({txn.value(QStringLiteral("date")).toString(),

@@ -57,6 +57,8 @@ struct OfxAccount {
     QString RoutingNumber; // BANKID
     QString Currency;      // CURDEF, lower case as ofxparse keeps it
     QString Balance;       // empty when the statement has none
+    QString StartDate;     // DTSTART and DTEND as ofxparse reads them ("2024-01-02 13:00:00")
+    QString EndDate;
     QList<OfxTransaction> Transactions;
 };
 
