@@ -1,6 +1,7 @@
 // The window's speed: the first painted window with the shipped example, a
 // 100k and a 1M-row statement loaded and shown, sorting 1M rows by amount, and
-// the list model's texts for one screen of rows at 1M. Offscreen platform.
+// the list model's texts for one screen of rows at 1M, and a payee rule edited
+// with 100k rows shown. Offscreen platform.
 //
 //   build-bench/bench/window_bench
 #include "app/app_storage.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +68,23 @@ QString Statement(int rows) {
         }
     }
     file.write(chunk);
+    return path;
+}
+
+// A statement of `rows` rows, each with a payee of its own (the worst case of
+// mapping payees: nothing repeats).
+QString DistinctPayeeStatement(int rows) {
+    const QString path = Dir().filePath(QStringLiteral("distinct_%1.csv").arg(rows));
+    if (QFile::exists(path))
+        return path;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        std::abort();
+    QByteArray text = "Date,Payee,Amount\n";
+    for (int i = 0; i < rows; ++i)
+        text += "03/" + QByteArray::number(1 + i % 28) + "/2024,SHOP " + QByteArray::number(i) +
+                " SEATTLE WA,-" + QByteArray::number(1 + i % 500) + ".25\n";
+    file.write(text);
     return path;
 }
 
@@ -158,6 +177,56 @@ void BM_ScreenOfRowsAtOneMillion(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScreenOfRowsAtOneMillion)->Unit(benchmark::kMicrosecond);
+
+// A rule typed into the payee grid of a window showing 100k rows, then the grid
+// left for the Transactions tab: every row derived again and the list repainted.
+// Each iteration types another output, so every pass changes every mapped payee;
+// the arguments are the number of rules with an output and whether every row
+// has a payee of its own (31 distinct payees otherwise).
+void BM_RuleEditOn100kRows(benchmark::State& state) {
+    const QString path = state.range(1) ? DistinctPayeeStatement(100000) : Statement(100000);
+    Window w;
+    w.window->show();
+    (void)QTest::qWaitForWindowExposed(w.window.get());
+    w.dialogs.Answer = {path};
+    w.window->Browse();
+    auto* tabs = w.window->findChild<QTabWidget*>(QStringLiteral("pcMain"));
+    auto* grid = w.window->findChild<QTableView*>(QStringLiteral("PayeeMapping"));
+    auto* list = w.window->findChild<QTableView*>(QStringLiteral("lvImport"));
+    if (!tabs || !grid || !list) {
+        state.SkipWithError("controls missing");
+        return;
+    }
+    QAbstractItemModel* rules = grid->model();
+    // range(0) rules with outputs: all but the first never match, and the
+    // first, edited each time, is tried last.
+    const int active = int(state.range(0));
+    rules->insertRows(0, active);
+    for (int i = 1; i < active; ++i) {
+        rules->setData(rules->index(i - 1, 0), QStringLiteral("*NO SUCH SHOP %1*").arg(i));
+        rules->setData(rules->index(i - 1, 1), QStringLiteral("Never"));
+    }
+    const int edited = active - 1;
+    rules->setData(rules->index(edited, 0), QStringLiteral("*SEATTLE*")); // every row
+    state.counters["rule_rows"] = rules->rowCount() - 1;
+    int pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabs->setCurrentIndex(2);
+        rules->setData(rules->index(edited, 1), QStringLiteral("Store %1").arg(++pass));
+        state.ResumeTiming();
+        tabs->setCurrentIndex(0); // leaves the grid
+        list->repaint();
+    }
+    const QString payee = list->model()->index(0, 5).data().toString();
+    if (payee != QStringLiteral("Store %1").arg(pass))
+        state.SkipWithError(qPrintable("the rule did not reach the rows: " + payee));
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_RuleEditOn100kRows)
+    ->ArgsProduct({{1, 100}, {0, 1}})
+    ->ArgNames({"rules", "distinct"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main window with the shipped example into docs/screenshots/
-# (transactions.png, source-table.png, source-raw.png, mapping-dialog.png, and
-# transactions-de.png in German) on a virtual X display.
+# (transactions.png, source-table.png, source-raw.png, mapping-dialog.png,
+# transactions-de.png in German, and mapping-tab.png with rules and two accounts)
+# on a virtual X display.
 #   scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

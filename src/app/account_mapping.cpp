@@ -61,6 +61,14 @@ const QStringList& TAccountMapping::AccountTypeEntries() {
     return entries;
 }
 
+QList<TAccountPanelEntry> TAccountMapping::PanelEntries() const {
+    QList<TAccountPanelEntry> entries;
+    entries.reserve(FMappedAccounts.size());
+    for (const TParsedAccount* a : FMappedAccounts)
+        entries.append({a->AccountLabel(), a->TargetAccountID(), a->TargetAccountRawType()});
+    return entries;
+}
+
 void TAccountMapping::Update(const QList<TParsedTransaction*>& transactions) {
     QList<TParsedAccount*> kept;
     QStringList keptLabels;

@@ -10,6 +10,13 @@ namespace ledgrin {
 class TParsedAccount;
 class TParsedTransaction;
 
+// What one group of the account panel shows.
+struct TAccountPanelEntry {
+    QString Caption;     // the account's label
+    QString AccountID;   // the "Account ID:" text: the account's target number
+    QString AccountType; // the "Account Type:" entry: the account's target type
+};
+
 // The account panel without its controls: which accounts of the loaded
 // transactions get an "Account ID:" and "Account Type:" entry, what those
 // entries start with, and what the program remembers of them between runs.
@@ -33,6 +40,9 @@ public:
     // position n, "A<type text><n>" the ID entered for position n of an account
     // of that type (type text as GetAccountRawType gives it).
     QStringList MemorizedAccountMapping;
+
+    // One entry per account of the panel, in panel order.
+    QList<TAccountPanelEntry> PanelEntries() const;
 
     // Empties the panel (the list was cleared).
     void Clear() {

@@ -146,6 +146,70 @@ TMappingRules ActiveRules(const TMappingRules& rules) {
     return {active(rules.Payee), active(rules.PayeeCategory), active(rules.Category)};
 }
 
+TCompiledRules::TCompiledRules(const QStringList& rules) {
+    for (const QString& rule : rules) {
+        // Most rows of a list are a load's payees without output yet: passed
+        // over before anything is copied.
+        const qsizetype eq = rule.indexOf(QLatin1Char('='));
+        if (eq < 0 || eq + 1 == rule.size())
+            continue;
+        TRule compiled;
+        compiled.Key = UpperSameLength(TrimText(rule.left(eq)));
+        compiled.Value = rule.mid(eq + 1);
+        if (compiled.Key.isEmpty())
+            continue;
+        compiled.StarStart = compiled.Key.startsWith(QLatin1Char('*'));
+        compiled.StarEnd = compiled.Key.endsWith(QLatin1Char('*'));
+        if (compiled.StarStart)
+            compiled.Key.remove(0, 1);
+        if (compiled.StarEnd && !compiled.Key.isEmpty())
+            compiled.Key.chop(1);
+        const bool matchesAll = compiled.Key.isEmpty();
+        FRules.push_back(std::move(compiled));
+        if (matchesAll)
+            break; // no later rule is ever reached
+    }
+}
+
+QString TCompiledRules::Apply(const QString& text, const QString& defaultText) const {
+    if (FRules.empty())
+        return defaultText;
+    QString upper;
+    bool upperMade = false;
+    for (const TRule& rule : FRules) {
+        if (rule.Key.isEmpty())
+            return rule.Value;
+        if (!upperMade) {
+            upper = UpperSameLength(text);
+            upperMade = true;
+        }
+        const qsizetype pos = upper.indexOf(rule.Key);
+        if (pos < 0)
+            continue;
+        if (rule.StarStart && rule.StarEnd)
+            return rule.Value;
+        if (!rule.StarStart && !rule.StarEnd) {
+            QString replaced = text;
+            replaced.replace(pos, rule.Key.size(), rule.Value);
+            return replaced;
+        }
+        if (rule.StarEnd)
+            return defaultText.left(pos) + rule.Value;
+        return rule.Value + defaultText.mid(pos + rule.Key.size());
+    }
+    return defaultText;
+}
+
+QString MapPayee(const TCompiledMappingRules& rules, const QString& payee) {
+    return rules.Payee.Apply(payee, payee);
+}
+
+QString MapCategory(const TCompiledMappingRules& rules, const QString& payee,
+                    const QString& rawCategory) {
+    const QString byPayee = rules.PayeeCategory.Apply(payee, rawCategory);
+    return rules.Category.Apply(rawCategory, byPayee);
+}
+
 QString MapPayee(const TMappingRules& rules, const QString& payee) {
     return ApplyMappingRules(payee, rules.Payee, payee);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace ledgrin {
 
 // The user's rewrite rules for payees and categories. A rule list is an ordered
@@ -55,5 +57,39 @@ QString MapPayee(const TMappingRules& rules, const QString& payee);
 // The category after the rules: the category rules win over the payee-to-category
 // rules, and rawCategory stands when neither matches.
 QString MapCategory(const TMappingRules& rules, const QString& payee, const QString& rawCategory);
+
+// The rules of one list that can change a text, each parsed once (trimmed and
+// upper-cased key, stars taken off), for applying one list to many texts.
+// Apply gives exactly what ApplyMappingRules gives for the list it was made of.
+class TCompiledRules {
+public:
+    TCompiledRules() = default;
+    explicit TCompiledRules(const QStringList& rules);
+    bool IsEmpty() const { return FRules.empty(); }
+    QString Apply(const QString& text, const QString& defaultText) const;
+
+private:
+    struct TRule {
+        QString Key; // upper case, without its stars; empty matches everything
+        QString Value;
+        bool StarStart = false;
+        bool StarEnd = false;
+    };
+    std::vector<TRule> FRules;
+};
+
+// The three lists compiled.
+struct TCompiledMappingRules {
+    explicit TCompiledMappingRules(const TMappingRules& rules)
+        : Payee(rules.Payee), PayeeCategory(rules.PayeeCategory), Category(rules.Category) {}
+    TCompiledRules Payee;
+    TCompiledRules PayeeCategory;
+    TCompiledRules Category;
+};
+
+// MapPayee and MapCategory with compiled rules.
+QString MapPayee(const TCompiledMappingRules& rules, const QString& payee);
+QString MapCategory(const TCompiledMappingRules& rules, const QString& payee,
+                    const QString& rawCategory);
 
 } // namespace ledgrin

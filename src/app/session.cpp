@@ -66,6 +66,11 @@ void TSession::RepopulateItems() {
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 
+void TSession::RulesEdited() {
+    FList.RemapRules(Rules);
+    Notify([](ISessionObserver& o) { o.ListReset(); });
+}
+
 void TSession::Notify(const std::function<void(ISessionObserver&)>& call) {
     // Observers may remove themselves while told: iterate over a copy.
     const std::vector<ISessionObserver*> observers = FObservers;

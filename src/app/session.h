@@ -170,6 +170,8 @@ public:
     void UpdateTransactionsView();
     // Derives every row again after a rule or option change.
     void RepopulateItems();
+    // The rules were edited: every row's payee and category mapped again.
+    void RulesEdited();
 
     IMessageSink& Messages() { return FMessages; }
     void ShowMessage(const QString& text, TMessageIcon icon, const QString& subject = QString());

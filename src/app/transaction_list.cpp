@@ -3,7 +3,10 @@
 #include "model/parsed_transaction.h"
 #include "reading/description_cleanup.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 namespace ledgrin {
 
@@ -36,10 +39,57 @@ double SortValue(TSortKey key, const TParsedTransaction& t) {
     }
 }
 
-} // namespace
+// Maps payees and categories of many rows with one set of rules: each list
+// parsed once, and each distinct payee (and payee with category) mapped once,
+// since a statement repeats its payees (a hundred rules tried on 100k rows is
+// ten million searches otherwise). The caches stop growing at a bound, so a
+// list of only distinct payees costs no more than a fixed amount of memory.
+class TRowMapper {
+public:
+    explicit TRowMapper(const TMappingRules& rules)
+        : FRules(rules), FMapPayees(!FRules.Payee.IsEmpty()),
+          FMapCategories(!FRules.PayeeCategory.IsEmpty() || !FRules.Category.IsEmpty()) {}
 
-void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
-                      const TMappingRules& rules) {
+    // Without rules (the usual case) the payee maps to itself and the
+    // category to the raw one.
+    void Map(TParsedTransaction& t) {
+        if (!FMapPayees) {
+            if (t.MappedPayee() != t.Payee())
+                t.SetMappedPayee(t.Payee());
+        } else if (const auto hit = FPayees.constFind(t.Payee()); hit != FPayees.cend()) {
+            t.SetMappedPayee(*hit);
+        } else {
+            const QString mapped = MapPayee(FRules, t.Payee());
+            if (FPayees.size() < kCacheBound)
+                FPayees.insert(t.Payee(), mapped);
+            t.SetMappedPayee(mapped);
+        }
+        if (!FMapCategories) {
+            t.SetMappedCategory(t.RawJustCategory());
+            return;
+        }
+        std::pair<QString, QString> key(t.Payee(), t.RawJustCategory());
+        if (const auto hit = FCategories.constFind(key); hit != FCategories.cend()) {
+            t.SetMappedCategory(*hit);
+        } else {
+            const QString mapped = MapCategory(FRules, key.first, key.second);
+            if (FCategories.size() < kCacheBound)
+                FCategories.insert(std::move(key), mapped);
+            t.SetMappedCategory(mapped);
+        }
+    }
+
+private:
+    static constexpr qsizetype kCacheBound = 1 << 16;
+    const TCompiledMappingRules FRules;
+    const bool FMapPayees;
+    const bool FMapCategories;
+    QHash<QString, QString> FPayees;
+    QHash<std::pair<QString, QString>, QString> FCategories;
+};
+
+// Payee and memo of a row from its raw name and memo (the rules come after).
+void DeriveNames(TParsedTransaction& t, const TListOptions& options) {
     // Every text set here is clean already: the raw memo and name are stored
     // cleaned, a payee cut out of the clean memo holds only its characters and
     // spaces, and the fixed words put in front are plain ASCII. So the setters
@@ -62,14 +112,14 @@ void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
     if (t.Payee().isEmpty() && !options.AllowEmptyName)
         t.SetCleanPayee(t.CheckNum().isEmpty() ? QStringLiteral("No payee")
                                                : QStringLiteral("CHECK ") + t.CheckNum());
-    // Without rules (the usual case) the payee maps to itself, which SetPayee has
-    // made the mapped payee already, and the category to the raw one.
-    if (!rules.Payee.isEmpty())
-        t.SetMappedPayee(MapPayee(rules, t.Payee()));
-    if (rules.PayeeCategory.isEmpty() && rules.Category.isEmpty())
-        t.SetMappedCategory(t.RawJustCategory());
-    else
-        t.SetMappedCategory(MapCategory(rules, t.Payee(), t.RawJustCategory()));
+}
+
+} // namespace
+
+void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
+                      const TMappingRules& rules) {
+    DeriveNames(t, options);
+    TRowMapper(rules).Map(t);
 }
 
 void NegateAmounts(TParsedTransaction& t) {
@@ -82,24 +132,34 @@ TTransactionList::~TTransactionList() {
     Clear();
 }
 
-void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& allRules) {
-    const TMappingRules rules = ActiveRules(allRules);
+void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& rules) {
+    TRowMapper mapper(rules);
     FRows.clear();
     FRows.reserve(FTransactions.size());
     qint32 row = 0;
     for (TParsedTransaction* t : FTransactions) {
         t->SetRow(++row);
-        DeriveListValues(*t, options, rules);
+        DeriveNames(*t, options);
+        mapper.Map(*t);
         FRows.push_back({t, true});
     }
 }
 
-void TTransactionList::Refill(const TListOptions& options, const TMappingRules& allRules) {
-    const TMappingRules rules = ActiveRules(allRules);
+void TTransactionList::Refill(const TListOptions& options, const TMappingRules& rules) {
+    TRowMapper mapper(rules);
     for (const TListRow& row : FRows) {
-        if (row.Transaction)
-            DeriveListValues(*row.Transaction, options, rules);
+        if (row.Transaction) {
+            DeriveNames(*row.Transaction, options);
+            mapper.Map(*row.Transaction);
+        }
     }
+}
+
+void TTransactionList::RemapRules(const TMappingRules& rules) {
+    TRowMapper mapper(rules);
+    for (const TListRow& row : FRows)
+        if (row.Transaction)
+            mapper.Map(*row.Transaction);
 }
 
 void TTransactionList::Clear() {

@@ -77,6 +77,10 @@ public:
     // Derives the values of every row again (after a rule or option change),
     // keeping order and ticks.
     void Refill(const TListOptions& options, const TMappingRules& rules);
+    // Applies the rules again to the payee and category of every row, which
+    // is all a rule edit changes: the rows end as Refill leaves them, without
+    // deriving payee and memo again.
+    void RemapRules(const TMappingRules& rules);
     // Deletes every transaction and empties the list.
     void Clear();
 

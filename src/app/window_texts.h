@@ -32,6 +32,16 @@ enum class TWindowText {
     TransactionsTab,
     SourceTab,
     MappingTab,
+    RuleInputPayee,
+    RuleOutputPayee,
+    RuleOutputCategory,
+    RuleInputCategory,
+    RuleForms,
+    RuleKeyTaken,     // %1: the key
+    RuleKeyHasEquals, // %1: the key
+    MapAccounts,
+    MappedAccountID,
+    MappedAccountType, // shown followed by ":"
     TableViewTab,
     RawViewTab,
     Selected,

@@ -14,7 +14,9 @@
 #include "app/source_models.h"
 #include "app/transaction_table_model.h"
 #include "app/version.h"
+#include "gui/account_panel.h"
 #include "gui/dialog_seams.h"
+#include "gui/rule_editors.h"
 #include "gui/user_dialogs.h"
 #include "i18n/lookup_translatable.h"
 #include "update/update_texts.h"
@@ -63,6 +65,8 @@ const QString kFormLeft = QStringLiteral("formleft");
 const QString kFormWidth = QStringLiteral("formwidth");
 const QString kFormHeight = QStringLiteral("formheight");
 const QString kMaximized = QStringLiteral("Maximized");
+const QString kPayeeRulesHeight = QStringLiteral("PayeeMapping.height");
+const QString kCategoryRulesHeight = QStringLiteral("CategoryMapping.height");
 const QString kHelpAddress = QStringLiteral("helpurl");
 const QString kDefaultHelpAddress = QStringLiteral("https://ledgrin.org/help");
 
@@ -228,6 +232,9 @@ void TfmMain::ConnectControls() {
     });
     connect(ckOpenAfterSave, &QCheckBox::toggled, this,
             [this](bool on) { FSession.Options.Output.OpenAfterSave = on; });
+    // Another tab shown: rules edited on the mapping tab take effect.
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] { tsPayeeMapping->ApplyEdits(); });
+    tsPayeeMapping->OnMessage = [this](const QString& text) { SetHelp(text); };
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { SaveSettings(); });
 }
@@ -343,7 +350,8 @@ void TfmMain::ReverseRowSign(int row) {
 void TfmMain::SetBusy(bool busy) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              edFileName, btReadFile, btPasteFromClipboard, cbProfiles, gbInputDates, gbReading,
-             SwitchPayeeMemo, btSave, SelectedPanel, ShowDates, AllowEmptyName, DuplicateMemoPayee})
+             SwitchPayeeMemo, btSave, SelectedPanel, ShowDates, AllowEmptyName, DuplicateMemoPayee,
+             tsPayeeMapping})
         w->setEnabled(!busy);
     for (QAction* a : {mnLoad, mnSave})
         a->setEnabled(!busy);
@@ -518,7 +526,11 @@ void TfmMain::LoadCommandLine(const QStringList& arguments) {
 // ---- Convert
 
 void TfmMain::Convert() {
-    if (IsLoading() || FSession.List().CheckedTransactions().isEmpty())
+    if (IsLoading())
+        return;
+    // Ctrl+S leaves no rule grid: edited rules are applied before the file is written.
+    tsPayeeMapping->ApplyEdits();
+    if (FSession.List().CheckedTransactions().isEmpty())
         return;
     const QString box = FileBoxPath();
     QString folder =
@@ -541,7 +553,10 @@ void TfmMain::Convert() {
         return;
     FSaveDialogPath = target;
     TakeOutputOptions();
-    if (ConvertSession(FSession, target) && FSession.Options.Output.OpenAfterSave)
+    const bool saved = ConvertSession(FSession, target);
+    // The conversion remembered the account IDs the user typed.
+    FAccountPanel->RefreshRememberedIDs();
+    if (saved && FSession.Options.Output.OpenAfterSave)
         FDialogs.OpenUrl(QUrl::fromLocalFile(target));
 }
 
@@ -653,6 +668,8 @@ void TfmMain::RestoreWindowSettings() {
     }
     resize(wanted.size());
     move(wanted.topLeft());
+    tsPayeeMapping->SetHeights(s.ReadInteger(kPayeeRulesHeight, TRuleEditors::DesignHeight),
+                               s.ReadInteger(kCategoryRulesHeight, TRuleEditors::DesignHeight));
     paOutputBox->verticalScrollBar()->setValue(0);
 }
 
@@ -666,6 +683,8 @@ void TfmMain::FirstIdle(bool firstRun) {
 void TfmMain::SaveSettings() {
     TakeOutputOptions();
     SaveSessionSettings(FSession);
+    // Storing cleaned up the rule lists: the grids show what was stored.
+    FSession.NotifyRulesChanged();
     TStorage& s = AppStorage();
     if (!FileBoxPath().isEmpty())
         s.WriteString(kLoadPath, FileBoxPath());
@@ -677,6 +696,8 @@ void TfmMain::SaveSettings() {
     s.WriteInteger(kFormWidth, frame.width());
     s.WriteInteger(kFormHeight, frame.height());
     s.WriteBoolean(kMaximized, isMaximized());
+    s.WriteInteger(kPayeeRulesHeight, tsPayeeMapping->TopHeight());
+    s.WriteInteger(kCategoryRulesHeight, tsPayeeMapping->BottomHeight());
     FSettingsSaved = true;
 }
 

@@ -34,9 +34,11 @@ class QVBoxLayout;
 namespace ledgrin {
 
 class IUserDialogs;
+class TAccountPanel;
 class TDialogMessageSink;
 class TDialogTranslationPrompts;
 class TLookupTranslatable;
+class TRuleEditors;
 class TSession;
 class TSourceLinesModel;
 class TSourceTableModel;
@@ -194,11 +196,13 @@ private:
     QTabWidget* pcSource = nullptr;
     QTableView* CSVView = nullptr;
     QListView* meFileSource = nullptr;
+    TRuleEditors* tsPayeeMapping = nullptr;
 
     QScrollArea* paOutputBox = nullptr;
     QLabel* laTarget = nullptr;
     QComboBox* cbTarget = nullptr;
     QVBoxLayout* FAccountPanelPlace = nullptr;
+    TAccountPanel* FAccountPanel = nullptr;
     QGroupBox* gbOFX = nullptr;
     QLabel* laCurrency = nullptr;
     QComboBox* cbCurrency = nullptr;

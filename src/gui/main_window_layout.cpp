@@ -3,7 +3,9 @@
 #include "app/input_encoding.h"
 #include "app/session.h"
 #include "app/session_options.h"
+#include "gui/account_panel.h"
 #include "gui/main_window.h"
+#include "gui/rule_editors.h"
 #include "writing/currencies.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
@@ -255,7 +257,8 @@ QWidget* TfmMain::BuildCentre() {
     pcSource->addTab(meFileSource, QString());
     source->addWidget(pcSource);
     pcMain->addTab(tsSource, QString());
-    // The "Payee and Category Mapping" tab (tsPayeeMapping) joins here.
+    tsPayeeMapping = Named(new TRuleEditors(FSession), "tsPayeeMapping");
+    pcMain->addTab(tsPayeeMapping, QString());
     return pcMain;
 }
 
@@ -272,6 +275,8 @@ QWidget* TfmMain::BuildOutputPanel() {
     column->addWidget(cbTarget);
     // The account panel: one group per account of the list, built at run time.
     FAccountPanelPlace = new QVBoxLayout;
+    FAccountPanel = new TAccountPanel(FSession);
+    FAccountPanelPlace->addWidget(FAccountPanel);
     column->addLayout(FAccountPanelPlace);
 
     gbOFX = Named(new QGroupBox(QStringLiteral("OFX")), "gbOFX");
@@ -425,6 +430,8 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
 
     pcMain->setTabText(0, Text(TWindowText::TransactionsTab));
     pcMain->setTabText(1, Text(TWindowText::SourceTab));
+    pcMain->setTabText(2, Text(TWindowText::MappingTab));
+    tsPayeeMapping->ApplyTexts(FLookup);
     name(pcMain, TWindowText::TransactionsTab);
     name(tsGrid, TWindowText::TransactionsTab);
     name(lvImport, TWindowText::TransactionsTab);
@@ -447,6 +454,7 @@ void TfmMain::ApplyTexts(const TTextLookup& lookup) {
 
     name(paOutputBox, TWindowText::Target);
     set(laTarget, TWindowText::Target);
+    FAccountPanel->ApplyTexts(FLookup);
     name(cbTarget, TWindowText::Target);
     set(laCurrency, TWindowText::Currency);
     name(cbCurrency, TWindowText::Currency);

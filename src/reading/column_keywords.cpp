@@ -360,7 +360,9 @@ const QString& ColumnKeywords(TColumnKeywords table) {
 const QString& IndicatorCellValues() {
     static const QString values = QStringLiteral(
         "CRDITO,DBITO,CRŽDITO,DŽBITO,DÉBIT,CRÉDIT,DEBIT,CREDIT,CHARGE,CR,DR,KREDIT,D,BIJ,AF,"
-        "CRÉDITO,DÉBITO,CHK,DEP,");
+        "CRÉDITO,DÉBITO,CHK,DEP,"
+        // ISO 20022 credit/debit codes and the bare C beside D.
+        "C,CRDT,DBIT,");
     return values;
 }
 

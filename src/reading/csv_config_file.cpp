@@ -144,7 +144,13 @@ QByteArray EncodeCSVConfigFile(const QStringList& lines) {
         text += u"\r\n";
     }
     const QByteArray ansi = EncodeText(text, kAnsiCharset);
-    if (DecodeText(ansi, kAnsiCharset) == text)
+    // Windows-1252 bytes that would be read back as UTF-8 (a mark, or "Ã¼"-like
+    // pairs that form valid sequences) go out as marked UTF-8 instead.
+    const bool readsBackAsUtf8 = DetectByteOrderMark(ansi) != ByteOrderMark::None || [&] {
+        const Utf8Facts facts = InspectUtf8(ansi);
+        return facts.valid && facts.hasMultiByte;
+    }();
+    if (!readsBackAsUtf8 && DecodeText(ansi, kAnsiCharset) == text)
         return ansi;
     static const char utf8Mark[] = "\xEF\xBB\xBF";
     return QByteArray(utf8Mark) + EncodeText(text, "UTF-8");

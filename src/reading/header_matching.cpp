@@ -3,10 +3,13 @@
 
 #include "reading/column_keywords.h"
 #include "reading/column_names.h"
+#include "reading/folded_keywords.h"
+#include "reading/header_rules.h"
 #include "reading/match_helper.h"
 #include "reading/reading_limits.h"
 
 #include <array>
+#include <optional>
 
 namespace ledgrin {
 
@@ -39,7 +42,18 @@ enum class TPass { Exact, StartsWith, Contains };
 // already taken (upper case), which are never offered again.
 class THeaderMatcher {
 public:
-    explicit THeaderMatcher(const QStringList& names) : names_(names) {}
+    THeaderMatcher(const QStringList& names, const THeaderRules* options)
+        : names_(names), options_(options) {
+        if (!options_)
+            return;
+        // An indicator column decided from its header and cells is nobody else's.
+        if (!options_->indicators.isEmpty())
+            found(TColumnKeywords::Indicator) = options_->indicators.first();
+        for (const QString& name : options_->indicators)
+            taken_.append(name.toUpper());
+        for (const QString& name : options_->noRole)
+            taken_.append(name.toUpper());
+    }
 
     void runPass(TPass pass) {
         pass_ = pass;
@@ -64,6 +78,33 @@ public:
             find(role, role);
     }
 
+    // For the roles the literal passes left empty: their own tables and the folded
+    // word tables of more languages, compared after folding ('Tranzakció dátuma'
+    // contains DATUM, 'Empfaenger' is 'Empfänger'); whole headers first, then
+    // headers that contain a word.
+    void runMoreWords() {
+        if (!options_ || !options_->moreWords)
+            return;
+        for (bool whole : {true, false}) {
+            // Booking dates only as contained words: 'Tranzakció dátuma' further
+            // left still wins over 'Könyvelés dátuma'.
+            findFolded(kDate, whole ? TColumnKeywords::DateExact : TColumnKeywords::DateContains,
+                       whole ? std::nullopt : std::optional(TFoldedKeywords::BookingDate), whole);
+            if (found(TColumnKeywords::Amount).isEmpty()) {
+                findFolded(TColumnKeywords::Credit, TColumnKeywords::Credit,
+                           TFoldedKeywords::Credit, whole);
+                findFolded(TColumnKeywords::Debit, TColumnKeywords::Debit, TFoldedKeywords::Debit,
+                           whole);
+            }
+            if (found(TColumnKeywords::Credit).isEmpty() && found(TColumnKeywords::Debit).isEmpty())
+                findFolded(TColumnKeywords::Amount, TColumnKeywords::Amount,
+                           TFoldedKeywords::Amount, whole);
+            findFolded(TColumnKeywords::Payee, TColumnKeywords::Payee, TFoldedKeywords::Payee,
+                       whole);
+            findFolded(TColumnKeywords::Memo, TColumnKeywords::Memo, TFoldedKeywords::Memo, whole);
+        }
+    }
+
     const QString& found(TColumnKeywords role) const { return found_[size_t(role)]; }
     QString& found(TColumnKeywords role) { return found_[size_t(role)]; }
 
@@ -75,13 +116,52 @@ private:
         QString& slot = found(role);
         if (!slot.isEmpty())
             return;
+        const QStringList* banned = options_ ? options_->bannedFor(role) : nullptr;
+        if (!banned) {
+            const int at = TMatchHelper::MatchList(names_, ColumnKeywords(keywords), exact(),
+                                                   startsWith(), {}, &taken_, negative, false);
+            if (at >= 0)
+                slot = names_.at(at);
+            return;
+        }
+        // Banned columns are skipped for this role only; they stay free for others.
+        QStringList excluded = taken_ + *banned;
         const int at = TMatchHelper::MatchList(names_, ColumnKeywords(keywords), exact(),
-                                               startsWith(), {}, &taken_, negative, false);
-        if (at >= 0)
+                                               startsWith(), {}, &excluded, negative, false, true);
+        if (at >= 0) {
             slot = names_.at(at);
+            taken_.append(slot.toUpper());
+        }
+    }
+
+    bool isTaken(const QString& name) const { return taken_.contains(name, Qt::CaseInsensitive); }
+
+    void findFolded(TColumnKeywords role, TColumnKeywords literal,
+                    std::optional<TFoldedKeywords> more, bool wholeHeaderOnly) {
+        QString& slot = found(role);
+        if (!slot.isEmpty())
+            return;
+        const QStringList* banned = options_->bannedFor(role);
+        for (const QString& name : names_) {
+            if (isTaken(name) || (banned && banned->contains(name, Qt::CaseInsensitive)))
+                continue;
+            // 'Transaction Date Amount' is no date column here either.
+            if (role == kDate &&
+                TMatchHelper::Match(name, ColumnKeywords(TColumnKeywords::DateExclusions), false,
+                                    false))
+                continue;
+            const QString folded = FoldHeaderText(name);
+            if (MatchesFoldedKeywords(folded, literal, wholeHeaderOnly) ||
+                (more && MatchesFoldedKeywords(folded, *more, wholeHeaderOnly))) {
+                slot = name;
+                taken_.append(name.toUpper());
+                return;
+            }
+        }
     }
 
     const QStringList& names_;
+    const THeaderRules* options_;
     QStringList taken_;
     TPass pass_ = TPass::Exact;
     std::array<QString, size_t(TColumnKeywords::HeaderLineVocabulary) + 1> found_;
@@ -89,22 +169,18 @@ private:
 
 } // namespace
 
-void MatchHeaderColumns(const QStringList& lines, TCSVConfig& config) {
-    ResetCSVConfigColumns(config, config);
-    if (lines.isEmpty())
-        return;
-    QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+namespace {
 
-    THeaderMatcher matcher(names);
-    for (TPass pass : {TPass::Exact, TPass::StartsWith, TPass::Contains})
-        matcher.runPass(pass);
-
+void storeRoles(THeaderMatcher& matcher, TCSVConfig& config, THeaderMoneySource* source) {
     // A lone 'Withdrawals' column holds signed amounts.
     QString& credit = matcher.found(TColumnKeywords::Credit);
     QString& debit = matcher.found(TColumnKeywords::Debit);
     QString& amount = matcher.found(TColumnKeywords::Amount);
+    if (source)
+        source->amount = TColumnKeywords::Amount;
     if (amount.isEmpty() && (credit.isEmpty() != debit.isEmpty())) {
+        if (source)
+            source->amount = credit.isEmpty() ? TColumnKeywords::Debit : TColumnKeywords::Credit;
         amount = credit.isEmpty() ? debit : credit;
         credit.clear();
         debit.clear();
@@ -140,6 +216,31 @@ void MatchHeaderColumns(const QStringList& lines, TCSVConfig& config) {
     config.NameField = matcher.found(TColumnKeywords::Payee);
     config.InvItemFIeld = matcher.found(TColumnKeywords::InventoryItem);
     config.TickerField = matcher.found(TColumnKeywords::Ticker);
+}
+
+} // namespace
+
+void MatchHeaderColumns(const QStringList& lines, TCSVConfig& config) {
+    ResetCSVConfigColumns(config, config);
+    if (lines.isEmpty())
+        return;
+    QStringList names;
+    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+
+    THeaderMatcher matcher(names, nullptr);
+    for (TPass pass : {TPass::Exact, TPass::StartsWith, TPass::Contains})
+        matcher.runPass(pass);
+    storeRoles(matcher, config, nullptr);
+}
+
+void MatchHeaderColumns(const QStringList& names, TCSVConfig& config, const THeaderRules& rules,
+                        THeaderMoneySource* source) {
+    ResetCSVConfigColumns(config, config);
+    THeaderMatcher matcher(names, &rules);
+    for (TPass pass : {TPass::Exact, TPass::StartsWith, TPass::Contains})
+        matcher.runPass(pass);
+    matcher.runMoreWords();
+    storeRoles(matcher, config, source);
 }
 
 } // namespace ledgrin

@@ -6,6 +6,7 @@
 #include "model/text.h"
 #include "reading/amount_helper.h"
 #include "reading/cell_text.h"
+#include "reading/column_checks.h"
 #include "reading/column_names.h"
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
@@ -50,6 +51,12 @@ bool sameColumn(const QString& a, const QString& b) {
 // The position of a column by name (letter case ignored), or -1.
 qsizetype columnIndex(const QString& name, const QStringList& columnNames) {
     return name.isEmpty() ? -1 : IndexOfColumn(name, columnNames);
+}
+
+// 'Field12' in the twelfth column: the name given to a column without a header.
+bool isGeneratedName(const QString& name, qsizetype index) {
+    return name.compare(QLatin1String("Field") + QString::number(index + 1), Qt::CaseInsensitive) ==
+           0;
 }
 
 // One row's cells, and whether every one of them is trimmed already (as SplitCSVLine
@@ -97,6 +104,13 @@ struct TRowReader {
     // Memo2, Memo3, ... that follow a memo column named Memo1.
     QList<qsizetype> memoContinuation;
     bool memoContinues = false;
+    // The memo column is the last named one and only unnamed columns follow it
+    // (Field11, Field12, ...): its text spilled over into them, and every cell from
+    // this position on continues the memo.
+    qsizetype memoSpillFrom = -1;
+    // Columns without a role: a row with neither payee nor memo takes its memo from
+    // the longest plain text among them.
+    QList<qsizetype> unassigned;
     // The profile's date format as the default format it names ('D/M/Y' is 'd/m/y'),
     // the very entry of the table, which the date reading knows without comparing;
     // empty when the profile names none (the preferred format then).
@@ -166,6 +180,22 @@ struct TRowReader {
                 memoContinuation.append(at);
             }
         }
+
+        if (!memoContinues && memo.index >= 0 && c.CHasHeader &&
+            !isGeneratedName(c.MemoField, memo.index) && memo.index + 1 < names.size()) {
+            bool unnamedAfter = true;
+            for (qsizetype i = memo.index + 1; i < names.size() && unnamedAfter; ++i)
+                unnamedAfter = isGeneratedName(names.at(i), i);
+            if (unnamedAfter)
+                memoSpillFrom = memo.index + 1;
+        }
+
+        QStringList mapped;
+        GetMappedColumnNames(c, mapped);
+        // The first columns only: a file of thousands of columns costs no more.
+        for (qsizetype i = 0; i < qMin(names.size(), kMaxRecognitionCells); ++i)
+            if (!mapped.contains(names.at(i), Qt::CaseInsensitive))
+                unassigned.append(i);
 
         separateInOut = c.AmountField.isEmpty() &&
                         (!c.AmountInField.isEmpty() || !c.AmountOutField.isEmpty()) &&
@@ -277,8 +307,34 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
             t.SetRawMemo(joined);
             t.SetMemo(t.RawMemo());
         }
+        if (memoSpillFrom >= 0) {
+            QString joined = t.RawMemo();
+            for (qsizetype at = memoSpillFrom; at < row.cells.size(); ++at) {
+                const QString more = TColumn::cellAt(row, at);
+                if (more.isEmpty())
+                    continue;
+                if (!joined.isEmpty())
+                    joined += QLatin1Char(' ');
+                joined += more;
+            }
+            if (joined != t.RawMemo())
+                t.SetMemoAndRawMemo(joined);
+        }
         if (t.CheckNum().isEmpty())
             t.SetCheckNum(ExtractCheckNumber(cell));
+    }
+
+    // 'tariff package name' in an unnamed column, payee and memo empty: the row
+    // still says what it was.
+    if (t.RawName().isEmpty() && t.RawMemo().isEmpty()) {
+        QString longest;
+        for (qsizetype at : unassigned) {
+            const QString text = TColumn::cellAt(row, at);
+            if (text.size() > longest.size() && IsPlainText(text))
+                longest = text;
+        }
+        if (!longest.isEmpty())
+            t.SetMemoAndRawMemo(longest);
     }
 }
 

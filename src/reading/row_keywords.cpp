@@ -5,8 +5,9 @@
 namespace ledgrin {
 
 const QString& DebitIndicatorValues() {
+    // DBIT: the ISO 20022 debit code.
     static const QString values =
-        QStringLiteral(",DIRECT DEBIT,DEBIT,DR,DB,D,0,AF,DŽBITO,D_BITO,DBITO,DÉBITO,CHK,");
+        QStringLiteral(",DIRECT DEBIT,DEBIT,DR,DB,D,0,AF,DŽBITO,D_BITO,DBITO,DÉBITO,CHK,DBIT,");
     return values;
 }
 

@@ -2,6 +2,7 @@
 #include "reading/column_recognition.h"
 
 #include "reading/column_names.h"
+#include "reading/column_refinement.h"
 #include "reading/field_separator.h"
 
 namespace ledgrin {
@@ -33,7 +34,11 @@ void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCS
                         LooksLikeHeaderLine(lines, config.CFieldSeparator, config.StartLine);
     if (config.CHasHeader) {
         MatchHeaderColumns(lines, config);
+        const TCSVConfig literal = config;
+        RefineHeaderColumns(lines, config);
         GuessColumnsFromData(lines, config);
+        KeepLiteralWhereNothingReplaced(literal, config);
+        RefineMemoAndPayee(lines, config);
         config.ReadyWithoutReview = true;
     } else {
         config.ReadyWithoutReview = GuessColumnsFromData(lines, config);

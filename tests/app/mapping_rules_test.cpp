@@ -108,3 +108,33 @@ TEST(MappingRules, ActiveRulesKeepOnlyRulesThatChangeSomething) {
     for (const QString payee : {"AMAZON MKTP", "SHOP", "TEA"}) // same answers either way
         EXPECT_EQ(MapPayee(active, payee), MapPayee(rules, payee));
 }
+
+// The compiled rules are a shortcut for applying one list to many payees: on
+// random rules and texts they give what ApplyMappingRules gives.
+TEST(MappingRules, CompiledRulesEqualThePlainApplication) {
+    // Few letters, so keys often match; stars, blanks, "=", case and "ß".
+    const QString alphabet = QStringLiteral("abAB *= ß12");
+    quint32 seed = 20240301;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    const auto randomText = [&](int maxLength) {
+        QString s;
+        for (int i = next(maxLength + 1); i > 0; --i)
+            s += alphabet.at(next(int(alphabet.size())));
+        return s;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        QStringList rules;
+        for (int i = next(4); i > 0; --i)
+            rules.append(randomText(4)); // some without "=", some with empty parts
+        const QString text = randomText(8);
+        const QString defaultText = next(2) ? text : randomText(6);
+        SCOPED_TRACE(
+            ("rules [" + rules.join("|") + "] text '" + text + "' default '" + defaultText + "'")
+                .toStdString());
+        ASSERT_EQ(TCompiledRules(rules).Apply(text, defaultText),
+                  ApplyMappingRules(text, rules, defaultText));
+    }
+}

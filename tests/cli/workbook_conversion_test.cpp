@@ -219,27 +219,30 @@ TEST_F(WorkbookConversion, SharedRealBankWorkbooksConvert) {
     struct Case {
         const char* path;
         QStringList amounts; // what ofxparse reads, in order
+        const char* said;    // what standard error must say, or nothing
     };
-    const QStringList twoZeros{"0.00", "0.00"};
     const Case cases[] = {
         // preamble of five rows; Entrate (in) and Uscite (out) from the header
-        {"ofxstatement-fineco/movements.xlsx", {"-9.99", "150.62"}},
+        {"ofxstatement-fineco/movements.xlsx", {"-9.99", "150.62"}, ""},
         // header on row 9 below a preamble; Belopp is an amount keyword
-        {"ofxstatement-handelsbanken/transactions.xlsx", {"-238.00", "-228.00"}},
-        // Importo is no amount keyword, and whole-number cells (-50) do not
-        // qualify as amounts when the columns are guessed from the data; the
-        // footer "Totale movimenti" gives no row
-        {"ofxstatement-fineco/my-cards.xls", twoZeros},
-        // "Fecha valor" (value date) holds VALOR, an amount keyword, so it
-        // becomes the amount column ahead of Importe (no keyword)
-        {"ofxstatement-santander-es/sample-statement.xlsx", {"0.00"}},
-        // Összeg is no amount keyword and the amounts are whole numbers or have
-        // one decimal (-15500.5): no amount column; every dated row converts
-        {"ofxstatement-otp/sample-old-format-pre-2026-06.xlsx", QStringList(10, "0.00")},
+        {"ofxstatement-handelsbanken/transactions.xlsx", {"-238.00", "-228.00"}, ""},
+        // Importo is an Italian amount word; the footer "Totale movimenti" has an
+        // amount and no date, so it is a row dated today and named
+        {"ofxstatement-fineco/my-cards.xls",
+         {"-50.00", "-50.00", "100.00"},
+         "my-cards.xls:4: The date cell is empty: the row is dated today."},
+        // "Fecha valor" (value date) holds no amounts: Importe is the amount
+        {"ofxstatement-santander-es/sample-statement.xlsx", {"-10.50"}, ""},
+        // Összeg is a Hungarian amount word and its amounts carry their signs; the
+        // J/K indicator, which would read K (a debit) as a credit, is dropped
+        {"ofxstatement-otp/sample-old-format-pre-2026-06.xlsx",
+         {"-4990.00", "-120000.00", "450000.00", "-15500.50", "-1290.00", "29990.00", "-2500.00",
+          "12.50", "-7777.00", "-999.00"},
+         ""},
         // the Hungarian header on row 9 has no header keyword, so the first
         // line counts as the header and the preamble's three dated lines are
         // the rows (no amount column either)
-        {"ofxstatement-otp/sample-new-format-2026-06.xlsx", QStringList(3, "0.00")},
+        {"ofxstatement-otp/sample-new-format-2026-06.xlsx", QStringList(3, "0.00"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -248,7 +251,11 @@ TEST_F(WorkbookConversion, SharedRealBankWorkbooksConvert) {
         const QString out = Path(QFileInfo(path).completeBaseName() + ".ofx");
         const TLedgrinRun run = Run({path, out});
         EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-        EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+        if (*c.said)
+            EXPECT_TRUE(run.Err.trimmed().endsWith(QString::fromUtf8(c.said)))
+                << run.Err.toStdString();
+        else
+            EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
         EXPECT_EQ(FileBytes(out).count("<STMTTRN>"), c.amounts.size());
         const OfxReadBack read = Check(out);
         if (OfxToolsAvailable()) {

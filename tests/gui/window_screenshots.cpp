@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,8 +29,9 @@ namespace {
 class NoDialogs : public TStandardDialogs {
 public:
     QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
+        return Files;
     }
+    QStringList Files; // what "Browse" is answered with
     // The window's own dialogs: shown, handed to OnDialog, then cancelled.
     bool RunDialog(QDialog& dialog) override {
         dialog.show();
@@ -40,6 +42,34 @@ public:
     }
     std::function<void(QDialog&)> OnDialog;
 };
+
+// A credit-card statement beside the example, so the account panel shows two
+// accounts.
+QString WriteCardStatement(const QDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("visa-2024-03.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("Date,Description,Amount,Account Type\n"
+               "03/05/2024,AMAZON MKTP US*2K4L81,-42.17,VISA\n"
+               "03/09/2024,SHELL OIL 57442,-38.90,VISA\n"
+               "03/15/2024,PAYMENT THANK YOU,250.00,VISA\n");
+    return path;
+}
+
+// Types a rule into a grid's empty last row, as the model takes it from the
+// cell editors.
+void AddRule(QWidget& window, const char* grid, const QString& input, const QString& output) {
+    auto* view = window.findChild<QTableView*>(QLatin1String(grid));
+    if (!view)
+        return;
+    QAbstractItemModel* model = view->model();
+    // The rows a load added without output: the typed rules go first.
+    const int row = 0;
+    model->insertRows(row, 1);
+    model->setData(model->index(row, 0), input);
+    model->setData(model->index(row, 1), output);
+}
 
 class Silent : public IMessageSink {
 public:
@@ -117,5 +147,24 @@ int main(int argc, char** argv) {
     tabs->setCurrentIndex(0);
     selectRows();
     ok = Save(window, out.filePath(QStringLiteral("transactions-de.png"))) && ok;
+
+    // The mapping tab with rules typed in, and the account panel with two
+    // accounts, the card's given a number.
+    window.ChooseWindowLanguage(QStringLiteral("en"));
+    QTemporaryDir cards;
+    // The example last: the file box shows its path.
+    dialogs.Files = {WriteCardStatement(QDir(cards.path())), QString::fromLocal8Bit(argv[2])};
+    window.Browse();
+    AddRule(window, "PayeeMapping", QStringLiteral("*SAFEWAY*"), QStringLiteral("Safeway"));
+    AddRule(window, "PayeeMapping", QStringLiteral("AMAZON MKTP*"), QStringLiteral("Amazon"));
+    AddRule(window, "PayeeMapping", QStringLiteral("PAYROLL*"), QStringLiteral("Acme Corp"));
+    AddRule(window, "PayeeCategoryMapping", QStringLiteral("*SAFEWAY*"),
+            QStringLiteral("Groceries"));
+    AddRule(window, "PayeeCategoryMapping", QStringLiteral("SHELL*"), QStringLiteral("Fuel"));
+    AddRule(window, "CategoryMapping", QStringLiteral("Fuel"), QStringLiteral("Car:Fuel"));
+    if (auto* id = window.findChild<QComboBox*>(QStringLiteral("cbMappedAccountID1")))
+        id->setEditText(QStringLiteral("4417-0042"));
+    tabs->setCurrentIndex(2);
+    ok = Save(window, out.filePath(QStringLiteral("mapping-tab.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -117,7 +117,8 @@ const TCorpusFile kReadable[] = {
      2,
      {"2025-06-07", -123.45},
      {"2025-06-06", -678.90}},
-    // Details (DEBIT/CREDIT) is the first exact memo keyword, left of Description.
+    // Details (DEBIT/CREDIT) is the first exact memo keyword, left of Description,
+    // and yields to it: a memo of a few repeated words.
     {"beangulp/csvbank_statement.csv",
      "UTF-8",
      u"M/D/Y",
@@ -125,7 +126,7 @@ const TCorpusFile kReadable[] = {
      "Amount",
      "",
      "",
-     "Details",
+     "Description",
      6,
      {"2016-03-18", -2680.89},
      {"2016-03-04", -1300.00}},
@@ -214,7 +215,7 @@ const TCorpusFile kReadable[] = {
      "Betrag",
      "",
      "",
-     "Buchungstext",
+     "Umsatztext",
      6,
      {"2013-07-03", 150.00},
      {"2013-05-03", 0.00}},
@@ -260,7 +261,7 @@ const TCorpusFile kReadable[] = {
      "Betrag",
      "",
      "",
-     "Buchungstext",
+     "Verwendungszweck",
      9,
      {"2018-12-28", -5.50},
      {"2018-12-09", -2.90}},
@@ -271,7 +272,7 @@ const TCorpusFile kReadable[] = {
      "Betrag",
      "",
      "",
-     "Buchungstext",
+     "Verwendungszweck",
      6,
      {"2018-12-28", -5.49},
      {"2018-12-10", -152.00}},
@@ -304,7 +305,7 @@ const TCorpusFile kReadable[] = {
      "Betrag",
      "",
      "",
-     "Buchungstext",
+     "Verwendungszweck",
      2,
      {"2018-04-03", -1234.56},
      {"2018-03-28", 123.00}},
@@ -462,7 +463,7 @@ const TCorpusFile kReadable[] = {
      "",
      "Débit",
      "Crédit",
-     "Description",
+     "Description 1",
      3,
      {"2019-03-31", -10.00},
      {"2019-04-27", -200.00}},
@@ -477,6 +478,55 @@ const TCorpusFile kReadable[] = {
      13,
      {"2015-01-23", -36000.00},
      {"2015-02-14", -209000.00}},
+    // An indicator 'CreditDebet' (D/C) beside the unsigned 'Bedrag'.
+    {"ofxstatement-dutch/Knab_transactieoverzicht_ok.csv",
+     "UTF-8",
+     u"D/M/Y",
+     "Valutadatum",
+     "Bedrag",
+     "",
+     "",
+     "Omschrijving",
+     28,
+     {"2019-06-21", -827.75},
+     {"2019-01-07", 7.02}},
+    // 'Soll' (debit) and 'Haben' (credit), both always filled.
+    {"ofxstatement-austrian/ing-diba.csv",
+     "ISO-8859-1",
+     u"D/M/Y",
+     "Datum",
+     "",
+     "Soll",
+     "Haben",
+     "Text",
+     6,
+     {"2013-12-31", 12.23},
+     {"2013-08-13", 10.00}},
+    // The empty 'Value Date' yields to 'Booking Date', the empty 'Payment Reference'
+    // to 'Amount (EUR)'.
+    {"reubano/n26-fr.csv",
+     "UTF-8",
+     u"D/M/Y",
+     "Booking Date",
+     "Amount (EUR)",
+     "",
+     "",
+     "Partner Name",
+     2,
+     {"2020-03-07", 328.00},
+     {"2020-03-07", -328.00}},
+    // 'Összeg', a Hungarian amount word, holds whole forints.
+    {"actualbudget/utf-8-bom.csv",
+     "UTF-8",
+     u"D/M/Y",
+     "Könyvelés dátuma",
+     "Összeg",
+     "",
+     "",
+     "Közlemény",
+     2,
+     {"2025-12-04", 100.00},
+     {"2025-12-01", 100.00}},
 };
 
 // Files whose columns the recognition cannot work out, and why. They must still
@@ -496,12 +546,6 @@ const TUnreadable kUnreadable[] = {
      "Outflow/Inflow are no header keywords and their values carry the prefix 'د.ا.‏', which "
      "is "
      "no amount: no amount column"},
-    {"ofxstatement-austrian/ing-diba.csv", "ISO-8859-1",
-     "'Soll' is a debit keyword, 'Haben' no credit keyword: the lone debit column becomes the "
-     "signed amount and credits read 0"},
-    {"ofxstatement-dutch/Knab_transactieoverzicht_ok.csv", "UTF-8",
-     "the D/C column 'CreditDebet' contains CREDIT and is taken as the credit column: the "
-     "unsigned amounts all come out as money in"},
     {"ofxstatement-dutch/asn_transactie-historie.csv", "UTF-8",
      "no header: the first two-decimal column is the balance before the booking, taken as the "
      "amount"},
@@ -510,21 +554,16 @@ const TUnreadable kUnreadable[] = {
      "a debit/credit pair"},
     {"ofxstatement-lithuanian/danske.csv", "windows-1257",
      "dates written yyyy:mm:dd read as times, and the header has one name more than the rows: "
-     "no row converts"},
+     "the amounts sit under 'MemoConv'"},
     {"ofxstatement-lithuanian/swedbank.csv", "UTF-8",
-     "'Suma' is no amount keyword: the record-type column (codes 10, 20, 82, 86) is taken as the "
-     "amount"},
+     "columns right ('Suma' the amount, 'D/K' the indicator), but the opening balance row "
+     "'Likutis pradžiai' converts as a transaction"},
     {"ofxstatement-zm-stanbic/sample.csv", "UTF-8",
      "the header sits one column off the data: dates and amounts convert, the description "
      "column is found empty"},
     {"reubano/mint_extra.csv", "UTF-8",
      "a repeated header line at the end puts 'Transaction Type' into the indicator column, which "
      "rejects it: every amount comes out positive"},
-    {"reubano/n26-fr.csv", "UTF-8",
-     "the empty 'Value Date' is an exact date keyword and beats 'Booking Date', and 'Payment "
-     "Reference' starts with PAYMENT and becomes the amount: no row converts"},
-    {"actualbudget/utf-8-bom.csv", "UTF-8",
-     "'Összeg' is no amount keyword and whole-forint values have no decimals: no amount column"},
 };
 
 class SharedCorpusReading : public ::testing::Test {

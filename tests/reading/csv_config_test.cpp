@@ -382,6 +382,13 @@ TEST(CSVConfig, FileBytes) {
               QByteArray("\xEF\xBB\xBF"
                          "DATE=\xE6\x97\xA5\xE4\xBB\x98\r\n"));
     EXPECT_EQ(EncodeCSVConfigFile({}), QByteArray());
+    // Names whose Windows-1252 bytes would read back as UTF-8 are written as marked
+    // UTF-8 too, so they come back as they were.
+    for (const QString& name : {QString::fromUtf8("MEMO=Ã©t"), QString::fromUtf8("ï»¿DATE=x")}) {
+        const QByteArray bytes = EncodeCSVConfigFile({name});
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << bytes.toHex().constData();
+        EXPECT_EQ(DecodeCSVConfigFile(bytes), QStringList{name});
+    }
 
     struct Case {
         const char* name;
