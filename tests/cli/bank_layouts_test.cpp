@@ -52,10 +52,7 @@ const TBankLayout kLayouts[] = {
      {{0, "2024-03-28", "-41.17", "debit", "SHELL OIL"},
       {1, "2024-03-25", "-250.00", "check", "CHECK 1187"},
       {3, "2024-03-15", "2104.33", "credit", "NORTHWIND TRADERS"},
-      {5, "2024-03-04", "-63.08", "debit", "TRADER JOES"}},
-     kText,
-     "'Details' (DEBIT, CREDIT, CHECK) is taken for the description: payee and memo read "
-     "DEBIT instead of the merchant"},
+      {5, "2024-03-04", "-63.08", "debit", "TRADER JOES"}}},
     {"card-debit-credit-columns.csv",
      "card export: ISO dates, separate Debit and Credit columns, a category",
      {},
@@ -77,10 +74,7 @@ const TBankLayout kLayouts[] = {
      {{0, "2024-01-02", "-78.00", "debit", "Stadtwerke Münster"},
       {1, "2024-01-05", "2345.67", "credit", "Müller & Söhne"},
       {2, "2024-01-10", "-1203.45", "debit", "REWE"},
-      {3, "2024-01-15", "-950.00", "debit", "Miete Februar"}},
-     kAmount | kText,
-     "'Betrag (EUR)' is found as no amount column (every amount 0.00) and 'Buchungstext' "
-     "(Lastschrift, Gutschrift) becomes payee and memo"},
+      {3, "2024-01-15", "-950.00", "debit", "Grundstücksverwaltung Weiß"}}},
     {"fr-libelle-montant.utf8.csv",
      "French bank in UTF-8: ';', day first, '1 250,00'",
      {"--encoding", "Unicode"},
