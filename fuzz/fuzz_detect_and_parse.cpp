@@ -6,6 +6,7 @@
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
+#include "reading/card_sign.h"
 #include "reading/column_recognition.h"
 #include "reading/date_helper.h"
 #include "reading/field_separator.h"
@@ -36,8 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
     QList<TParsedTransaction*> transactions;
     QStringList names;
+    // The second bit turns on the rules a load of the session adds.
+    const bool withRules = size > 0 && (data[0] & 2) != 0;
+    TRowRules rules;
+    rules.DropBalanceAndStatusRows = withRules;
+    rules.VoteDateOrder = withRules;
+    rules.SubtractLoneFee = withRules;
+    TRowNotes notes;
     ParseCSVLines(lines, config, &names, QStringLiteral("fuzz.csv"), nullptr, nullptr,
-                  &transactions);
+                  &transactions, rules, &notes);
+    if (withRules)
+        PositiveChargesEvidence(transactions, config);
     for (const TParsedTransaction* t : transactions)
         if (t->Account() == nullptr)
             __builtin_trap(); // every kept transaction is filed under an account

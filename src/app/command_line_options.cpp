@@ -102,6 +102,7 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
             return Refuse(error, QStringLiteral("--date-format"), *given.DateFormat,
                           InputDateFormatEntries());
         options.InputDateFormat = entry;
+        options.InputDateFormatGiven = true;
     }
     if (given.InputEncoding) {
         TInputEncoding encoding;

@@ -112,7 +112,19 @@ void ReportRecognition(const TSession& session, const TInputLoaded& input, IMess
             !line.startsWith(QLatin1String("FIELDSEPARATOR=")))
             columns.append(line);
     tell(QStringLiteral("columns: %1").arg(columns.join(QStringLiteral(", "))));
-    tell(QStringLiteral("date order: %1").arg(TDateHelper::PreferredDateFormat().toUpper()));
+    const TSession::TConversionNotes& notes = session.ConversionNotes();
+    QString order =
+        QStringLiteral("date order: %1").arg(TDateHelper::PreferredDateFormat().toUpper());
+    if (notes.Rows.DateOrderVoted)
+        order += QStringLiteral(", %1").arg(notes.Rows.DateOrderWhy);
+    tell(order);
+    for (const TDroppedRow& row : notes.Rows.Dropped)
+        messages.ShowAppMessage({QStringLiteral("row dropped, %1: \"%2\"").arg(row.Why, row.Text),
+                                 TMessageIcon::Information,
+                                 QStringLiteral("%1:%2").arg(input.Input).arg(row.Line)});
+    if (!notes.SignsReversedWhy.isEmpty())
+        tell(QStringLiteral("signs reversed, a card file with charges positive: %1")
+                 .arg(notes.SignsReversedWhy));
     tell(QStringLiteral("%1 read").arg(
         Plural(qMax(input.Loaded, 0), "transaction", "transactions")));
 }
@@ -135,7 +147,7 @@ void ReportInputLoad(TSession& session, const TInputLoaded& input, bool writing,
 }
 
 int CountStatements(const TTransactionList& list, const QString& target) {
-    const bool eachApart = target == QLatin1String("Ariett");
+    const bool eachApart = OFXTargetTraits(OFXTargetIndex(target)).StatementPerTransaction;
     const std::span<const quint8> groups[] = {kBankGroupTypes, kCreditCardGroupTypes,
                                               kInvestmentGroupTypes};
     int count = 0;

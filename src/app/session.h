@@ -82,6 +82,14 @@ public:
     // How the profile of the last conversion fitted its lines (None when no
     // profile was used).
     const TProfileFit& ProfileFit() const { return FProfileFit; }
+    // What the last conversion decided beyond the literal rules: the day/month
+    // order, the balance and status rows it dropped, and why it reversed the
+    // signs of a card file (empty when it did not).
+    struct TConversionNotes {
+        TRowNotes Rows;
+        QString SignsReversedWhy;
+    };
+    const TConversionNotes& ConversionNotes() const { return FNotes; }
 
     // ---- profiles
     // The folder of the profile files (created when missing).
@@ -228,6 +236,7 @@ private:
     QStringList FLoadList;
     QString FLastLabel;
     TProfileFit FProfileFit;
+    TConversionNotes FNotes;
     QString FProfilesFolder;
     QStringList FProfileEntries;
     QString FCurrentProfile;

@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "app/text_loading.h"
 #include "model/parsed_transaction.h"
+#include "reading/card_sign.h"
 #include "reading/column_recognition.h"
 #include "reading/csv_config_file.h"
 #include "reading/date_helper.h"
@@ -383,19 +384,25 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
 
     const qsizetype firstNew = FList.Transactions().size();
     bool stopped = false;
+    FNotes = {};
     int count = ConvertSourceLines(label, progress, stopped);
     if (count == 0 && !stopped) {
         // Nothing with this mapping: recognise the columns and try once more.
         SelectAutoProfile();
         recognise();
+        FNotes = {};
         count = ConvertSourceLines(label, progress, stopped);
     }
     if (stopped) {
         FList.DeleteFrom(firstNew);
         return StoppedResult();
     }
-    if (Options.ChargesPositive) {
-        const QList<TParsedTransaction*>& all = FList.Transactions();
+    // A card file that writes its charges positive is reversed as if the switch
+    // were set; with the switch set, it is reversed by the switch, once.
+    const QList<TParsedTransaction*>& all = FList.Transactions();
+    if (!Options.ChargesPositive)
+        FNotes.SignsReversedWhy = PositiveChargesEvidence(all.mid(firstNew), FConfig);
+    if (Options.ChargesPositive || !FNotes.SignsReversedWhy.isEmpty()) {
         for (qsizetype i = firstNew; i < all.size(); ++i)
             NegateAmounts(*all.at(i));
     }
@@ -433,8 +440,14 @@ int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallba
             stopped = true;
         return stopped;
     };
+    // The user's own date order is never overruled; the default one is a guess.
+    TRowRules rules;
+    rules.DropBalanceAndStatusRows = true;
+    rules.SubtractLoneFee = true;
+    rules.VoteDateOrder = !Options.InputDateFormatGiven &&
+                          Options.InputDateFormat == TSessionOptions().InputDateFormat;
     const int count = ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, onHeader,
-                                    &FList.Transactions());
+                                    &FList.Transactions(), rules, &FNotes.Rows);
     if (!stopped && !Continue(progress, TLoadStage::Rows, total, total))
         stopped = true;
     return count;

@@ -25,6 +25,9 @@ struct TOutputOptions {
 // member initialisers are the controls' design values.
 struct TSessionOptions {
     QString InputDateFormat = QStringLiteral("M/D/Y"); // "M/D/Y", "D/M/Y" or "Y/M/D"
+    // The date order was named for this run (--date-format): the file's dates
+    // never overrule it, even when it is the default.
+    bool InputDateFormatGiven = false;
     QString InputEncoding = QStringLiteral("[auto]");  // an entry of InputEncodingEntries
     int Year = 0;                                      // "Set year if missing:"
     bool ParseAsIs = false;                            // "Parse as is"

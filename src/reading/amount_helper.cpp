@@ -1,5 +1,6 @@
 #include "reading/amount_helper.h"
 
+#include "reading/amount_marks.h"
 #include "reading/cell_text.h"
 #include "reading/edit_buffer.h"
 
@@ -29,7 +30,8 @@ bool isDigit(char16_t c) {
 }
 
 void normalizeAmount(QStringView s, EditBuffer& t) {
-    t.assign(s);
+    // '12,50 PLN' must not read as 1250 because of its code.
+    t.assign(WithoutCurrencyMark(s));
     t.trim();
     UpperCaseAscii(t);
 
@@ -263,6 +265,13 @@ bool TryStrToAmount(QStringView s, double& value, bool strict, QChar decimalSepa
         return false;
     if (const std::optional<bool> plain = readPlainAmount(s, value, decimalSeparator))
         return *plain;
+    return TryStrToAmountReference(s, value, strict, decimalSeparator);
+}
+
+bool TryStrToAmountReference(QStringView s, double& value, bool strict, QChar decimalSeparator) {
+    value = 0;
+    if (s.size() > kMaxAmountTextLength)
+        return false;
     EditBuffer t;
     normalizeAmount(s, t);
 

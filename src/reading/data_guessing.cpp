@@ -4,6 +4,7 @@
 #include "model/tdate.h"
 #include "model/text.h"
 #include "reading/amount_helper.h"
+#include "reading/balance_arithmetic.h"
 #include "reading/column_keywords.h"
 #include "reading/column_names.h"
 #include "reading/csv_split.h"
@@ -16,14 +17,6 @@
 namespace ledgrin {
 
 namespace {
-
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return out;
-}
 
 // Cell values are looked up as V + "," in the stored value texts.
 bool listedValue(const QString& values, const QString& v) {
@@ -61,7 +54,7 @@ public:
     }
     // 'BAI code' columns hold numeric type codes, not DR/CR.
     bool namedAsCode() const {
-        const QString upper = asciiUpper(name_);
+        const QString upper = UpperASCII(name_);
         return upper.contains(QLatin1String("BAI")) || upper.contains(QLatin1String("CODE"));
     }
 
@@ -87,7 +80,7 @@ public:
         for (qsizetype c = 0; c < columns_.size(); ++c) {
             const QString cell = TrimText(cells.at(c));
             if (!cell.isEmpty())
-                readCell(c, asciiUpper(cell));
+                readCell(c, UpperASCII(cell));
         }
         return used_.size() >= columns_.size();
     }
@@ -216,6 +209,42 @@ private:
     bool rowGaveCandidate_ = false;
 };
 
+// Rows a file without a header shows to the balance arithmetic: enough for a
+// statement, few enough to stay quick on a large file.
+constexpr qsizetype kBalanceRowsLooked = 500;
+
+// The cells short enough to be amounts, the others empty: a row kept for the
+// balance arithmetic holds no copy of a long text ('a line of 200 MB').
+QStringList amountSizedCells(const QStringList& cells) {
+    constexpr qsizetype kLongestAmountText = 120;
+    QStringList out;
+    out.reserve(cells.size());
+    for (const QString& cell : cells)
+        out.append(cell.size() <= kLongestAmountText ? cell : QString());
+    return out;
+}
+
+// In a file without a header the first column of two-decimal values is taken as
+// the amount; a running balance beside it can prove another one (a 'balance
+// before' column that comes first).
+void preferBalanceProvenAmount(const QList<QStringList>& rows, const QStringList& names,
+                               TCSVConfig& config) {
+    if (config.CHasHeader || config.AmountField.isEmpty() || !config.AmountInField.isEmpty() ||
+        !config.AmountOutField.isEmpty())
+        return;
+    QList<qsizetype> skipped;
+    const qsizetype date = IndexOfColumn(config.DateField, names);
+    if (date >= 0)
+        skipped.append(date);
+    const TBalanceProof proof = ProveAmountByBalance(rows, skipped);
+    if (proof.Amount < 0 || proof.Amount >= names.size() ||
+        sameColumn(names.at(proof.Amount), config.AmountField))
+        return;
+    config.AmountField = names.at(proof.Amount);
+    if (proof.BalanceAfter && config.BalanceField.isEmpty())
+        config.BalanceField = names.at(proof.Balance);
+}
+
 } // namespace
 
 bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
@@ -231,6 +260,8 @@ bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
 
     TDataGuesser guesser(names, config);
     QStringList cells;
+    QList<QStringList> rows; // for the balance arithmetic, without a header only
+    bool allRoles = false;
     for (qsizetype i = first; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
         if (TMatchHelper::Match(line, QStringLiteral("\"OPENING BALANCE\""), false, false))
@@ -238,11 +269,20 @@ bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
         SplitCSVLine(line, cells, config.CFieldSeparator, kMaxRecognitionCells);
         while (cells.size() < names.size())
             cells.append(QString());
-        if (guesser.readRow(cells))
-            return true;
+        if (!config.CHasHeader && rows.size() < kBalanceRowsLooked)
+            rows.append(amountSizedCells(cells));
+        if (!allRoles && guesser.readRow(cells)) {
+            allRoles = true;
+            if (config.CHasHeader)
+                break;
+        }
+        if (allRoles && rows.size() >= kBalanceRowsLooked)
+            break;
     }
-    guesser.finish();
-    return false;
+    if (!allRoles)
+        guesser.finish();
+    preferBalanceProvenAmount(rows, names, config);
+    return allRoles;
 }
 
 } // namespace ledgrin

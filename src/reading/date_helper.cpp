@@ -53,7 +53,7 @@ QString defaultFormatAt(int index) {
 
 void setPreferredFormat(DateState& s, const QString& format) {
     s.preferredFormat = format;
-    s.preferredIndex = formatIndexOf(TrimmedView(format));
+    s.preferredIndex = formatIndexOf(TrimView(format));
 }
 
 void setConfirmedFormat(DateState& s, QStringView format) {
@@ -197,6 +197,19 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
     return true;
 }
 
+DateReading TDateHelper::ReadDateInOrder(QStringView s, int formatIndex) {
+    const DateState& st = state();
+    DateReadingRules rules;
+    rules.firstFormat = date_tables::kDefaultDateFormats[formatIndex == 1 ? 1 : 0];
+    rules.firstFormatOnly = true;
+    rules.yearToUse = st.defaultYear;
+    rules.currentYear = st.currentYear;
+    rules.dotAsSeparator = st.dotAsSeparator;
+    rules.separators = &GetDateSeparators();
+    rules.months = &st.months;
+    return ReadDateText(s, rules);
+}
+
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, int yearToUse) {
     // The current format without a copy of it.
     const int index = state().preferredIndex;
@@ -245,9 +258,9 @@ const QStringList& TDateHelper::GetDateSeparators() {
 }
 
 int TDateHelper::GetDateFormatIndex(QStringView aShortDateFormat) {
-    QStringView format = TrimmedView(aShortDateFormat);
+    QStringView format = TrimView(aShortDateFormat);
     if (format.isEmpty())
-        format = TrimmedView(state().preferredFormat);
+        format = TrimView(state().preferredFormat);
     return formatIndexOf(format);
 }
 

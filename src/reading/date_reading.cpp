@@ -82,7 +82,7 @@ void dotAsFirstSeparator(EditBuffer& t, bool dotAsSeparator) {
     const QStringView before = t.view().left(dot);
     if (!(NamesMonth(before) || (dotAsSeparator && readsBelow(before, 13))))
         return;
-    if (readsAtLeast(TrimmedView(t.view().mid(dot + 2)), 32))
+    if (readsAtLeast(TrimView(t.view().mid(dot + 2)), 32))
         return;
     t.replaceAll(u'.', u'/');
 }
@@ -275,14 +275,14 @@ std::optional<FormatReading> readWithFormat(int formatIndex,
         return std::nullopt;
     FormatReading reading;
 
-    const QStringView dayText = TrimmedView(parts[order.day]);
+    const QStringView dayText = TrimView(parts[order.day]);
     if (dayText.size() > 2)
         return std::nullopt;
     reading.day = ReadAsNumber(dayText).value_or(0);
     if (reading.day < 1)
         return std::nullopt;
 
-    const QStringView yearText = TrimmedView(parts[order.year]);
+    const QStringView yearText = TrimView(parts[order.year]);
     if (yearText.isEmpty() || parts[order.year].size() >= 5)
         return std::nullopt;
     const std::optional<int> written = ReadAsNumber(yearText);
@@ -293,7 +293,7 @@ std::optional<FormatReading> readWithFormat(int formatIndex,
         return std::nullopt;
     reading.writtenYear = *written;
 
-    const QStringView monthText = TrimmedView(parts[order.month]);
+    const QStringView monthText = TrimView(parts[order.month]);
     if (monthText.isEmpty())
         return std::nullopt;
     int month = 0;
@@ -375,7 +375,7 @@ bool splitParts(QStringView t, int yearToUse, std::array<char16_t, 12>& yearText
 DateReading readParts(const std::array<QStringView, 3>& parts, QStringView s, QStringView finalText,
                       const DateReadingRules& rules) {
     const int first = StartingFormatIndex(rules.firstFormat);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < (rules.firstFormatOnly ? 1 : 3); ++k) {
         const int index = (first + k) % 3;
         const std::optional<FormatReading> reading = readWithFormat(index, parts, rules);
         if (!reading)
@@ -485,6 +485,32 @@ std::optional<DateReading> readNumericDate(QStringView s, const DateReadingRules
     return readParts(parts, s, QStringView(finalText.data(), length), rules);
 }
 
+// '2012:03:01', '2012:03:01 10:20': a four-digit year joined to month and day by
+// colons is a date, which the general reading would cut away as a time of day.
+// The same text with dashes, or nothing when `s` is not of that shape.
+std::optional<QString> colonDateAsDashes(QStringView s) {
+    const auto digitsAt = [&s](qsizetype at, qsizetype least, qsizetype most) {
+        qsizetype n = 0;
+        while (at + n < s.size() && isAsciiDigit(s[at + n]) && n < most)
+            ++n;
+        return n >= least ? n : qsizetype(0);
+    };
+    if (digitsAt(0, 4, 4) == 0 || s.size() < 8 || s[4] != u':')
+        return std::nullopt;
+    const qsizetype month = digitsAt(5, 1, 2);
+    if (month == 0 || 5 + month >= s.size() || s[5 + month] != u':')
+        return std::nullopt;
+    const qsizetype dayAt = 6 + month;
+    const qsizetype day = digitsAt(dayAt, 1, 2);
+    const qsizetype end = dayAt + day;
+    if (day == 0 || (end < s.size() && s[end] != u' ' && s[end] != u'T'))
+        return std::nullopt;
+    QString dashed = s.toString();
+    dashed[4] = u'-';
+    dashed[5 + month] = u'-';
+    return dashed;
+}
+
 } // namespace
 
 // The default format equal to `format`, letter case ignored ("D/M/Y" is 1), else 0.
@@ -521,6 +547,8 @@ DateReading ReadDateText(QStringView s, const DateReadingRules& rules) {
         return none;
     if (const std::optional<DateReading> numeric = readNumericDate(s, rules))
         return *numeric;
+    if (const std::optional<QString> dashed = colonDateAsDashes(s))
+        return ReadDateText(*dashed, rules);
 
     EditBuffer t;
     upperCaseFull(s, t);

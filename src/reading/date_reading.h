@@ -17,6 +17,9 @@ struct DateReadingRules {
     bool dotAsSeparator = true; // whether '.' may separate date parts
     const QStringList* separators = nullptr; // date separators besides "/"
     const LocaleMonthNames* months = nullptr;
+    // Only firstFormat is tried, not the other two in turn: '13/01/99' is no
+    // date month-first, '2020-01-05' neither month-first nor day-first.
+    bool firstFormatOnly = false;
 };
 
 struct DateReading {

@@ -10,12 +10,15 @@
 #include "reading/column_names.h"
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
+#include "reading/date_order_vote.h"
 #include "reading/date_reading.h"
 #include "reading/date_tables.h"
 #include "reading/description_cleanup.h"
+#include "reading/fee_column.h"
 #include "reading/line_preparation.h"
 #include "reading/match_helper.h"
 #include "reading/reading_limits.h"
+#include "reading/row_drop_check.h"
 #include "reading/row_keywords.h"
 
 #include <QDate>
@@ -30,15 +33,6 @@
 namespace ledgrin {
 
 namespace {
-
-// Upper case of ASCII letters only.
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return out;
-}
 
 // A text read as a decimal integer; 0 when it is none.
 int decimalOrZero(const QString& s) {
@@ -91,7 +85,7 @@ struct TColumn {
         if (index < 0 || index >= row.cells.size())
             return QStringView();
         const QStringView text = row.cells.at(index);
-        return row.trimmed ? text : TrimmedView(text);
+        return row.trimmed ? text : TrimView(text);
     }
     static QString cellAt(const TRowCells& row, qsizetype at) {
         if (at < 0 || at >= row.cells.size())
@@ -247,7 +241,7 @@ void TRowReader::readIndicator(const TRowCells& row, TParsedTransaction& t) cons
     if (text.isEmpty())
         return;
     t.SetTransType(text);
-    const QString upper = asciiUpper(text);
+    const QString upper = UpperASCII(text);
     const bool debit =
         DebitIndicatorValues().contains(QLatin1Char(',') + upper + QLatin1Char(',')) ||
         decimalOrZero(upper) >= 400;
@@ -302,7 +296,7 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
         const QString cell = name.cell(row);
         if (!cell.isEmpty())
             t.SetRawName(cell);
-        if (t.CheckNum().isEmpty() || asciiUpper(t.CheckNum()) == QLatin1String("N/A"))
+        if (t.CheckNum().isEmpty() || UpperASCII(t.CheckNum()) == QLatin1String("N/A"))
             t.SetCheckNum(ExtractCheckNumber(cell));
     }
 
@@ -450,7 +444,7 @@ void settleInvestment(TParsedTransaction& t) {
     if (t.Price() == 0 && t.Quantity() == 0)
         return;
     if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
-        QString upper = asciiUpper(t.RawMemo());
+        QString upper = UpperASCII(t.RawMemo());
         for (const QString& mark : SecurityNameCutMarks()) {
             const qsizetype at = upper.indexOf(mark);
             if (at >= 0)
@@ -461,10 +455,10 @@ void settleInvestment(TParsedTransaction& t) {
             t.SetSecurityName(TrimText(upper.left(at)));
     }
     if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty() &&
-        InvestmentActionValues().contains(asciiUpper(t.TransType()) + QLatin1Char(',')))
+        InvestmentActionValues().contains(UpperASCII(t.TransType()) + QLatin1Char(',')))
         t.SetInvestmentAction(t.TransType());
 
-    const QString action = asciiUpper(t.InvestmentAction());
+    const QString action = UpperASCII(t.InvestmentAction());
     if (action == QLatin1String("SALE") || action == QLatin1String("SOLD"))
         t.SetInvestmentAction(QStringLiteral("SELL"));
     else if (action == QLatin1String("PURCHASE") || action == QLatin1String("BOUGHT"))
@@ -579,6 +573,46 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
     }
 }
 
+// The day/month order once the literal rules have settled theirs (`order`, a
+// format index): with `vote`, when no date proves an order, the file's dates
+// choose it and are read again in it. Tells `notes` why the order is what it is.
+// True when dates were read again.
+bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool vote,
+                         TRowNotes* notes) {
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const TParsedTransaction* t : rows)
+        texts.append(t->RawDate());
+    const TDateOrderVote result = VoteDayMonthOrder(texts);
+    QString why;
+    bool reread = false;
+    if (!result.Proof.isEmpty()) {
+        why = QStringLiteral("proved by \"%1\"").arg(result.Proof);
+    } else if (!vote) {
+        why = QStringLiteral("the input date setting");
+    } else if (result.Order < 0) {
+        why = QStringLiteral("the input date setting; the dates read %1 and %2 alike")
+                  .arg(DateOrderName(0), DateOrderName(1));
+    } else {
+        why = QStringLiteral("chosen by the dates: %1").arg(result.Why);
+        if (result.Order != order) {
+            const QStringView format = date_tables::kDefaultDateFormats[result.Order];
+            TDateHelper::SetPreferredDateFormat(format);
+            for (TParsedTransaction* t : rows) {
+                TDate value = 0;
+                if (TDateHelper::ConvertDate(t->RawDate(), value, format, 0))
+                    t->SetDate(value);
+            }
+            reread = true;
+        }
+    }
+    if (notes) {
+        notes->DateOrderWhy = why;
+        notes->DateOrderVoted = vote && result.Proof.isEmpty() && result.Order >= 0;
+    }
+    return reread;
+}
+
 } // namespace
 
 void SetSignedAmount(TParsedTransaction& transaction, double value) {
@@ -599,6 +633,14 @@ bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
+    return ParseCSVLines(lines, config, columnNames, aLabel, onRow, onHeader, transactions,
+                         TRowRules(), nullptr);
+}
+
+int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes) {
     TDateHelper::ConsiderDotAsSeparator(true);
     RemoveLeadingBlankLines(lines);
     const qsizetype lineCount = lines.size();
@@ -614,6 +656,10 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         first = config.StartLine - 1 + (config.CHasHeader ? 1 : 0);
 
     const TRowReader reader(config, names);
+    const TRowDropCheck dropCheck(names);
+    const qsizetype feeColumn = rules.SubtractLoneFee ? LoneFeeColumn(names, config) : -1;
+    // A dropped row may have widened its account's date range.
+    bool droppedDatedRow = false;
     const qsizetype firstNew = transactions ? transactions->size() : 0;
     if (transactions && lineCount > first)
         transactions->reserve(firstNew + (lineCount - first)); // at most one per line
@@ -651,6 +697,21 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         dateReading.record(*t);
         if (!converted || isBalanceOrTotalRow(*t))
             continue; // the account lets go of it when it is deleted
+        if (feeColumn >= 0 && feeColumn < fields.size()) {
+            const double net = AmountAfterFee(t->Amount(), fields.at(feeColumn));
+            if (net != t->Amount())
+                SetSignedAmount(*t, net);
+        }
+        if (rules.DropBalanceAndStatusRows) {
+            const QString why = dropCheck.Why(*t, fields);
+            if (!why.isEmpty()) {
+                if (notes)
+                    notes->Dropped.append(
+                        {qint32(i + 1), TRowDropCheck::Description(*t, fields), why});
+                droppedDatedRow = droppedDatedRow || t->Date() != 0;
+                continue;
+            }
+        }
         TParsedTransaction* kept = t.release();
         transactions->append(kept);
         if (reader.balance.index >= 0)
@@ -681,7 +742,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             if (t->TransType().isEmpty())
                 t->SetAmount(-t->Amount());
     }
-    if (TDateHelper::RescanNeeded()) {
+    const bool rescan = TDateHelper::RescanNeeded();
+    if (rescan) {
         TDateHelper::SetConfirmedAsPreferredDateFormat();
         // Rows of one day follow each other. Reading the same text again right after
         // gives the same date and confirms the same format (nothing the reading
@@ -699,8 +761,19 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
             if (lastRead)
                 t->SetDate(lastValue);
         }
+    }
+    bool datesChanged = rescan;
+    if (reader.date.configured && (rules.VoteDateOrder || notes)) {
+        const int order = rescan || reader.dateFormat.isEmpty()
+                              ? TDateHelper::GetDateFormatIndex(QString())
+                              : StartingFormatIndex(reader.dateFormat);
+        datesChanged =
+            SettleDayMonthOrder(added, order, rules.VoteDateOrder, notes) || datesChanged;
+    }
+    if (datesChanged || droppedDatedRow) {
         // Setting a date only widens an account's range, which still holds the
-        // first reading's dates: each account of these rows counts its range anew.
+        // first reading's dates (or a dropped row's): each account of these rows
+        // counts its range anew.
         QSet<TParsedAccount*> accounts;
         for (TParsedTransaction* t : added)
             if (t->Account())

@@ -28,6 +28,37 @@ using TCSVRowCallback =
     std::function<bool(unsigned rowNumber, const QStringList& header, const QStringList& row,
                        const TCSVConfig& config, const QString& aLabel)>;
 
+// Rules on top of the literal conversion below, for a load the user has not
+// pinned down: each acts only where the literal result is implausible or
+// missing. All off unless asked for.
+struct TRowRules {
+    // A row whose memo or payee is or starts with a balance phrase ('SALDO
+    // INIZIALE', 'Closing balance') or a turnover phrase ('Apyvarta'), or that a
+    // status column marks as never done ('DECLINED', 'REVERTED'), is dropped,
+    // with or without an amount.
+    bool DropBalanceAndStatusRows = false;
+    // The date order is the user's default: when no date proves an order, the
+    // file's own dates choose it (VoteDayMonthOrder).
+    bool VoteDateOrder = false;
+    // A 'Fee' column that no role reads, in a file without a 'Gross' column, is
+    // subtracted from each row's amount (LoneFeeColumn).
+    bool SubtractLoneFee = false;
+};
+
+// A row the rules dropped: its line (1-based), its description and why.
+struct TDroppedRow {
+    qint32 Line = 0;
+    QString Text;
+    QString Why;
+};
+
+// What the conversion decided beyond the literal rules, for the user to read.
+struct TRowNotes {
+    bool DateOrderVoted = false; // the file's dates chose the order (VoteDateOrder)
+    QString DateOrderWhy;        // 'proved by "15/01/2024"', '"31/12/17" reads only day-first'
+    QList<TDroppedRow> Dropped;
+};
+
 // Reads every data row of `lines` (prepared source lines; leading blank lines are
 // removed from the list) with `config`:
 // - `columnNames`, when given, receives the column names and is left to the caller;
@@ -48,6 +79,11 @@ using TCSVRowCallback =
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
+// The same with `rules` on top; `notes`, when given, receives what they did.
+int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes);
 
 // Fills `transaction` (fresh and untouched) from one row's cells and files it under
 // its account (named by the account cells, else the source's default account).

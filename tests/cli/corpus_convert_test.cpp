@@ -58,8 +58,8 @@ const TCorpusFile kCorpus[] = {
     {"ofxstatement-fineco/movements.xlsx", true, ""},
     {"ofxstatement-fineco/my-cards.xls", true, ""},
     {"ofxstatement-handelsbanken/transactions.xlsx", true, ""},
-    // The header has one name more than the rows: the empty 'Amount' column yields
-    // to the amounts found in the data; dates written yyyy:mm:dd are still unread.
+    // Both its amounts (the header has one name more than the rows) and its
+    // yyyy:mm:dd dates are read from the data.
     {"ofxstatement-lithuanian/danske.csv", true, ""},
     {"ofxstatement-lithuanian/swedbank.csv", true, ""},
     {"ofxstatement-lloyds/sample-statement.csv", true, ""},
@@ -126,7 +126,7 @@ TEST_P(CorpusConvert, ConvertsToAFileRealClientsRead) {
     EXPECT_GT(CountTransactions(read), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorpusConvert, testing::ValuesIn(kCorpus),
+INSTANTIATE_TEST_SUITE_P(SharedCorpus, CorpusConvert, testing::ValuesIn(kCorpus),
                          [](const testing::TestParamInfo<TCorpusFile>& info) {
                              std::string name;
                              for (const char* p = info.param.Path; *p; ++p)

@@ -1,7 +1,9 @@
+#include "model/tdate.h"
 #include "reading/date_locale.h"
 #include "reading/date_months.h"
 #include "reading/date_reading.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -147,6 +149,38 @@ TEST(DateReading, NeverADateMeansNoDate) {
             rules.months = &english;
             EXPECT_FALSE(ReadDateText(c.text, rules).isDate);
             EXPECT_FALSE(ReadDateText(QLatin1Char(' ') + c.text, rules).isDate);
+        }
+    }
+}
+
+// '2012:03:01' was cut away as a time of day.
+TEST(DateReading, AFourDigitYearWithColonsIsADate) {
+    DateReadingRules rules;
+    rules.firstFormat = u"m/d/y";
+    rules.yearToUse = 2026;
+    rules.currentYear = 2026;
+    const QStringList separators = {QStringLiteral("/"), QStringLiteral("-")};
+    rules.separators = &separators;
+    struct Case {
+        const char* text;
+        const char* date; // empty: no date
+    };
+    const Case cases[] = {
+        {"2016:03:15", "2016-03-15"},
+        {"2012:3:1", "2012-03-01"},
+        {"2016:03:15 10:20:30", "2016-03-15"},
+        {"10:20:30", ""},
+        {"2016:13:15", ""},
+        {"016:03:15", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DateReading reading = ReadDateText(QString::fromUtf8(c.text), rules);
+        if (*c.date == 0) {
+            EXPECT_FALSE(reading.isDate && reading.date > 0);
+        } else {
+            ASSERT_TRUE(reading.isDate);
+            EXPECT_EQ(TDateToQDate(reading.date).toString(Qt::ISODate), c.date);
         }
     }
 }

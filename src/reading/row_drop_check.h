@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ledgrin {
+
+class TParsedTransaction;
+
+// Balance and status rows that the literal conversion keeps as transactions:
+// 'SALDO INIZIALE' with a date and the balance as its amount, a card payment
+// that a status column marks 'DECLINED'. Found by word lists (row_rule_words.h).
+class TRowDropCheck {
+public:
+    // Finds the status column ('State', 'Status', 'Estado', 'Stav') among the
+    // file's column names, if there is one.
+    explicit TRowDropCheck(const QStringList& columnNames);
+
+    // Why the converted row `t` (with its cells `fields`) is no transaction, in a
+    // few words ('a balance row', 'a total row', 'marked DECLINED'); empty when
+    // it is one. A row
+    // with a quantity is a holding, never a balance row.
+    QString Why(const TParsedTransaction& t, const QStringList& fields) const;
+
+    // The text that names the row to the user: its memo, else its payee, else
+    // its longest cell.
+    static QString Description(const TParsedTransaction& t, const QStringList& fields);
+
+private:
+    qsizetype FStatusColumn = -1;
+};
+
+} // namespace ledgrin
