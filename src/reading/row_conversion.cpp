@@ -28,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ledgrin {
@@ -581,8 +582,15 @@ bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool
                          TRowNotes* notes) {
     QStringList texts;
     texts.reserve(rows.size());
-    for (const TParsedTransaction* t : rows)
-        texts.append(t->RawDate());
+    // Rows of one day follow each other: they share one text, so a million rows
+    // hold a few thousand date strings here, not a million.
+    QString last;
+    for (const TParsedTransaction* t : rows) {
+        QString text = t->RawDate();
+        if (text != last)
+            last = std::move(text);
+        texts.append(last);
+    }
     const TDateOrderVote result = VoteDayMonthOrder(texts);
     QString why;
     bool reread = false;
