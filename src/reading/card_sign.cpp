@@ -41,22 +41,27 @@ QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TC
     const QString column = signedAmountColumn(config);
     if (column.isEmpty() || !config.ColumnTypeField.isEmpty())
         return QString();
-    int positive = 0, negative = 0, negativePayments = 0;
+    int positive = 0, negative = 0;
     for (const TParsedTransaction* t : rows) {
         const double amount = t->Amount();
-        if (amount > 0) {
+        if (amount > 0)
             ++positive;
-        } else if (amount < 0) {
+        else if (amount < 0)
             ++negative;
-            if (readsAsPayment(*t))
-                ++negativePayments;
-        }
     }
     const int withAmount = positive + negative;
     if (withAmount < kCardRowsNeeded || positive * 4 < withAmount * 3)
         return QString();
     const QString share = QStringLiteral("%1 of %2 amounts positive").arg(positive).arg(withAmount);
-    if (negative > 0 && negativePayments == negative)
+    // The texts are searched only once the signs make a card file likely, and only
+    // until the first negative row that is no payment.
+    const auto everyNegativeIsAPayment = [&rows] {
+        for (const TParsedTransaction* t : rows)
+            if (t->Amount() < 0 && !readsAsPayment(*t))
+                return false;
+        return true;
+    };
+    if (negative > 0 && everyNegativeIsAPayment())
         return QStringLiteral("%1, the negative ones payments or refunds").arg(share);
     if (namedByDebitWord(column))
         return QStringLiteral("%1 in the column \"%2\"").arg(share, column);

@@ -226,6 +226,14 @@ QString TMatchHelper::NormalizeValue(QStringView value) {
     return out.toString();
 }
 
+bool TMatchHelper::MatchNormalized(QStringView normalized, QStringView matchesAsString,
+                                   bool hasToBeExact, bool hasToStartWith) {
+    TKeywordList scratch;
+    return ParsedKeywords(matchesAsString, scratch).AnyEntry([&](QStringView keyword) {
+        return keywordMatches(normalized, keyword, hasToBeExact, hasToStartWith);
+    });
+}
+
 bool TMatchHelper::Match(QStringView value, QStringView matchesAsString, bool hasToBeExact,
                          bool hasToStartWith, QStringView extraValue) {
     EditBuffer normalized;

@@ -43,6 +43,11 @@ public:
                          QStringList* excludeList = nullptr, QStringView negativeMatch = {},
                          bool negativeMatchStart = false, bool dry = false);
 
+    // Match for a value already passed through NormalizeValue, so a value tried
+    // against several lists is normalised once.
+    static bool MatchNormalized(QStringView normalized, QStringView matchesAsString,
+                                bool hasToBeExact, bool hasToStartWith);
+
     // The value as Match compares it: 'Date of transaction' gives DATEOFTRANSACTION.
     static QString NormalizeValue(QStringView value);
     static void NormalizeValue(QStringView value, EditBuffer& out);

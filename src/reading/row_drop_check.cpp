@@ -2,6 +2,7 @@
 
 #include "model/parsed_transaction.h"
 #include "model/text.h"
+#include "reading/edit_buffer.h"
 #include "reading/match_helper.h"
 #include "reading/row_rule_words.h"
 
@@ -26,9 +27,11 @@ bool startsWithLetter(const QString& text) {
 QString phraseKind(const QString& text) {
     if (!startsWithLetter(text))
         return QString();
-    if (TMatchHelper::Match(text, BalanceRowPhrases(), false, true))
+    EditBuffer normalized;
+    TMatchHelper::NormalizeValue(text, normalized);
+    if (TMatchHelper::MatchNormalized(normalized.view(), BalanceRowPhrases(), false, true))
         return QStringLiteral("a balance row");
-    if (TMatchHelper::Match(text, TotalRowPhrases(), false, true))
+    if (TMatchHelper::MatchNormalized(normalized.view(), TotalRowPhrases(), false, true))
         return QStringLiteral("a total row");
     return QString();
 }
