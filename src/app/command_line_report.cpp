@@ -147,7 +147,7 @@ void ReportInputLoad(TSession& session, const TInputLoaded& input, bool writing,
 }
 
 int CountStatements(const TTransactionList& list, const QString& target) {
-    const bool eachApart = target == QLatin1String("Ariett");
+    const bool eachApart = OFXTargetTraits(OFXTargetIndex(target)).StatementPerTransaction;
     const std::span<const quint8> groups[] = {kBankGroupTypes, kCreditCardGroupTypes,
                                               kInvestmentGroupTypes};
     int count = 0;

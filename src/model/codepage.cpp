@@ -109,6 +109,14 @@ bool IsAsciiBytes(QByteArrayView bytes) {
     return (any & kHighBits) == 0;
 }
 
+bool IsAsciiBytesReference(QByteArrayView bytes) {
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool IsKnownCharset(const char* charset) {
     return openConverter(charset) != nullptr;
 }

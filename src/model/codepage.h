@@ -29,8 +29,10 @@ QByteArray EncodeText(QStringView text, const char* charset, bool* ok = nullptr)
 // True when the charset is a name ICU can convert with.
 bool IsKnownCharset(const char* charset);
 
-// True when every byte is below 0x80.
+// True when every byte is below 0x80. Looks at eight bytes at a time.
 bool IsAsciiBytes(QByteArrayView bytes);
+// The same, byte by byte: the plain version IsAsciiBytes must equal (tests).
+bool IsAsciiBytesReference(QByteArrayView bytes);
 // True for the charsets that read the bytes 00 to 7F as U+0000 to U+007F, so
 // that ASCII bytes decode to the same text as QString::fromLatin1 gives
 // ("UTF-8" and the single-byte Windows code pages; not Shift-JIS).

@@ -32,4 +32,26 @@ QString TrimRightText(const QString& s) {
     return last == s.size() ? s : s.left(last);
 }
 
+QString UpperASCII(QStringView text) {
+    QString upper = text.toString();
+    for (QChar& c : upper)
+        c = UpperASCII(c);
+    return upper;
+}
+
+QString UpperASCIIReference(QStringView text) {
+    QString upper;
+    for (QChar c : text)
+        upper += c.unicode() < 0x80 ? c.toUpper() : c;
+    return upper;
+}
+
+QStringView TrimViewReference(QStringView text) {
+    while (!text.isEmpty() && text.front().unicode() <= 32)
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back().unicode() <= 32)
+        text.chop(1);
+    return text;
+}
+
 } // namespace ledgrin

@@ -265,6 +265,13 @@ bool TryStrToAmount(QStringView s, double& value, bool strict, QChar decimalSepa
         return false;
     if (const std::optional<bool> plain = readPlainAmount(s, value, decimalSeparator))
         return *plain;
+    return TryStrToAmountReference(s, value, strict, decimalSeparator);
+}
+
+bool TryStrToAmountReference(QStringView s, double& value, bool strict, QChar decimalSeparator) {
+    value = 0;
+    if (s.size() > kMaxAmountTextLength)
+        return false;
     EditBuffer t;
     normalizeAmount(s, t);
 

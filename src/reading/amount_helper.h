@@ -30,6 +30,10 @@ QString NormalizeAmountText(QStringView s);
 bool TryStrToAmount(QStringView s, double& value, bool strict);
 // The same with an explicit decimal separator instead of the locale's.
 bool TryStrToAmount(QStringView s, double& value, bool strict, QChar decimalSeparator);
+// TryStrToAmount without its shortcut for plain spellings ('-4.85', '1.234,56'):
+// every text takes the general clean-up. The shortcut must give the same
+// answer and the same double; tests compare them.
+bool TryStrToAmountReference(QStringView s, double& value, bool strict, QChar decimalSeparator);
 
 // The lenient conversion's amount, or 0 when `s` is no amount.
 double StrToAmount(QStringView s);

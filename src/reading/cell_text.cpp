@@ -58,16 +58,6 @@ qsizetype IndexOfText(QStringView text, QStringView needle, qsizetype from) {
     return -1;
 }
 
-QStringView TrimmedView(QStringView s) {
-    qsizetype first = 0;
-    qsizetype last = s.size();
-    while (last > 0 && s[last - 1].unicode() <= 32)
-        --last;
-    while (first < last && s[first].unicode() <= 32)
-        ++first;
-    return s.mid(first, last - first);
-}
-
 char32_t UpperCaseLetter(char32_t c) {
     if (c < 0x80)
         return (c >= U'a' && c <= U'z') ? c - 0x20 : c;

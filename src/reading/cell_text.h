@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/text.h"
 #include "reading/edit_buffer.h"
 
 #include <QStringView>
@@ -23,9 +24,6 @@ qsizetype IndexOfText(QStringView text, QStringView needle, qsizetype from = 0);
 inline bool ContainsText(QStringView text, QStringView needle) {
     return IndexOfText(text, needle) >= 0;
 }
-
-// `s` without leading and trailing characters whose code is 32 or below.
-QStringView TrimmedView(QStringView s);
 
 // Upper-cases letter by letter, accented and other scripts included, one UTF-16
 // unit (or surrogate pair) for one: 'straße' becomes 'STRAßE'. Lone surrogates stay.

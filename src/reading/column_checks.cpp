@@ -53,14 +53,6 @@ bool isAmount(const QString& cell) {
     return readAmount(cell, value);
 }
 
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return out;
-}
-
 bool hasDigit(const QString& s) {
     for (QChar c : s)
         if (c.isDigit())
@@ -147,7 +139,7 @@ TColumnFacts TColumnSample::facts(const QString& name) const {
             continue;
         ++f.filled;
         values.insert(v.toUpper());
-        const QString upper = asciiUpper(v);
+        const QString upper = UpperASCII(v);
         if (IndicatorCellValues().contains(upper + QLatin1Char(',')))
             ++f.indicators;
         f.shortWordsOnly = f.shortWordsOnly && isShortWords(v);

@@ -1,6 +1,8 @@
 #include "reading/csv_config_file.h"
 
 #include "model/codepage.h"
+#include "model/text.h"
+#include "reading/column_roles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,92 +11,23 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace ledgrin {
 
 namespace {
 
-enum class ValueKind { Column, HasHeader, StartLine, FieldSeparator };
-
-struct ProfileKey {
-    const char* key;
-    ValueKind kind;
-    QString TCSVConfig::*member;
-};
-
-// Every stored setting, in the order the lines are written.
-const ProfileKey kProfileKeys[] = {
-    {"DATE", ValueKind::Column, &TCSVConfig::DateField},
-    {"MEMO", ValueKind::Column, &TCSVConfig::MemoField},
-    {"CHECK", ValueKind::Column, &TCSVConfig::CheckField},
-    {"AMOUNT", ValueKind::Column, &TCSVConfig::AmountField},
-    {"IN", ValueKind::Column, &TCSVConfig::AmountInField},
-    {"OUT", ValueKind::Column, &TCSVConfig::AmountOutField},
-    {"NAME", ValueKind::Column, &TCSVConfig::NameField},
-    {"REFERENCE", ValueKind::Column, &TCSVConfig::ReferenceField},
-    {"REFERENCE2", ValueKind::Column, &TCSVConfig::Reference2Field},
-    {"ACCOUNT", ValueKind::Column, &TCSVConfig::AccountField},
-    {"ACCOUNTID", ValueKind::Column, &TCSVConfig::AccountIDField},
-    {"ACCOUNTTYPE", ValueKind::Column, &TCSVConfig::AccountTypeField},
-    {"ADDRESS", ValueKind::Column, &TCSVConfig::AddressField},
-    {"CATEGORY", ValueKind::Column, &TCSVConfig::CategoryField},
-    {"TAGS", ValueKind::Column, &TCSVConfig::TagField},
-    {"CLASS", ValueKind::Column, &TCSVConfig::ClassField},
-    {"IIFTYPE", ValueKind::Column, &TCSVConfig::IIFTypeField},
-    {"MEMO2", ValueKind::Column, &TCSVConfig::Memo2Field},
-    {"CLEAR", ValueKind::Column, &TCSVConfig::ClearedField},
-    {"REIMBURSE", ValueKind::Column, &TCSVConfig::ReimbursedField},
-    {"INVESTMENTACTION", ValueKind::Column, &TCSVConfig::InvestmentActionField},
-    {"SECURITYNAME", ValueKind::Column, &TCSVConfig::SecurityNameField},
-    {"PRICE", ValueKind::Column, &TCSVConfig::PriceField},
-    {"QUANTITY", ValueKind::Column, &TCSVConfig::QuantityField},
-    {"COMMISSION", ValueKind::Column, &TCSVConfig::CommissionField},
-    {"AMOUNTTRANSFERRED", ValueKind::Column, &TCSVConfig::AmountTransferredField},
-    {"CURRENCY", ValueKind::Column, &TCSVConfig::CurrencyField},
-    {"BANKID", ValueKind::Column, &TCSVConfig::BankIDField},
-    {"COLUMNTYPE", ValueKind::Column, &TCSVConfig::ColumnTypeField},
-    {"SPLIT1", ValueKind::Column, &TCSVConfig::Split1Field},
-    {"SPLIT2", ValueKind::Column, &TCSVConfig::Split2Field},
-    {"SPLIT3", ValueKind::Column, &TCSVConfig::Split3Field},
-    {"SPLIT4", ValueKind::Column, &TCSVConfig::Split4Field},
-    {"SPLIT5", ValueKind::Column, &TCSVConfig::Split5Field},
-    {"SPLIT6", ValueKind::Column, &TCSVConfig::Split6Field},
-    {"SPLIT7", ValueKind::Column, &TCSVConfig::Split7Field},
-    {"SPLIT8", ValueKind::Column, &TCSVConfig::Split8Field},
-    {"BALANCE", ValueKind::Column, &TCSVConfig::BalanceField},
-    {"HASHEADER", ValueKind::HasHeader, nullptr},
-    {"STARTLINE", ValueKind::StartLine, nullptr},
-    {"FIELDSEPARATOR", ValueKind::FieldSeparator, nullptr},
-    {"OUTPUTACCOUNTQIFTYPE", ValueKind::Column, &TCSVConfig::OutputAccountQIFType},
-    {"OUTPUTACCOUNTOFXTYPE", ValueKind::Column, &TCSVConfig::OutputAccountOFXType},
-    {"OUTPUTACCOUNTNAME", ValueKind::Column, &TCSVConfig::OutputAccountName},
-    {"OUTPUTACCOUNTID", ValueKind::Column, &TCSVConfig::OutputAccountID},
-    {"OUTPUTCURRENCY", ValueKind::Column, &TCSVConfig::OutputCurrency},
-    {"NAMETYPE", ValueKind::Column, &TCSVConfig::NameTypeField},
-    {"ENTRY", ValueKind::Column, &TCSVConfig::EntryField},
-    {"BILLABLE", ValueKind::Column, &TCSVConfig::BillableField},
-    {"DESCRIPTION", ValueKind::Column, &TCSVConfig::DescriptionField},
-    {"NOTES", ValueKind::Column, &TCSVConfig::NotesField},
-    {"ADJUSTMENT", ValueKind::Column, &TCSVConfig::AdjustmentField},
-    {"PARENTACCOUNTNAME", ValueKind::Column, &TCSVConfig::ParentAccountNameField},
-    {"PARENTACCOUNTID", ValueKind::Column, &TCSVConfig::ParentAccountIDField},
-    {"PARENTACCOUNTTYPE", ValueKind::Column, &TCSVConfig::ParentAccountTypeField},
-    {"PARENTCLASS", ValueKind::Column, &TCSVConfig::ParentClassField},
-    {"INVITEM", ValueKind::Column, &TCSVConfig::InvItemFIeld},
-    {"TICKER", ValueKind::Column, &TCSVConfig::TickerField},
+// The three settings of a profile file that are no column role. They follow
+// BALANCE, where every profile file has them.
+constexpr TColumnRole kRoleBeforeFileSettings = TColumnRole::Balance;
+constexpr QLatin1StringView kFileSettingKeys[] = {
+    QLatin1StringView("HASHEADER"),
+    QLatin1StringView("STARTLINE"),
+    QLatin1StringView("FIELDSEPARATOR"),
 };
 
 // Read only: an older name of NAME.
 constexpr QStringView kPayeeKey = u"PAYEE";
-
-QString asciiUpper(QStringView text) {
-    QString upper = text.toString();
-    for (QChar& c : upper) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return upper;
-}
 
 // A value with a line break in it would split its line when the file is read again.
 QString singleLine(const QString& value) {
@@ -117,11 +50,16 @@ bool setsProfileKey(const QString& line) {
     const qsizetype equals = line.indexOf(u'=');
     if (equals <= 0)
         return false;
-    const QString key = asciiUpper(QStringView(line).first(equals));
+    const QString key = UpperASCII(QStringView(line).first(equals));
     if (key == kPayeeKey)
         return true;
-    return std::any_of(std::begin(kProfileKeys), std::end(kProfileKeys),
-                       [&key](const ProfileKey& entry) { return key == QLatin1String(entry.key); });
+    const std::span<const TColumnRoleRow> roles = ColumnRoles();
+    return std::any_of(roles.begin(), roles.end(),
+                       [&key](const TColumnRoleRow& row) {
+                           return key == QLatin1String(row.ProfileKey);
+                       }) ||
+           std::any_of(std::begin(kFileSettingKeys), std::end(kFileSettingKeys),
+                       [&key](QLatin1StringView setting) { return key == setting; });
 }
 
 } // namespace
@@ -134,16 +72,14 @@ void ReadCSVConfig(const QStringList& lines, TCSVConfig& config) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
             continue;
-        const QString key = asciiUpper(QStringView(line).first(equals));
+        const QString key = UpperASCII(QStringView(line).first(equals));
         if (!values.contains(key))
             values.insert(key, line.sliced(equals + 1));
     }
     const auto valueOf = [&values](QStringView key) { return values.value(key.toString()); };
 
-    for (const ProfileKey& entry : kProfileKeys) {
-        if (entry.kind == ValueKind::Column)
-            config.*entry.member = valueOf(QString::fromLatin1(entry.key));
-    }
+    for (const TColumnRoleRow& row : ColumnRoles())
+        config.*row.Field = valueOf(QString::fromLatin1(row.ProfileKey));
     if (config.NameField.isEmpty())
         config.NameField = valueOf(kPayeeKey);
 
@@ -158,25 +94,19 @@ void ReadCSVConfig(const QStringList& lines, TCSVConfig& config) {
 
 void WriteCSVConfig(const TCSVConfig& config, QStringList& lines) {
     lines.clear();
-    for (const ProfileKey& entry : kProfileKeys) {
-        QString value;
-        switch (entry.kind) {
-        case ValueKind::Column:
-            value = singleLine(config.*entry.member);
-            if (value.isEmpty())
-                continue;
-            break;
-        case ValueKind::HasHeader:
-            value = config.CHasHeader ? QStringLiteral("1") : QStringLiteral("0");
-            break;
-        case ValueKind::StartLine:
-            value = QString::number(config.StartLine);
-            break;
-        case ValueKind::FieldSeparator:
-            value = QString(config.CFieldSeparator);
-            break;
+    for (const TColumnRoleRow& row : ColumnRoles()) {
+        const QString value = singleLine(config.*row.Field);
+        if (!value.isEmpty())
+            lines.append(QString::fromLatin1(row.ProfileKey) + u'=' + value);
+        if (row.Role == kRoleBeforeFileSettings) {
+            const QString settings[] = {
+                config.CHasHeader ? QStringLiteral("1") : QStringLiteral("0"),
+                QString::number(config.StartLine),
+                QString(config.CFieldSeparator),
+            };
+            for (std::size_t i = 0; i < std::size(kFileSettingKeys); ++i)
+                lines.append(QString(kFileSettingKeys[i]) + u'=' + settings[i]);
         }
-        lines.append(QString::fromLatin1(entry.key) + u'=' + value);
     }
 }
 

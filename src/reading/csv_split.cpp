@@ -1,5 +1,6 @@
 #include "reading/csv_split.h"
 
+#include "model/text.h"
 #include "reading/date_helper.h"
 #include "reading/date_reading.h"
 
@@ -65,16 +66,6 @@ qsizetype findCellBreak(const QChar* text, qsizetype i, qsizetype end, char16_t 
     return end;
 }
 
-QStringView trimmedView(QStringView text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
-        --last;
-    return text.sliced(first, last - first);
-}
-
 // Copies text into target, keeping target's buffer when target owns a large enough one.
 // A target shared with an earlier transaction that already holds the text stays shared:
 // the date of the row before ('01/01/2016') is usually the date of this one.
@@ -128,12 +119,12 @@ public:
     bool full() const { return count_ >= maxCells_; }
 
     void add(QStringView raw) {
-        QStringView cell = trimmedView(raw);
+        QStringView cell = TrimView(raw);
         // '"""x"""' → 'x': quotes left over from doubled quotes around a cell.
         if (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote) {
             while (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote)
                 cell = cell.sliced(1, cell.size() - 2);
-            cell = trimmedView(cell);
+            cell = TrimView(cell);
         }
         if (count_ < fields_.size())
             assignText(fields_[count_], cell);
@@ -259,6 +250,29 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
     constexpr std::size_t kKeptScratch = 1 << 16;
     if (scratch.capacity() > kKeptScratch)
         std::u16string().swap(scratch);
+}
+
+qsizetype FindCellBreak(QStringView text, qsizetype from, QChar separator) {
+    if (from >= text.size())
+        return text.size();
+    return findCellBreak(text.data(), qMax<qsizetype>(from, 0), text.size(), separator.unicode());
+}
+
+qsizetype FindCellBreakReference(QStringView text, qsizetype from, QChar separator) {
+    for (qsizetype i = qMax<qsizetype>(from, 0); i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == separator.unicode() || c == u'"' || c == 0x00A0 || c == 0xC2A0)
+            return i;
+    }
+    return text.size();
+}
+
+bool HasSlashOrHyphen(QStringView cell) {
+    return hasSlashOrHyphen(cell);
+}
+
+bool HasSlashOrHyphenReference(QStringView cell) {
+    return cell.contains(u'/') || cell.contains(u'-');
 }
 
 QStringList SplitCSVLine(QStringView line, QChar separator) {

@@ -34,4 +34,15 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
 // Convenience form returning the cells.
 QStringList SplitCSVLine(QStringView line, QChar separator);
 
+// The block scans the splitter runs over every line, and beside each the plain
+// loop it must equal (tests compare them; the plain ones are never used).
+//
+// Where the first separator, quote or no-break space (U+00A0, or U+C2A0 from
+// UTF-8 read as one unit) stands at or after `from`; text.size() when none does.
+qsizetype FindCellBreak(QStringView text, qsizetype from, QChar separator);
+qsizetype FindCellBreakReference(QStringView text, qsizetype from, QChar separator);
+// Whether the cell holds a '/' or a '-' (a date written with them may).
+bool HasSlashOrHyphen(QStringView cell);
+bool HasSlashOrHyphenReference(QStringView cell);
+
 } // namespace ledgrin

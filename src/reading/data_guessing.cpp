@@ -18,14 +18,6 @@ namespace ledgrin {
 
 namespace {
 
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return out;
-}
-
 // Cell values are looked up as V + "," in the stored value texts.
 bool listedValue(const QString& values, const QString& v) {
     return values.contains(v + QLatin1Char(','));
@@ -62,7 +54,7 @@ public:
     }
     // 'BAI code' columns hold numeric type codes, not DR/CR.
     bool namedAsCode() const {
-        const QString upper = asciiUpper(name_);
+        const QString upper = UpperASCII(name_);
         return upper.contains(QLatin1String("BAI")) || upper.contains(QLatin1String("CODE"));
     }
 
@@ -88,7 +80,7 @@ public:
         for (qsizetype c = 0; c < columns_.size(); ++c) {
             const QString cell = TrimText(cells.at(c));
             if (!cell.isEmpty())
-                readCell(c, asciiUpper(cell));
+                readCell(c, UpperASCII(cell));
         }
         return used_.size() >= columns_.size();
     }

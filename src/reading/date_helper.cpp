@@ -53,7 +53,7 @@ QString defaultFormatAt(int index) {
 
 void setPreferredFormat(DateState& s, const QString& format) {
     s.preferredFormat = format;
-    s.preferredIndex = formatIndexOf(TrimmedView(format));
+    s.preferredIndex = formatIndexOf(TrimView(format));
 }
 
 void setConfirmedFormat(DateState& s, QStringView format) {
@@ -258,9 +258,9 @@ const QStringList& TDateHelper::GetDateSeparators() {
 }
 
 int TDateHelper::GetDateFormatIndex(QStringView aShortDateFormat) {
-    QStringView format = TrimmedView(aShortDateFormat);
+    QStringView format = TrimView(aShortDateFormat);
     if (format.isEmpty())
-        format = TrimmedView(state().preferredFormat);
+        format = TrimView(state().preferredFormat);
     return formatIndexOf(format);
 }
 

@@ -86,7 +86,7 @@ void MonthToEnglish(EditBuffer& text) {
 int LocateMonth(QStringView s, const LocaleMonthNames& locale) {
     // Too long to be the start of any month name even after translation.
     // Month names hold no blanks, so translating the trimmed text changes nothing.
-    const QStringView trimmed = TrimmedView(s);
+    const QStringView trimmed = TrimView(s);
     if (trimmed.size() > std::max<qsizetype>(locale.longestName, 9) + kMaxShrink)
         return 0;
     EditBuffer t(trimmed);

@@ -82,7 +82,7 @@ void dotAsFirstSeparator(EditBuffer& t, bool dotAsSeparator) {
     const QStringView before = t.view().left(dot);
     if (!(NamesMonth(before) || (dotAsSeparator && readsBelow(before, 13))))
         return;
-    if (readsAtLeast(TrimmedView(t.view().mid(dot + 2)), 32))
+    if (readsAtLeast(TrimView(t.view().mid(dot + 2)), 32))
         return;
     t.replaceAll(u'.', u'/');
 }
@@ -275,14 +275,14 @@ std::optional<FormatReading> readWithFormat(int formatIndex,
         return std::nullopt;
     FormatReading reading;
 
-    const QStringView dayText = TrimmedView(parts[order.day]);
+    const QStringView dayText = TrimView(parts[order.day]);
     if (dayText.size() > 2)
         return std::nullopt;
     reading.day = ReadAsNumber(dayText).value_or(0);
     if (reading.day < 1)
         return std::nullopt;
 
-    const QStringView yearText = TrimmedView(parts[order.year]);
+    const QStringView yearText = TrimView(parts[order.year]);
     if (yearText.isEmpty() || parts[order.year].size() >= 5)
         return std::nullopt;
     const std::optional<int> written = ReadAsNumber(yearText);
@@ -293,7 +293,7 @@ std::optional<FormatReading> readWithFormat(int formatIndex,
         return std::nullopt;
     reading.writtenYear = *written;
 
-    const QStringView monthText = TrimmedView(parts[order.month]);
+    const QStringView monthText = TrimView(parts[order.month]);
     if (monthText.isEmpty())
         return std::nullopt;
     int month = 0;

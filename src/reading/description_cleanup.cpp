@@ -16,18 +16,6 @@ namespace ledgrin {
 
 namespace {
 
-QChar asciiUpper(QChar c) {
-    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - (u'a' - u'A')) : c;
-}
-
-// Upper case of ASCII letters only: positions stay those of the input.
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        c = asciiUpper(c);
-    return out;
-}
-
 bool isAsciiDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
@@ -284,8 +272,8 @@ void removeAllIgnoringAsciiCase(TText& p, QStringView word) {
 bool holdsCheckKeyword(const QString& text) {
     const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
-    // Upper case of ASCII letters only, as asciiUpper(QString) makes it.
-    const auto upperAt = [&](qsizetype i) { return asciiUpper(QChar(chars[i])).unicode(); };
+    // Upper case of ASCII letters only, as UpperASCII(QString) makes it.
+    const auto upperAt = [&](qsizetype i) { return UpperASCII(QChar(chars[i])).unicode(); };
     const auto holdsAt = [&](qsizetype i, QStringView rest) {
         if (n - i < rest.size())
             return false;
@@ -385,7 +373,7 @@ bool startsWithIgnoringAsciiCase(const QString& text, QStringView upper) {
     if (text.size() < upper.size())
         return false;
     for (qsizetype i = 0; i < upper.size(); ++i)
-        if (asciiUpper(text.at(i)) != upper.at(i))
+        if (UpperASCII(text.at(i)) != upper.at(i))
             return false;
     return true;
 }
@@ -410,10 +398,17 @@ struct TPayeeText {
     }
 };
 
+// Which way the payee steps take for a text without characters from U+0100 up.
+enum class TPayeePath {
+    Shortcut, // ASCII letter case only, the words found in one pass
+    General,  // the way every other text takes: the reference of the shortcut
+};
+
 // StripDescriptionNoise into p, with p.Words found in the result; of
 // CleanTransactionText(text) when `clean`.
-void stripDescriptionNoise(const QString& text, TPayeeText& p, bool clean) {
-    p.Wide = assignForCutting(p.Text, text, clean) || !p.Lists.Ascii;
+void stripDescriptionNoise(const QString& text, TPayeeText& p, bool clean,
+                           TPayeePath path = TPayeePath::Shortcut) {
+    p.Wide = assignForCutting(p.Text, text, clean) || !p.Lists.Ascii || path == TPayeePath::General;
     p.Rescan();
     // No phrase holds a '#': a text without them once its '#' are spaces had none
     // before (most descriptions).
@@ -532,7 +527,7 @@ QString CleanCheckNumber(const QString& text) {
 QString ExtractCheckNumber(const QString& text) {
     if (!holdsCheckKeyword(text))
         return QString();
-    QString t = asciiUpper(text);
+    QString t = UpperASCII(text);
     if (t.contains(QLatin1String(" FOR CHE")))
         return QString();
     for (const QString& noise : CheckNumberNoise()) {
@@ -565,9 +560,10 @@ QString StripDescriptionNoise(const QString& text) {
 
 namespace {
 
-QString extractPayee(const QString& description, bool clean) {
+QString extractPayee(const QString& description, bool clean,
+                     TPayeePath path = TPayeePath::Shortcut) {
     TPayeeText p(payeeLists());
-    stripDescriptionNoise(description, p, clean);
+    stripDescriptionNoise(description, p, clean, path);
     if (p.Text.isEmpty())
         return description;
     TText fallback = p.Text;
@@ -608,6 +604,10 @@ QString extractPayee(const QString& description, bool clean) {
 
 QString ExtractPayeeFromDescription(const QString& description) {
     return extractPayee(description, true);
+}
+
+QString ExtractPayeeFromDescriptionReference(const QString& description) {
+    return extractPayee(description, true, TPayeePath::General);
 }
 
 QString ExtractPayeeFromCleanDescription(const QString& description) {

@@ -29,4 +29,10 @@ QString ExtractPayeeFromDescription(const QString& description);
 // stored memo), which is then not cleaned again.
 QString ExtractPayeeFromCleanDescription(const QString& description);
 
+// ExtractPayeeFromDescription without its shortcut for texts below U+0100
+// (ASCII letter case only, the payee words found in one pass): every text
+// takes the general way. The shortcut must give the same payee; tests compare
+// them. Slower, and never used by the converter.
+QString ExtractPayeeFromDescriptionReference(const QString& description);
+
 } // namespace ledgrin

@@ -34,15 +34,6 @@ namespace ledgrin {
 
 namespace {
 
-// Upper case of ASCII letters only.
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return out;
-}
-
 // A text read as a decimal integer; 0 when it is none.
 int decimalOrZero(const QString& s) {
     bool ok = false;
@@ -94,7 +85,7 @@ struct TColumn {
         if (index < 0 || index >= row.cells.size())
             return QStringView();
         const QStringView text = row.cells.at(index);
-        return row.trimmed ? text : TrimmedView(text);
+        return row.trimmed ? text : TrimView(text);
     }
     static QString cellAt(const TRowCells& row, qsizetype at) {
         if (at < 0 || at >= row.cells.size())
@@ -249,7 +240,7 @@ void TRowReader::readIndicator(const TRowCells& row, TParsedTransaction& t) cons
     if (text.isEmpty())
         return;
     t.SetTransType(text);
-    const QString upper = asciiUpper(text);
+    const QString upper = UpperASCII(text);
     const bool debit =
         DebitIndicatorValues().contains(QLatin1Char(',') + upper + QLatin1Char(',')) ||
         decimalOrZero(upper) >= 400;
@@ -304,7 +295,7 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
         const QString cell = name.cell(row);
         if (!cell.isEmpty())
             t.SetRawName(cell);
-        if (t.CheckNum().isEmpty() || asciiUpper(t.CheckNum()) == QLatin1String("N/A"))
+        if (t.CheckNum().isEmpty() || UpperASCII(t.CheckNum()) == QLatin1String("N/A"))
             t.SetCheckNum(ExtractCheckNumber(cell));
     }
 
@@ -452,7 +443,7 @@ void settleInvestment(TParsedTransaction& t) {
     if (t.Price() == 0 && t.Quantity() == 0)
         return;
     if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
-        QString upper = asciiUpper(t.RawMemo());
+        QString upper = UpperASCII(t.RawMemo());
         for (const QString& mark : SecurityNameCutMarks()) {
             const qsizetype at = upper.indexOf(mark);
             if (at >= 0)
@@ -463,10 +454,10 @@ void settleInvestment(TParsedTransaction& t) {
             t.SetSecurityName(TrimText(upper.left(at)));
     }
     if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty() &&
-        InvestmentActionValues().contains(asciiUpper(t.TransType()) + QLatin1Char(',')))
+        InvestmentActionValues().contains(UpperASCII(t.TransType()) + QLatin1Char(',')))
         t.SetInvestmentAction(t.TransType());
 
-    const QString action = asciiUpper(t.InvestmentAction());
+    const QString action = UpperASCII(t.InvestmentAction());
     if (action == QLatin1String("SALE") || action == QLatin1String("SOLD"))
         t.SetInvestmentAction(QStringLiteral("SELL"));
     else if (action == QLatin1String("PURCHASE") || action == QLatin1String("BOUGHT"))

@@ -83,7 +83,8 @@ void Prefetch(const TParsedTransaction* T) {
 
 void AddGroup(TOFXLines& OFXLines, const QList<TRowGroup>& rows, std::span<const quint8> types,
               const QString& targetName) {
-    const bool eachOwnStatement = targetName == "Ariett"_L1;
+    const bool eachOwnStatement =
+        OFXTargetTraits(OFXTargetIndex(targetName)).StatementPerTransaction;
     const bool investment =
         std::find(types.begin(), types.end(), quint8(InvestmentAccount)) != types.end();
     bool member[256] = {};

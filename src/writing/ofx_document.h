@@ -34,7 +34,8 @@ QString CannotSaveMessage(); // "Cannot save to this file"
 
 // Appends the message set of one group: the ticked rows whose account's final
 // type is in `types`, in row order, one statement per run of rows of the same
-// account (one per transaction when the target's display name is "Ariett").
+// account (one per transaction for a target whose traits say so, found by its
+// display name).
 // A group without such rows appends nothing.
 void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
                            std::span<const quint8> types, const QString& targetName);

@@ -11,8 +11,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool IsTarget(TOFXTarget target) {
-    return TOFXParser::Options().Target == static_cast<int>(target);
+const TOFXTargetTraits& Traits() {
+    return OFXTargetTraits(TOFXParser::Options().Target);
 }
 
 // The aggregate names of one statement, by group.
@@ -56,7 +56,7 @@ void AddStatus(TOFXLines& lines) {
     lines.AddLine("<STATUS>"_L1);
     lines.AddElement("<CODE>"_L1, "0"_L1);
     lines.AddElement("<SEVERITY>"_L1, "INFO"_L1);
-    if (!IsTarget(TOFXTarget::DominioContabil))
+    if (Traits().StatusMessage)
         lines.AddElement("<MESSAGE>"_L1, "OK"_L1);
     lines.AddLine("</STATUS>"_L1);
 }
@@ -91,16 +91,7 @@ QString CurrencyOf(const TParsedAccount* A) {
 } // namespace
 
 TOFXDateStyle TOFXParser::DateStyle() {
-    switch (static_cast<TOFXTarget>(Options().Target)) {
-    case TOFXTarget::PeachTree:
-        return TOFXDateStyle::DayNoZone;
-    case TOFXTarget::MSMoney99:
-        return TOFXDateStyle::SecondsNoZone;
-    case TOFXTarget::DominioContabil:
-        return TOFXDateStyle::Seconds;
-    default:
-        return TOFXDateStyle::Milliseconds;
-    }
+    return Traits().Dates;
 }
 
 QString TOFXParser::OFXDateToStr(TDate d) {
@@ -165,8 +156,7 @@ void TOFXParser::AddOFXHeader(TOFXLines& OFXLines) {
     AddStatus(OFXLines);
     const TClockReading& now = OFXLines.Moment();
     AddDate(OFXLines, "<DTSERVER>"_L1, ToTDate(now.Date, now.Time));
-    OFXLines.AddElement("<LANGUAGE>"_L1,
-                        IsTarget(TOFXTarget::DominioContabil) ? "POR"_L1 : "ENG"_L1);
+    OFXLines.AddElement("<LANGUAGE>"_L1, QLatin1StringView(Traits().Language));
     OFXLines.AddLine("</SONRS>"_L1);
     OFXLines.AddLine("</SIGNONMSGSRSV1>"_L1);
 }

@@ -6,32 +6,55 @@ namespace ledgrin {
 
 namespace {
 
-// In list order: the position of a name is its TOFXTarget value.
-const std::array<const char16_t*, kOFXTargetCount> kTargetNames = {
-    u"Regular OFX",
-    u"QB Online",
-    u"YNAB",
-    u"iBank",
-    u"Ariett",
-    u"MS Money 99",
-    u"GoDaddy Outright",
-    u"PeachTree",
-    u"Dom\u00EDnio Cont\u00E1bil",
-    u"Xero",
-    u"Simply Accounting",
-};
+constexpr int kNameLimit = 32;
+constexpr int kLongNameLimit = 255;
+
+using enum TOFXDateStyle;
+
+// In list order: the position of a row is its TOFXTarget value.
+// clang-format off
+constexpr std::array<TOFXTargetTraits, kOFXTargetCount> kTargets = {{
+//   target                        name                           dates          NAME            apart  MESSAGE lang   CHECKNUM omitNAME CHECK
+    {TOFXTarget::RegularOFX,       u"Regular OFX",                Milliseconds,  kNameLimit,     false, true,   "ENG", false,   false,   true},
+    {TOFXTarget::QBOnline,         u"QB Online",                  Milliseconds,  kNameLimit,     false, true,   "ENG", false,   false,   true},
+    {TOFXTarget::YNAB,             u"YNAB",                       Milliseconds,  kLongNameLimit, false, true,   "ENG", false,   false,   true},
+    {TOFXTarget::IBank,            u"iBank",                      Milliseconds,  kNameLimit,     false, true,   "ENG", false,   false,   true},
+    {TOFXTarget::Ariett,           u"Ariett",                     Milliseconds,  kNameLimit,     true,  true,   "ENG", false,   false,   true},
+    {TOFXTarget::MSMoney99,        u"MS Money 99",                SecondsNoZone, kNameLimit,     false, true,   "ENG", false,   false,   true},
+    {TOFXTarget::GoDaddyOutright,  u"GoDaddy Outright",           Milliseconds,  kNameLimit,     false, true,   "ENG", false,   false,   true},
+    {TOFXTarget::PeachTree,        u"PeachTree",                  DayNoZone,     kNameLimit,     false, true,   "ENG", false,   false,   true},
+    {TOFXTarget::DominioContabil,  u"Dom\u00EDnio Cont\u00E1bil", Seconds,       kNameLimit,     false, false,  "POR", true,    true,    true},
+    {TOFXTarget::Xero,             u"Xero",                       Milliseconds,  kNameLimit,     false, true,   "ENG", false,   false,   false},
+    {TOFXTarget::SimplyAccounting, u"Simply Accounting",          Milliseconds,  kNameLimit,     false, true,   "ENG", false,   false,   true},
+}};
+// clang-format on
+
+constexpr bool RowsInListOrder() {
+    for (int i = 0; i < kOFXTargetCount; ++i) {
+        if (static_cast<int>(kTargets[i].Target) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInListOrder(), "a target's row sits at its position in the list");
 
 } // namespace
+
+const TOFXTargetTraits& OFXTargetTraits(int index) {
+    if (index < 0 || index >= kOFXTargetCount)
+        return kTargets[0];
+    return kTargets[index];
+}
 
 QString OFXTargetName(int index) {
     if (index < 0 || index >= kOFXTargetCount)
         return QString();
-    return QString::fromUtf16(kTargetNames[index]);
+    return QString::fromUtf16(kTargets[index].Name);
 }
 
 int OFXTargetIndex(const QString& name) {
     for (int i = 0; i < kOFXTargetCount; ++i) {
-        if (name == QStringView(kTargetNames[i]))
+        if (name == QStringView(kTargets[i].Name))
             return i;
     }
     return 0;

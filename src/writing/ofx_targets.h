@@ -1,28 +1,51 @@
 #pragma once
 
+#include "writing/ofx_format.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace ledgrin {
 
 // The target applications, by their position in the target list. The writer
-// compares its Target option with these positions; any other value writes the
-// baseline document, like RegularOFX.
+// looks up the Target option's traits; any other value writes the baseline
+// document, like RegularOFX.
 enum class TOFXTarget : int {
     RegularOFX = 0,
     QBOnline = 1,
-    YNAB = 2, // NAME keeps up to 255 characters
+    YNAB = 2,
     IBank = 3,
-    Ariett = 4,    // one statement per transaction (decided by the display name)
-    MSMoney99 = 5, // dates "YYYYMMDDHHNNSS", no zone
+    Ariett = 4,
+    MSMoney99 = 5,
     GoDaddyOutright = 6,
-    PeachTree = 7,       // dates "YYYYMMDD", no zone
-    DominioContabil = 8, // no MESSAGE, LANGUAGE POR, CHECKNUM everywhere, NAME left out
-    Xero = 9,            // never "CHECK"
+    PeachTree = 7,
+    DominioContabil = 8,
+    Xero = 9,
     SimplyAccounting = 10,
 };
 
 inline constexpr int kOFXTargetCount = 11;
+
+// What a target changes in the document. Regular OFX's row is the baseline;
+// the other rows differ from it only where the application needs it.
+struct TOFXTargetTraits {
+    TOFXTarget Target;
+    const char16_t* Name; // display name, kept in the settings as it is
+    // Every date of the document: "20240301130000.000[-5]" for the baseline,
+    // "20240301130000[-5]", "20240301130000" or "20240301".
+    TOFXDateStyle Dates;
+    int NameLimit;                  // characters NAME keeps (the OFX type is A-32)
+    bool StatementPerTransaction;   // each transaction in a statement of its own
+    bool StatusMessage;             // "<MESSAGE>OK" in the sign-on's and every statement's status
+    const char* Language;           // LANGUAGE of the sign-on
+    bool CheckNumFromDateAndRow;    // every transaction: CHECKNUM "yyyyMMDD" + source row
+    bool NameLeftOutWhenMemoBegins; // no NAME when the memo begins with it
+    bool ChecksAreCheck;            // a debit with a check number has TRNTYPE "CHECK"
+};
+
+// The traits of the target at index; an index outside the list gives Regular
+// OFX's.
+const TOFXTargetTraits& OFXTargetTraits(int index);
 
 // The display name of a target ("Regular OFX", …, "Simply Accounting"); empty
 // outside the list.

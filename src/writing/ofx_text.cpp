@@ -241,13 +241,4 @@ QStringView CutOFXText(QStringView text, qsizetype limit) {
     return text.first(cut);
 }
 
-QString UpperASCII(QStringView text) {
-    QString upper = text.toString();
-    for (QChar& ch : upper) {
-        if (ch.unicode() >= u'a' && ch.unicode() <= u'z')
-            ch = QChar(ch.unicode() - (u'a' - u'A'));
-    }
-    return upper;
-}
-
 } // namespace ledgrin

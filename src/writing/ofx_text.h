@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/text.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -57,23 +59,5 @@ QString ReduceToASCII(QStringView text);
 // The first `limit` UTF-16 units of an escaped text, cut shorter where the cut
 // would split a surrogate pair or an entity made by EscapeOFXText.
 QStringView CutOFXText(QStringView text, qsizetype limit);
-
-// a-z upper-cased; everything else unchanged.
-QString UpperASCII(QStringView text);
-
-} // namespace ledgrin
-
-namespace ledgrin {
-
-// TrimText (model/text.h) on a view: drops leading and trailing codes up to 32.
-inline QStringView TrimView(QStringView text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
-        ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
-        --last;
-    return text.sliced(first, last - first);
-}
 
 } // namespace ledgrin

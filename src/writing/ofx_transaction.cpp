@@ -14,8 +14,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // OFX limits of the element values the source fills.
-constexpr qsizetype kNameLimit = 32;
-constexpr qsizetype kLongNameLimit = 255;
 constexpr qsizetype kMemoLimit = 255;
 constexpr qsizetype kFitidLimit = 255;
 constexpr qsizetype kRefnumLimit = 32;
@@ -31,10 +29,6 @@ bool IsWesternEncoding(const QString& encoding) {
     constexpr char16_t kWestern[] = u"Western";
     constexpr qsizetype kLength = std::size(kWestern) - 1;
     return encoding.size() == kLength && std::equal(kWestern, kWestern + kLength, encoding.utf16());
-}
-
-bool IsTarget(TOFXTarget target) {
-    return TOFXParser::Options().Target == static_cast<int>(target);
 }
 
 // Name or memo as finally written. `text` is the transaction's own text: it
@@ -99,7 +93,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
     }
     const TOFXOptions& options = TOFXParser::Options();
     const bool western = IsWesternEncoding(options.Encoding);
-    const bool dominio = IsTarget(TOFXTarget::DominioContabil);
+    const TOFXTargetTraits& target = OFXTargetTraits(options.Target);
     const double amount = T->OutputAmount();
 
     if (investment)
@@ -111,7 +105,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
     QLatin1StringView type = "DEBIT"_L1;
     if (amount > 0)
         type = "CREDIT"_L1;
-    else if (isCheck && !IsTarget(TOFXTarget::Xero))
+    else if (isCheck && target.ChecksAreCheck)
         type = "CHECK"_L1;
     lines.AddElement("<TRNTYPE>"_L1, type);
 
@@ -130,8 +124,8 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
             T->SetCheckNum(checkCleaned.toString());
     }
 
-    const qsizetype nameLimit = IsTarget(TOFXTarget::YNAB) ? kLongNameLimit : kNameLimit;
-    const QStringView name = FinalText(T->MappedPayee(), nameLimit, western, lines.NameScratch);
+    const QStringView name =
+        FinalText(T->MappedPayee(), target.NameLimit, western, lines.NameScratch);
     const QStringView memo = FinalText(T->Memo(), kMemoLimit, western, lines.MemoScratch);
 
     // FITID: the source's own reference when it has one.
@@ -158,7 +152,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
                 .View());
     }
 
-    if (dominio) {
+    if (target.CheckNumFromDateAndRow) {
         TShortText<40> check;
         const auto day = FormatOFXDay(T->Date());
         std::memcpy(check.Text, day.Text, day.Length);
@@ -179,7 +173,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
     }
 
     // Name and memo are final: trimmed, without markup or control characters.
-    if (!name.isEmpty() && !(dominio && memo.startsWith(name)))
+    if (!name.isEmpty() && !(target.NameLeftOutWhenMemoBegins && memo.startsWith(name)))
         lines.AddElement("<NAME>"_L1, name);
     if (!memo.isEmpty())
         lines.AddElement("<MEMO>"_L1, memo);

@@ -157,7 +157,28 @@ TEST(TextLines, LinesSplitBeforeDecodingMatchTheWholeText) {
     EXPECT_EQ(Decode(mark + mark + "x"), QStringList({QChar(0xFEFF) + QStringLiteral("x")}));
 }
 
-TEST(TextLines, CorpusTwinsInTwoEncodingsReadAlike) {
+// A French bank's export saved as Windows-1252, as UTF-8 and as UTF-8 with a
+// byte-order mark (tests/fixtures/banks): the same lines from each.
+TEST(TextLines, TwinsInThreeEncodingsReadAlike) {
+    const QString dir = test::sourceDir() + "/tests/fixtures/banks/";
+    QStringList cp1252, utf8, bom;
+    ASSERT_EQ(
+        ReadStatementTextFile(dir + "fr-libelle-montant.cp1252.csv", TInputEncoding::Auto, cp1252),
+        TTextReadError::None);
+    ASSERT_EQ(
+        ReadStatementTextFile(dir + "fr-libelle-montant.utf8.csv", TInputEncoding::Auto, utf8),
+        TTextReadError::None);
+    ASSERT_EQ(
+        ReadStatementTextFile(dir + "fr-libelle-montant.utf8-bom.csv", TInputEncoding::Auto, bom),
+        TTextReadError::None);
+    EXPECT_EQ(Show(cp1252), Show(utf8));
+    EXPECT_EQ(Show(bom), Show(utf8));
+    ASSERT_EQ(utf8.size(), 6);
+    EXPECT_EQ(utf8.first(), QStringLiteral("Date;Libellé;Montant"));
+    EXPECT_TRUE(utf8.last().contains(QStringLiteral("2€ par mois"))) << utf8.last().toStdString();
+}
+
+TEST(TextLines, SharedCorpusTwinsInTwoEncodingsReadAlike) {
     const QString shared = test::sharedDir();
     if (shared.isEmpty())
         GTEST_SKIP() << "../shared is absent";

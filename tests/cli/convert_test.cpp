@@ -19,8 +19,8 @@ namespace {
 
 class Convert : public LedgrinProcessTest {
 protected:
-    // Runs ofx-validate (or, without ../shared, ofxdump) and reads the file back
-    // with ofxparse.
+    // Runs the OFX check (or, without its tools, ofxdump) and reads the file
+    // back with ofxparse.
     OfxReadBack Check(const QString& ofx) {
         EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
         if (OfxToolsAvailable())
@@ -226,7 +226,31 @@ TEST_F(Convert, EncodingsOfTheSameStatement) {
     }
 }
 
-TEST_F(Convert, CorpusTwinsInTwoEncodingsGiveTheSamePayees) {
+// One French statement saved as Windows-1252 and as UTF-8 (tests/fixtures/banks).
+TEST_F(Convert, TwinsInTwoEncodingsGiveTheSamePayees) {
+    const QString dir = sourceDir() + "/tests/fixtures/banks/";
+    ASSERT_EQ(Run({"--encoding", "Unicode", dir + "fr-libelle-montant.cp1252.csv", Path("a.ofx")})
+                  .ExitCode,
+              0);
+    ASSERT_EQ(
+        Run({"--encoding", "Unicode", dir + "fr-libelle-montant.utf8.csv", Path("b.ofx")}).ExitCode,
+        0);
+    const OfxReadBack a = Check(Path("a.ofx"));
+    const OfxReadBack b = Check(Path("b.ofx"));
+    ASSERT_EQ(CountTransactions(a), 5);
+    ASSERT_EQ(CountTransactions(b), 5);
+    for (qsizetype i = 0; i < 5; ++i) {
+        const OfxTransaction& x = a.Accounts.first().Transactions.at(i);
+        const OfxTransaction& y = b.Accounts.first().Transactions.at(i);
+        EXPECT_EQ(x.Payee, y.Payee);
+        EXPECT_EQ(x.Memo, y.Memo);
+        EXPECT_EQ(x.Amount, y.Amount);
+    }
+    EXPECT_TRUE(a.Accounts.first().Transactions.at(4).Memo.contains(QStringLiteral("€")) ||
+                a.Accounts.first().Transactions.at(4).Payee.contains(QStringLiteral("€")));
+}
+
+TEST_F(Convert, SharedCorpusTwinsInTwoEncodingsGiveTheSamePayees) {
     const QString shared = sharedDir();
     if (shared.isEmpty())
         GTEST_SKIP() << "../shared is absent";

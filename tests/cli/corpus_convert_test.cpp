@@ -126,7 +126,7 @@ TEST_P(CorpusConvert, ConvertsToAFileRealClientsRead) {
     EXPECT_GT(CountTransactions(read), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CorpusConvert, testing::ValuesIn(kCorpus),
+INSTANTIATE_TEST_SUITE_P(SharedCorpus, CorpusConvert, testing::ValuesIn(kCorpus),
                          [](const testing::TestParamInfo<TCorpusFile>& info) {
                              std::string name;
                              for (const char* p = info.param.Path; *p; ++p)

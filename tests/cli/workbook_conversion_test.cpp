@@ -47,7 +47,7 @@ QStringList Amounts(const OfxReadBack& read) {
 
 class WorkbookConversion : public LedgrinProcessTest {
 protected:
-    // Runs ofx-validate and reads the file back with ofxparse; empty without the tools.
+    // Runs the OFX check and reads the file back with ofxparse; empty without the tools.
     OfxReadBack Check(const QString& ofx) {
         EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
         if (!OfxToolsAvailable())
@@ -212,7 +212,7 @@ TEST_F(WorkbookConversion, PreviewAndShowMappingReadWorkbooks) {
 // The real workbooks of the shared corpus. Where the column recognition cannot
 // find a statement's amount column, the rows still convert (with amount 0) and
 // the case says why; the sheet text itself is checked by the reading tests.
-TEST_F(WorkbookConversion, RealBankWorkbooksConvert) {
+TEST_F(WorkbookConversion, SharedRealBankWorkbooksConvert) {
     const QString shared = sharedDir();
     if (shared.isEmpty())
         GTEST_SKIP() << "../shared is absent";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace ledgrin;
 
 namespace {
@@ -208,5 +210,24 @@ TEST(CodePage, DetectsByteOrderMarks) {
         EXPECT_EQ(mark, c.mark);
         EXPECT_EQ(ByteOrderMarkLength(mark), c.length);
         EXPECT_STREQ(ByteOrderMarkCharset(mark), c.charset);
+    }
+}
+
+// IsAsciiBytes reads eight bytes at a time and checks every 64: one high byte
+// anywhere (first, last, across a block edge) must be found as the byte-wise
+// loop finds it.
+TEST(CodePage, AsciiCheckAgreesWithItsReference) {
+    std::mt19937 random(23);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes(int(random() % 200), 'a');
+        for (char& b : bytes)
+            b = char(random() % 0x80);
+        if (random() % 2 && !bytes.isEmpty())
+            bytes[random() % bytes.size()] = char(0x80 + random() % 0x80);
+        const int offset = int(random() % 8); // views that start anywhere in a word
+        const QByteArrayView view =
+            QByteArrayView(bytes).sliced(qMin<qsizetype>(offset, bytes.size()));
+        SCOPED_TRACE(testing::Message() << "case " << i << ", " << view.size() << " bytes");
+        ASSERT_EQ(ledgrin::IsAsciiBytes(view), ledgrin::IsAsciiBytesReference(view));
     }
 }

@@ -215,9 +215,10 @@ TEST(AmountHelper, SurvivesHostileText) {
 }
 
 // Plain amounts (a minus, digits, dots and commas) are read without the general
-// clean-up. A leading blank takes a text the general way (the clean-up trims it),
-// so both ways must agree on every such text, strict or not, for either decimal
-// separator.
+// clean-up: the shortcut must agree with the general reading alone
+// (TryStrToAmountReference) on every text, strict or not, for either decimal
+// separator. The texts are plain spellings and near misses the shortcut must
+// hand on: a plus, blanks, a second minus, currency marks, other digits.
 TEST(AmountHelper, PlainAmountShortcutAgreesWithTheGeneralReading) {
     QStringList texts = {"-4.85",
                          "2741,07",
@@ -254,6 +255,13 @@ TEST(AmountHelper, PlainAmountShortcutAgreesWithTheGeneralReading) {
         }
         texts.append(text);
     }
+    const char16_t nearMisses[] = {u'+', u' ', u'-', u'$', u'(', u')', u'E', u'\'', 0xA0, 0x0661};
+    for (int i = 0; i < 5000; ++i) {
+        QString text = texts.at(qsizetype(random() % texts.size()));
+        text.insert(qsizetype(random() % (text.size() + 1)),
+                    QChar(nearMisses[random() % std::size(nearMisses)]));
+        texts.append(text);
+    }
     for (const QChar decimal : {QChar(u'.'), QChar(u',')}) {
         for (const bool strict : {false, true}) {
             for (const QString& text : texts) {
@@ -261,8 +269,7 @@ TEST(AmountHelper, PlainAmountShortcutAgreesWithTheGeneralReading) {
                              QString(decimal).toStdString());
                 double plain = -1, general = -1;
                 const bool isPlain = TryStrToAmount(text, plain, strict, decimal);
-                ASSERT_EQ(isPlain,
-                          TryStrToAmount(QLatin1Char(' ') + text, general, strict, decimal));
+                ASSERT_EQ(isPlain, TryStrToAmountReference(text, general, strict, decimal));
                 ASSERT_EQ(plain, general);
                 ASSERT_EQ(std::signbit(plain), std::signbit(general));
             }

@@ -566,7 +566,7 @@ const TUnreadable kUnreadable[] = {
      "rejects it: every amount comes out positive"},
 };
 
-class CorpusReading : public ::testing::Test {
+class SharedCorpusReading : public ::testing::Test {
 protected:
     void SetUp() override {
         corpus = test::sharedDir();
@@ -618,7 +618,7 @@ protected:
     QList<TParsedTransaction*> transactions;
 };
 
-TEST_F(CorpusReading, ColumnsAndRowsOfEveryReadableFile) {
+TEST_F(SharedCorpusReading, ColumnsAndRowsOfEveryReadableFile) {
     for (const TCorpusFile& f : kReadable) {
         SCOPED_TRACE(f.path);
         const int count = load(f.path, f.charset, f.dateOrder);
@@ -641,7 +641,7 @@ TEST_F(CorpusReading, ColumnsAndRowsOfEveryReadableFile) {
     }
 }
 
-TEST_F(CorpusReading, UnreadableFilesLoadWithoutHarm) {
+TEST_F(SharedCorpusReading, UnreadableFilesLoadWithoutHarm) {
     for (const TUnreadable& f : kUnreadable) {
         SCOPED_TRACE(std::string(f.path) + ": " + f.reason);
         const int count = load(f.path, f.charset, u"M/D/Y");
@@ -651,7 +651,7 @@ TEST_F(CorpusReading, UnreadableFilesLoadWithoutHarm) {
 }
 
 // A corpus file added later must be looked at and put into one of the tables.
-TEST_F(CorpusReading, EveryStatementFileIsAccountedFor) {
+TEST_F(SharedCorpusReading, EveryStatementFileIsAccountedFor) {
     std::set<QString> known;
     for (const TCorpusFile& f : kReadable)
         known.insert(QString::fromUtf8(f.path));

@@ -1,15 +1,19 @@
+#include "reading/column_roles.h"
 #include "reading/csv_config.h"
 #include "reading/csv_config_file.h"
 #include "reading/date_helper.h"
 
+#include "support/profile_compare.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace ledgrin;
+using ledgrin::test::SameProfile;
 
 namespace {
 
@@ -129,9 +133,49 @@ TEST(CSVConfig, DefaultsAndResets) {
     expected.StartLine = 7;
     expected.CFieldSeparator = u';';
     expected.CDateFormat = "d/m/y";
-    EXPECT_TRUE(target == expected);
+    EXPECT_TRUE(SameProfile(target, expected));
     ResetCSVConfigColumns(target, target); // source and target the same record
-    EXPECT_TRUE(target == expected);
+    EXPECT_TRUE(SameProfile(target, expected));
+}
+
+// The role table is the one list of a mapping's fields: the profile reader
+// and writer and recognition loop over it, so a field it misses is never
+// stored or read again.
+TEST(ColumnRoles, TheTableHoldsEveryTextFieldOnce) {
+    EXPECT_EQ(ColumnRoles().size(), std::size(kTextMembers));
+    for (Column member : kTextMembers) {
+        int rows = 0;
+        for (const TColumnRoleRow& row : ColumnRoles())
+            rows += row.Field == member ? 1 : 0;
+        EXPECT_EQ(rows, 1) << "a text field of TCSVConfig has " << rows << " rows";
+    }
+    QSet<QString> keys;
+    for (const TColumnRoleRow& row : ColumnRoles()) {
+        SCOPED_TRACE(row.ProfileKey);
+        EXPECT_FALSE(keys.contains(QLatin1String(row.ProfileKey)));
+        keys.insert(QLatin1String(row.ProfileKey));
+        EXPECT_EQ(&ColumnRoleRow(row.Role), &row);
+    }
+    // the output values name no column: recognition never sees them
+    EXPECT_EQ(RolesInRecognitionOrder().size(), ColumnRoles().size() - 5);
+    EXPECT_EQ(RolesInRecognitionOrder().front(), TColumnRole::Date);
+    EXPECT_EQ(RolesInRecognitionOrder().back(), TColumnRole::Ticker);
+}
+
+TEST(ColumnRoles, ProfileComparisonNamesWhatDiffers) {
+    TCSVConfig expected = defaults();
+    expected.DateField = "Date";
+    TCSVConfig actual = expected;
+    EXPECT_TRUE(SameProfile(actual, expected));
+    actual.DateField = "Datum";
+    actual.CFieldSeparator = u';';
+    const testing::AssertionResult result = SameProfile(actual, expected);
+    EXPECT_FALSE(result);
+    const std::string message = result.message();
+    EXPECT_NE(message.find("DATE: \"Datum\" where \"Date\" was expected"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("FIELDSEPARATOR: \";\""), std::string::npos) << message;
+    EXPECT_EQ(message.find("MEMO"), std::string::npos) << message;
 }
 
 TEST(CSVConfig, MappedColumnNamesInRecognitionOrder) {
@@ -213,7 +257,7 @@ TEST(CSVConfig, ReadsProfileLines) {
         TCSVConfig expected = defaults();
         c.expect(expected);
         const TCSVConfig got = read(c.lines);
-        EXPECT_TRUE(got == expected);
+        EXPECT_TRUE(SameProfile(got, expected));
         EXPECT_EQ(got.DateField, expected.DateField);
         EXPECT_EQ(got.NameField, expected.NameField);
         EXPECT_EQ(got.StartLine, expected.StartLine);
@@ -323,7 +367,7 @@ TEST(CSVConfig, RoundTripsEveryStoredField) {
         TCSVConfig expected = config;
         expected.ReadyWithoutReview = false;
         expected.CDateFormat = defaults().CDateFormat;
-        EXPECT_TRUE(back == expected);
+        EXPECT_TRUE(SameProfile(back, expected));
         for (Column member : kTextMembers)
             EXPECT_EQ(back.*member, config.*member);
     }
@@ -391,10 +435,10 @@ TEST(CSVConfig, SavesAndLoadsFiles) {
     ASSERT_TRUE(SaveCSVConfigFile(path, config, &error)) << error.toStdString(); // replaces
     TCSVConfig loaded;
     ASSERT_TRUE(LoadCSVConfigFile(path, loaded));
-    EXPECT_TRUE(loaded == config);
+    EXPECT_TRUE(SameProfile(loaded, config));
 
     EXPECT_FALSE(LoadCSVConfigFile(dir.filePath("missing.csvmap"), loaded));
-    EXPECT_TRUE(loaded == defaults());
+    EXPECT_TRUE(SameProfile(loaded, defaults()));
     EXPECT_FALSE(SaveCSVConfigFile(dir.filePath("no/such/folder/x.csvmap"), config, &error));
     EXPECT_FALSE(error.isEmpty());
 }

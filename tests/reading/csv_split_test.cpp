@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using ledgrin::SplitCSVLine;
 
 namespace {
@@ -187,5 +189,31 @@ TEST(SplitCSVLine, StopsAfterTheCellsAsked) {
         // The first cells are those of the whole split.
         const QStringList whole = SplitCSVLine(QString::fromUtf8(c.line), u',');
         EXPECT_EQ(fields, whole.mid(0, fields.size()));
+    }
+}
+
+// The block scans against the plain loops, on random lines of every length
+// around the block size, from every start, with breaks (and near misses such
+// as U+00A1 and U+C2A1) anywhere in a block.
+TEST(SplitCSVLine, BlockScansAgreeWithThePlainLoops) {
+    const char16_t alphabet[] = {u'a',   u'a',   u'a',   u'1', u',', u';', u'\t',  u'"',  0x00A0,
+                                 0xC2A0, 0x00A1, 0xC2A1, u'/', u'-', u'.', 0x2010, 0xFF0F};
+    std::mt19937 random(29);
+    for (int i = 0; i < 20000; ++i) {
+        QString line;
+        const int length = int(random() % 70);
+        const bool sparse = random() % 2; // most lines: long runs without a break
+        for (int k = 0; k < length; ++k)
+            line +=
+                QChar(sparse && random() % 16 ? u'a' : alphabet[random() % std::size(alphabet)]);
+        for (const QChar separator : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
+            const qsizetype from = qsizetype(random() % (line.size() + 2));
+            SCOPED_TRACE(testing::Message()
+                         << "line " << i << " '" << line.toStdString() << "' from " << from);
+            ASSERT_EQ(ledgrin::FindCellBreak(line, from, separator),
+                      ledgrin::FindCellBreakReference(line, from, separator));
+        }
+        ASSERT_EQ(ledgrin::HasSlashOrHyphen(line), ledgrin::HasSlashOrHyphenReference(line))
+            << line.toStdString();
     }
 }

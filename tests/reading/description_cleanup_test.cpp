@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace ledgrin;
 
 TEST(DescriptionCleanup, ExtractCheckNumber) {
@@ -189,4 +191,48 @@ TEST(DescriptionCleanup, ListsKeepTheirOrder) {
     EXPECT_EQ(prefixes.last(), "REF");
     EXPECT_LT(prefixes.indexOf("POS PURCHASE RECORD NO"), prefixes.indexOf("POS PURCHASE"));
     EXPECT_EQ(CheckKeywords(), QStringList({"CHECK", "CHEQUE", "CHQ", "CHK"}));
+}
+
+// Descriptions below U+0100 take the shortcut (ASCII letter case only, the
+// words found in one pass); the reference takes every text the general way.
+// Random descriptions made of the lists' own phrases and words, in any letter
+// case, glued or apart, with dates, numbers, '#' and Latin-1 letters, must give
+// the same payee both ways.
+TEST(DescriptionCleanup, PayeeShortcutAgreesWithTheGeneralWay) {
+    QStringList pieces;
+    for (const QStringList* list : {&PayeePrefixes(), &DescriptionNoisePhrases(),
+                                    &PayeeNoiseWords(), &PayeeNoiseWordsAfterPurchase()})
+        pieces += *list;
+    pieces +=
+        {"ACME",   "Corner Shop", "PURCHASES",  "purchase",   "AT ",          "#",
+         "0412",   "12:31",       "13/05/2020", "05.01.2024", "M\u00DCNCHEN", "caf\u00E9",
+         "\u00FF", "\u00B5",      ",",          "-",          "  ",           "LOAN PAYMENT NO",
+         "*",      "CHECK 1042",  "REF"};
+    std::mt19937 random(31);
+    auto anyCase = [&random](QString piece) {
+        switch (random() % 3) {
+        case 0:
+            return piece.toLower();
+        case 1:
+            return piece;
+        default:
+            for (QChar& c : piece)
+                if (random() % 2)
+                    c = c.toLower();
+            return piece;
+        }
+    };
+    for (int i = 0; i < 4000; ++i) {
+        QString description;
+        const int count = 1 + int(random() % 6);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0 && random() % 4)
+                description += u' ';
+            description += anyCase(pieces.at(qsizetype(random() % pieces.size())));
+        }
+        SCOPED_TRACE(testing::Message()
+                     << "description " << i << ": '" << description.toStdString() << "'");
+        ASSERT_EQ(ExtractPayeeFromDescription(description),
+                  ExtractPayeeFromDescriptionReference(description));
+    }
 }

@@ -37,7 +37,7 @@ QStringList readLines(const QString& path) {
 
 } // namespace
 
-TEST(SourceTextCorpus, ReadsRealExports) {
+TEST(SourceTextCorpus, ReadsTheSharedCorpusExports) {
     const QString corpus = test::sharedDir() + "/corpus/";
     if (test::sharedDir().isEmpty() || !QFile::exists(corpus))
         GTEST_SKIP() << "no shared corpus";

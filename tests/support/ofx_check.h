@@ -1,10 +1,13 @@
 #pragma once
 
-// Real OFX clients as test peers: the shared ofx-validate tool (lint, strict
-// DTD check, libofx's ofxdump, Python's ofxparse) and a read-back of a file
-// with ofxparse, so tests compare what an importer understood.
+// Real OFX clients as test peers, and a read-back of a file with ofxparse, so
+// tests compare what an importer understood. The project's own check runs the
+// lint of ofx_lint.h, OpenSP's onsgmls against libofx's OFX DTD, libofx's
+// ofxdump and Python's ofxparse (Debian packages opensp, ofx,
+// python3-ofxparse); when ../shared is beside the project its ofx-validate
+// runs as well.
 //
-//   if (!ledgrin::test::OfxToolsAvailable()) GTEST_SKIP() << "no ../shared";
+//   if (!ledgrin::test::OfxToolsAvailable()) GTEST_SKIP() << "no OFX tools";
 //   EXPECT_TRUE(ledgrin::test::OfxValidates(path));
 //   const auto read = ledgrin::test::ReadOfx(path);
 
@@ -17,12 +20,14 @@
 
 namespace ledgrin::test {
 
-// ../shared/tools/ofx-validate and /usr/bin/python3 are both there.
+// onsgmls, ofxdump, libofx's DTD and /usr/bin/python3 with ofxparse are there.
+bool OwnOfxCheckAvailable();
+// The own check or ../shared/tools/ofx-validate can run.
 bool OfxToolsAvailable();
 
-// How strictly ofx-validate runs.
+// How strictly the checks run.
 struct OfxValidation {
-    // NAME may hold 255 characters (LONG_NAME=1), for a target that writes them.
+    // NAME may hold 255 characters, for a target that writes them.
     bool LongNames = false;
     // Leave libofx out (OFXDUMP_MAX=0): it reads every USASCII charset but 1252
     // and 8859-1 as Windows-1252, so a Shift_JIS (932) document fails in its
@@ -30,7 +35,8 @@ struct OfxValidation {
     bool SkipLibofx = false;
 };
 
-// Runs ofx-validate on the file. Success, or failure with the tool's full report.
+// Runs the own check and, when ../shared is there, ofx-validate on the file.
+// Success, or failure with every fault found.
 testing::AssertionResult OfxValidates(const QString& file, OfxValidation how = {});
 
 // What ofxparse read from one transaction.

@@ -44,7 +44,7 @@ void WriteSettings(const QString& configHome, const QStringList& mainLines,
 // Writes the profile file name.csvmap into the profiles folder below configHome.
 void WriteProfile(const QString& configHome, const QString& name, const QStringList& lines);
 
-// libofx's ofxdump reads the file without an error (for when ofx-validate,
+// libofx's ofxdump reads the file without an error (for when the OFX check,
 // which runs it too, is not there).
 testing::AssertionResult OfxdumpAccepts(const QString& file);
 

@@ -14,6 +14,12 @@ QString binaryDir() {
 }
 
 QString sharedDir() {
+    // LEDGRIN_SHARED_DIR names another folder, or (set but empty) none: a run
+    // as a fresh clone without ../shared would have, in the same build.
+    if (qEnvironmentVariableIsSet("LEDGRIN_SHARED_DIR")) {
+        const QString chosen = qEnvironmentVariable("LEDGRIN_SHARED_DIR");
+        return chosen.isEmpty() || !QFileInfo(chosen).isDir() ? QString() : QDir::cleanPath(chosen);
+    }
     // ../shared beside the project; a git worktree one or two folders further down
     // (wt/<name>) finds the same folder beside its parents.
     QDir dir(sourceDir());

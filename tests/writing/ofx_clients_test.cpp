@@ -1,5 +1,5 @@
-// Every target and encoding against real OFX clients: the shared validator
-// (lint, strict DTD, libofx) must accept the file and Python's ofxparse must
+// Every target and encoding against real OFX clients: the OFX check (lint,
+// strict DTD, libofx) must accept the file and Python's ofxparse must
 // read back the same transactions, amounts and dates. The statement holds the
 // hard cases: checks, splits, empty payees, ampersands, markup, control
 // characters, long texts and characters outside every code page.
@@ -101,7 +101,7 @@ protected:
 
 TEST_P(Clients, AcceptAndReadBackTheStatement) {
     if (!OfxToolsAvailable())
-        GTEST_SKIP() << "../shared/tools not present";
+        GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     const Variant& v = GetParam();
     TOFXParser::SetOFXVersion(static_cast<int>(v.target));
     TOFXParser::SetEncoding(QString::fromLatin1(v.encoding));
@@ -113,7 +113,8 @@ TEST_P(Clients, AcceptAndReadBackTheStatement) {
     ASSERT_TRUE(SaveOFXFile(file, rows_, OFXTargetName(static_cast<int>(v.target))));
     const bool japanese = QLatin1StringView(v.encoding) == "Japanese"_L1;
     EXPECT_TRUE(
-        OfxValidates(file, {.LongNames = v.target == TOFXTarget::YNAB, .SkipLibofx = japanese}));
+        OfxValidates(file, {.LongNames = OFXTargetTraits(static_cast<int>(v.target)).NameLimit > 32,
+                            .SkipLibofx = japanese}));
 
     const OfxReadBack read = ReadOfx(file);
     ASSERT_TRUE(read.Ok()) << read.Error.toStdString();

@@ -143,7 +143,7 @@ TEST_F(Document, WorkedExampleCreditCardStatement) {
 
 TEST_F(Document, SavedFileIsAcceptedAndReadBackByRealClients) {
     if (!OfxToolsAvailable())
-        GTEST_SKIP() << "../shared/tools not present";
+        GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     TParsedAccount* account = MakeAccount(ChequingAccount, "1234-5678", 1254.80);
     Add(account, Day(2018, 11, 1), -45.20, "Corner Grocery", "Card purchase 0412");
     Add(account, Day(2018, 11, 3), 1500.00, "Payroll")->SetReference("TX778812");
@@ -469,7 +469,7 @@ TEST_F(Document, SaveReplacesAFileAndFailsWithTheMessage) {
 
 TEST_F(Document, NothingToWriteStillMakesAValidDocument) {
     if (!OfxToolsAvailable())
-        GTEST_SKIP() << "../shared/tools not present";
+        GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     Add(MakeAccount(ChequingAccount, "A"), Day(2018, 11, 3), -1, "P");
     rows_.last().Ticked = false;
     QStringList expected = kHeaderAndSignOn;

@@ -90,6 +90,59 @@ TEST(OFXTargets, ListOrderAndLookup) {
     EXPECT_EQ(static_cast<int>(TOFXTarget::DominioContabil), 8);
 }
 
+// Each target differs from Regular OFX in exactly what its application needs;
+// a row that changes one trait too many shows here by name.
+TEST(OFXTargets, EachDiffersFromTheBaselineOnlyInItsTraits) {
+    auto differences = [](const TOFXTargetTraits& t) {
+        const TOFXTargetTraits& base = OFXTargetTraits(0);
+        QStringList names;
+        if (t.Dates != base.Dates)
+            names << "dates";
+        if (t.NameLimit != base.NameLimit)
+            names << QStringLiteral("NAME %1").arg(t.NameLimit);
+        if (t.StatementPerTransaction != base.StatementPerTransaction)
+            names << "statement per transaction";
+        if (t.StatusMessage != base.StatusMessage)
+            names << "no MESSAGE";
+        if (QLatin1StringView(t.Language) != QLatin1StringView(base.Language))
+            names << QString::fromLatin1(t.Language);
+        if (t.CheckNumFromDateAndRow != base.CheckNumFromDateAndRow)
+            names << "CHECKNUM from date and row";
+        if (t.NameLeftOutWhenMemoBegins != base.NameLeftOutWhenMemoBegins)
+            names << "NAME left out";
+        if (t.ChecksAreCheck != base.ChecksAreCheck)
+            names << "never CHECK";
+        return names;
+    };
+    const QStringList expected[kOFXTargetCount] = {
+        {},                            // Regular OFX
+        {},                            // QB Online
+        {"NAME 255"},                  // YNAB
+        {},                            // iBank
+        {"statement per transaction"}, // Ariett
+        {"dates"},                     // MS Money 99
+        {},                            // GoDaddy Outright
+        {"dates"},                     // PeachTree
+        {"dates", "no MESSAGE", "POR", "CHECKNUM from date and row", "NAME left out"}, // Domínio
+        {"never CHECK"},                                                               // Xero
+        {}, // Simply Accounting
+    };
+    for (int i = 0; i < kOFXTargetCount; ++i) {
+        SCOPED_TRACE(OFXTargetName(i).toStdString());
+        EXPECT_EQ(static_cast<int>(OFXTargetTraits(i).Target), i);
+        EXPECT_EQ(differences(OFXTargetTraits(i)), expected[i]);
+    }
+    EXPECT_EQ(OFXTargetTraits(static_cast<int>(TOFXTarget::MSMoney99)).Dates,
+              TOFXDateStyle::SecondsNoZone);
+    EXPECT_EQ(OFXTargetTraits(static_cast<int>(TOFXTarget::PeachTree)).Dates,
+              TOFXDateStyle::DayNoZone);
+    EXPECT_EQ(OFXTargetTraits(static_cast<int>(TOFXTarget::DominioContabil)).Dates,
+              TOFXDateStyle::Seconds);
+    // outside the list: the baseline, as a writer that runs before the list is filled
+    EXPECT_EQ(OFXTargetTraits(-1).Target, TOFXTarget::RegularOFX);
+    EXPECT_EQ(OFXTargetTraits(kOFXTargetCount).Target, TOFXTarget::RegularOFX);
+}
+
 TEST(OFXEncodings, ListHeaderLinesAndFallback) {
     EXPECT_EQ(OFXEncodingNames(), QStringList({"Western", "Unicode", "Hebrew", "Japanese"}));
     struct Case {
