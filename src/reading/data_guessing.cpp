@@ -245,6 +245,23 @@ void preferBalanceProvenAmount(const QList<QStringList>& rows, const QStringList
         config.BalanceField = names.at(proof.Balance);
 }
 
+// 'Date,Description,Amount,Transaction Type' again below the rows (exports that
+// join several sheets or pages): the header repeated, not data. Its 'Transaction
+// Type' cell would otherwise reject the indicator column as holding no debit/credit
+// marks.
+bool repeatsHeader(const QStringList& cells, const QStringList& names) {
+    qsizetype same = 0;
+    for (qsizetype c = 0; c < names.size() && c < cells.size(); ++c) {
+        const QString cell = TrimText(cells.at(c));
+        if (cell.isEmpty())
+            continue;
+        if (cell.compare(TrimText(names.at(c)), Qt::CaseInsensitive) != 0)
+            return false;
+        ++same;
+    }
+    return same >= 2;
+}
+
 } // namespace
 
 bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
@@ -269,6 +286,8 @@ bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
         SplitCSVLine(line, cells, config.CFieldSeparator, kMaxRecognitionCells);
         while (cells.size() < names.size())
             cells.append(QString());
+        if (config.CHasHeader && repeatsHeader(cells, names))
+            continue;
         if (!config.CHasHeader && rows.size() < kBalanceRowsLooked)
             rows.append(amountSizedCells(cells));
         if (!allRoles && guesser.readRow(cells)) {

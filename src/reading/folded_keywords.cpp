@@ -50,6 +50,8 @@ const Words kPayee = {
     {u"Zahlungspflichtiger"},
     {u"Partnername"},
     {u"Partner név"},
+    {u"Ellenoldali név"},
+    {u"Partner neve"},
     {u"Nazwa kontrahenta"},
     {u"Nazwa odbiorcy"},
     {u"Nazwa", true},
@@ -105,13 +107,13 @@ const Words kMemo = {
     {u"Remarque"},
 };
 
-// Booking dates, asked only after the literal date words found nothing, so an
+// Booking and transaction dates, asked only after the literal date words found nothing, so an
 // exact value-date header still wins.
 const Words kBookingDate = {
-    {u"Buchungstag"},      {u"Buchung", true},    {u"Boekingsdatum"},    {u"Boekdatum"},
-    {u"Data operacji"},    {u"Data księgowania"}, {u"Datum zaúčtování"}, {u"Datum transakce"},
-    {u"Könyvelés dátuma"}, {u"Bokföringsdag"},    {u"Bogføringsdato"},   {u"Data contabile"},
-    {u"Data operazione"},  {u"Wertstellung"},     {u"Booked"},
+    {u"Buchungstag"},          {u"Buchung", true},    {u"Boekingsdatum"},    {u"Boekdatum"},
+    {u"Data operacji"},        {u"Data księgowania"}, {u"Datum zaúčtování"}, {u"Datum transakce"},
+    {u"Tranzakció időpontja"}, {u"Könyvelés dátuma"}, {u"Bokföringsdag"},    {u"Bogføringsdato"},
+    {u"Data contabile"},       {u"Data operazione"},  {u"Wertstellung"},     {u"Booked"},
 };
 
 // Headers of a debit/credit indicator column ('D/C' folds to DC).
@@ -236,9 +238,11 @@ std::vector<TFoldedWord> foldLiteral(TColumnKeywords table) {
             entry.chop(1);
         const QString folded = FoldHeaderText(entry);
         // 'wert' and 'net' hide in 'Wertstellung' and 'Internet': the short amount
-        // words match whole headers only here.
-        const bool amountWords =
-            table == TColumnKeywords::Amount || table == TColumnKeywords::AmountWords;
+        // words, and those of the header-line vocabulary that holds them, match
+        // whole headers only here.
+        const bool amountWords = table == TColumnKeywords::Amount ||
+                                 table == TColumnKeywords::AmountWords ||
+                                 table == TColumnKeywords::HeaderLineVocabulary;
         out.push_back({folded, amountWords && folded.size() <= kLongestHidingWord});
     }
     return out;

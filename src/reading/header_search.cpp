@@ -7,6 +7,7 @@
 #include "reading/column_keywords.h"
 #include "reading/csv_split.h"
 #include "reading/date_helper.h"
+#include "reading/folded_keywords.h"
 #include "reading/match_helper.h"
 #include "reading/reading_limits.h"
 
@@ -54,17 +55,43 @@ bool hasText(QStringView line, QChar separator) {
     return false;
 }
 
-// The number of header words in a line, or -1000 when a cell looks like data.
-int scoreLine(const QStringList& fields) {
+// A header word of another language or spelling ('Közlemény', 'Könyvelés dátuma',
+// 'Összeg'): the folded tables that column matching asks beyond the literal ones.
+bool isFoldedHeaderWord(const QString& cell) {
+    static constexpr TFoldedKeywords kTables[] = {
+        TFoldedKeywords::Amount,          TFoldedKeywords::Credit, TFoldedKeywords::Debit,
+        TFoldedKeywords::Payee,           TFoldedKeywords::Memo,   TFoldedKeywords::BookingDate,
+        TFoldedKeywords::IndicatorHeader,
+    };
+    const QString folded = FoldHeaderText(cell);
+    if (MatchesFoldedKeywords(folded, TColumnKeywords::HeaderLineVocabulary, false))
+        return true;
+    for (const TFoldedKeywords table : kTables)
+        if (MatchesFoldedKeywords(folded, table, false))
+            return true;
+    return false;
+}
+
+struct TLineScore {
+    int literal = 0; // cells holding a word of the literal vocabulary
+    int folded = 0;  // cells holding a literal or a folded header word
+};
+
+// The header words in a line, or -1000 for both when a cell looks like data.
+TLineScore scoreLine(const QStringList& fields) {
     const QString& vocabulary = ColumnKeywords(TColumnKeywords::HeaderLineVocabulary);
-    int score = 0;
+    TLineScore score;
     for (const QString& cell : fields) {
         if (cell.isEmpty())
             continue;
         if (looksLikeData(cell))
-            return -1000;
-        if (TMatchHelper::Match(cell, vocabulary, false, false))
-            ++score;
+            return {-1000, -1000};
+        if (TMatchHelper::Match(cell, vocabulary, false, false)) {
+            ++score.literal;
+            ++score.folded;
+        } else if (isFoldedHeaderWord(cell)) {
+            ++score.folded;
+        }
     }
     return score;
 }
@@ -108,6 +135,11 @@ QString GetRowSignature(const QStringList& fields, QChar emptyLetter) {
 int FindHeaderLine(const QStringList& lines, QChar separator) {
     int bestIndex = 0;
     int bestScore = 0;
+    // Counted with the folded words too; used only when no line holds three
+    // literal header words, so a header the literal words find stays.
+    int bestFoldedIndex = 0;
+    int bestFoldedScore = 0;
+    bool preambleFound = false;
     bool preambleChecked = false;
     QStringList fields;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -128,20 +160,29 @@ int FindHeaderLine(const QStringList& lines, QChar separator) {
                  previous.startsWith(QLatin1String("SD"))) &&
                 current.startsWith(u'D')) {
                 bestIndex = int(i);
+                preambleFound = true;
                 continue;
             }
         }
         if (allEmpty(fields))
             continue;
 
-        const int score = scoreLine(fields);
-        if (score > bestScore && score > 2) {
-            bestScore = score;
+        const TLineScore score = scoreLine(fields);
+        if (score.literal > bestScore && score.literal > 2) {
+            bestScore = score.literal;
             bestIndex = int(i);
+        }
+        if (score.folded > bestFoldedScore && score.folded > 2) {
+            bestFoldedScore = score.folded;
+            bestFoldedIndex = int(i);
         }
         if (i > kLastScoredLine)
             break;
     }
+    // 'Számlaszám;...' above 'Közlemény;...;Összeg': a preamble over a header whose
+    // words are only in the folded tables.
+    if (bestScore == 0 && !preambleFound)
+        return bestFoldedIndex;
     return bestIndex;
 }
 

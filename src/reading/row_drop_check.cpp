@@ -36,6 +36,48 @@ QString phraseKind(const QString& text) {
     return QString();
 }
 
+// The first word of a text: 'Totale movimenti' gives 'Totale', 'TOTAL:' 'TOTAL'.
+QStringView firstWord(QStringView text) {
+    qsizetype start = 0;
+    while (start < text.size() && !text.at(start).isLetter())
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && text.at(end).isLetter())
+        ++end;
+    return text.mid(start, end - start);
+}
+
+bool hasDigit(QStringView text) {
+    for (const QChar c : text)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+// A footer that sums the statement: no date (its date cell is empty or holds the
+// word itself, 'Total:,,123.45'), and a description that begins with a total word.
+// A row whose date cell holds digits is a transaction with a date in a strange
+// form, whatever its text.
+bool isFooterTotal(const TParsedTransaction& t, const QStringList& fields) {
+    if (t.Date() != 0 || hasDigit(t.RawDate()))
+        return false;
+    bool described = false;
+    for (const QString& text : {t.RawDate(), t.RawMemo(), t.RawName()}) {
+        const QStringView word = firstWord(text);
+        if (word.isEmpty())
+            continue;
+        described = true;
+        if (TMatchHelper::Match(word, FooterTotalWords(), true, false))
+            return true;
+    }
+    if (!described) {
+        for (const QString& cell : fields)
+            if (TMatchHelper::Match(firstWord(cell), FooterTotalWords(), true, false))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TRowDropCheck::TRowDropCheck(const QStringList& columnNames) {
@@ -64,6 +106,8 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, const QStringList& field
         if (!kind.isEmpty())
             return kind;
     }
+    if (isFooterTotal(t, fields))
+        return QStringLiteral("a total row");
     // ',07/02/2020,Opening balance,,,,"59 258,71"': the phrase stands in a column
     // of its own, and the row has no memo or payee.
     if (!described) {

@@ -24,6 +24,14 @@ const QString& TotalRowPhrases() {
     return phrases;
 }
 
+const QString& FooterTotalWords() {
+    static const QString words = QStringLiteral(
+        R"("TOTAL","TOTALS","TOTALE","TOTALI","TOTALES","TOTAUX","TOTAAL","TOTALT","SUMME",)"
+        R"("GESAMT","GESAMTSUMME","SUMA","SUMMA","SOMMA","RAZEM","CELKEM","CELKOVĚ","SPOLU",)"
+        R"("ÖSSZESEN","YHTEENSÄ","KOKKU","KOPĀ","UKUPNO","SKUPAJ","ИТОГО","ВСЕГО")");
+    return words;
+}
+
 const QString& StatusColumnHeaders() {
     static const QString headers = QStringLiteral(
         R"("STATE","STATUS","ESTADO","STAV","STATO","STATUT","ZUSTAND","TRANSACTION STATUS",)"

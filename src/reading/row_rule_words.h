@@ -16,6 +16,11 @@ const QString& BalanceRowPhrases();
 // ('Apyvarta', 'Turnover'), matched at the start of a row's memo or payee.
 const QString& TotalRowPhrases();
 
+// First words of a statement's footer that sums its rows ('Totale movimenti',
+// 'Total:', 'Summe', 'Razem', 'Celkem'), matched exactly against the first word of
+// a row that has no date.
+const QString& FooterTotalWords();
+
 // Headers of a column that tells a row's state ('State', 'Status', 'Estado', 'Stav'),
 // matched exactly.
 const QString& StatusColumnHeaders();

@@ -227,10 +227,8 @@ TEST_F(WorkbookConversion, SharedRealBankWorkbooksConvert) {
         // header on row 9 below a preamble; Belopp is an amount keyword
         {"ofxstatement-handelsbanken/transactions.xlsx", {"-238.00", "-228.00"}, ""},
         // Importo is an Italian amount word; the footer "Totale movimenti" has an
-        // amount and no date, so it is a row dated today and named
-        {"ofxstatement-fineco/my-cards.xls",
-         {"-50.00", "-50.00", "100.00"},
-         "my-cards.xls:4: The date cell is empty: the row is dated today."},
+        // amount and no date: a total row, dropped
+        {"ofxstatement-fineco/my-cards.xls", {"-50.00", "-50.00"}, ""},
         // "Fecha valor" (value date) holds no amounts: Importe is the amount
         {"ofxstatement-santander-es/sample-statement.xlsx", {"-10.50"}, ""},
         // Összeg is a Hungarian amount word and its amounts carry their signs; the
@@ -239,10 +237,12 @@ TEST_F(WorkbookConversion, SharedRealBankWorkbooksConvert) {
          {"-4990.00", "-120000.00", "450000.00", "-15500.50", "-1290.00", "29990.00", "-2500.00",
           "12.50", "-7777.00", "-999.00"},
          ""},
-        // the Hungarian header on row 9 has no header keyword, so the first
-        // line counts as the header and the preamble's three dated lines are
-        // the rows (no amount column either)
-        {"ofxstatement-otp/sample-new-format-2026-06.xlsx", QStringList(3, "0.00"), ""},
+        // the Hungarian header on row 9 is found by its folded words below the
+        // preamble; the two accounts' rows, the pending one dated by its time
+        {"ofxstatement-otp/sample-new-format-2026-06.xlsx",
+         {"-4990.00", "-120000.00", "450000.00", "-15500.50", "-1290.00", "-2500.00", "-89990.00",
+          "12.50", "-7777.00", "-999.00"},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

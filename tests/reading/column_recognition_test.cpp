@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace ledgrin;
 
 namespace {
@@ -137,6 +139,73 @@ TEST_F(ColumnRecognition, FindsTheHeaderLine) {
         const TCSVConfig config = detect(c.text);
         EXPECT_EQ(config.StartLine, c.startLine);
         EXPECT_EQ(config.CHasHeader, c.hasHeader);
+    }
+}
+
+TEST_F(ColumnRecognition, FindsAHeaderOfFoldedWordsUnderAPreamble) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int headerIndex;
+    };
+    const Case cases[] = {
+        {"Hungarian, accents and all",
+         "Számlatörténet\nSzámlaszám;[11111111-22222222]\nLekérdezés kezdete;2024-01-01\n"
+         "Számlaszám;Ellenoldali név;Közlemény;Könyvelés dátuma;Összeg;Devizanem\n"
+         "11111111-22222222;SPAR;SPAR vásárlás;2024-01-02;-4990;HUF",
+         3},
+        {"German, umlauts written out",
+         "Kontoauszug\nKonto;DE12\nBuchungstag;Auftraggeber/Empfaenger;Verwendungszweck;Wert\n"
+         "02.01.2024;ACME;Miete;-500,00",
+         2},
+        {"Polish",
+         "Historia\nRachunek;PL61\nData operacji;Nazwa kontrahenta;Tytuł;Kwota\n"
+         "2024-01-02;ACME;Czynsz;-500,00",
+         2},
+        // kept: the literal header wins over a line of more folded words
+        {"a literal header stays",
+         "Verwendungszweck;Empfänger;Buchungstag;Kwota\nDate;Memo;Amount\n01/05/2020;x;-1.00", 1},
+        // kept: two folded words are no header
+        {"two folded words", "Bank\nKwota;Opis\n-1.00;x", 0},
+        // kept: a preamble line right above the data
+        {"data under a preamble line", "Wyciąg;01/06/2020\n01/05/2020;Opis;-1.00", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindHeaderLine(QString::fromUtf8(c.text).split(u'\n'), u';'), c.headerIndex);
+    }
+}
+
+TEST_F(ColumnRecognition, ARepeatedHeaderIsNoData) {
+    const char* header = "Date,Description,Amount,Transaction Type\n";
+    const char* rows = "6/12/15,Transfer from Checking,\"1,000.00\",debit\n"
+                       "6/13/15,Transfer to Savings,\"2,000.00\",credit\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* indicator;
+    };
+    const Case cases[] = {
+        {"the header again at the end", std::string(header) + rows + header, "Transaction Type"},
+        {"the header again between rows",
+         std::string(header) + rows + header + "6/14/15,Transfer,\"2,500.00\",debit",
+         "Transaction Type"},
+        {"the header again in other letter case",
+         std::string(header) + rows + "DATE,DESCRIPTION,AMOUNT,TRANSACTION TYPE",
+         "Transaction Type"},
+        // kept: a row that names one column only is data, and its cell no indicator
+        {"one header word in a row",
+         std::string(header) + "6/11/15,Refund,3.00,Transaction Type\n" + rows, ""},
+        {"booking kinds",
+         "Date,Description,Amount,Transaction Type\n6/12/15,Coffee,-3.50,POS\n"
+         "6/13/15,Cash,-20.00,ATM",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCSVConfig config = detect(c.text.c_str());
+        EXPECT_EQ(config.AmountField, "Amount");
+        EXPECT_EQ(config.ColumnTypeField, c.indicator);
     }
 }
 
