@@ -226,6 +226,18 @@ QString TMatchHelper::NormalizeValue(QStringView value) {
     return out.toString();
 }
 
+QStringList TMatchHelper::KeywordEntries(QStringView matchesAsString) {
+    TKeywordList list;
+    list.Parse(matchesAsString);
+    QStringList entries;
+    list.AnyEntry([&entries](QStringView keyword) {
+        if (!keyword.isEmpty())
+            entries.append(keyword.toString());
+        return false;
+    });
+    return entries;
+}
+
 bool TMatchHelper::MatchNormalized(QStringView normalized, QStringView matchesAsString,
                                    bool hasToBeExact, bool hasToStartWith) {
     TKeywordList scratch;

@@ -48,6 +48,10 @@ public:
     static bool MatchNormalized(QStringView normalized, QStringView matchesAsString,
                                 bool hasToBeExact, bool hasToStartWith);
 
+    // The entries of a keyword list as Match compares them (without spaces and dots,
+    // upper-cased), for callers that try one list on every row.
+    static QStringList KeywordEntries(QStringView matchesAsString);
+
     // The value as Match compares it: 'Date of transaction' gives DATEOFTRANSACTION.
     static QString NormalizeValue(QStringView value);
     static void NormalizeValue(QStringView value, EditBuffer& out);

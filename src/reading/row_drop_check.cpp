@@ -6,6 +6,8 @@
 #include "reading/match_helper.h"
 #include "reading/row_rule_words.h"
 
+#include <algorithm>
+
 namespace ledgrin {
 
 namespace {
@@ -23,15 +25,51 @@ bool startsWithLetter(const QString& text) {
     return false;
 }
 
+// A phrase list as normalised values are compared with it, with the first
+// characters of its phrases for a quick refusal.
+class TPhraseList {
+public:
+    explicit TPhraseList(const QString& phrases) : FPhrases(TMatchHelper::KeywordEntries(phrases)) {
+        for (const QString& phrase : FPhrases) {
+            FLongest = std::max(FLongest, phrase.size());
+            if (!FFirstChars.contains(phrase.front()))
+                FFirstChars.append(phrase.front());
+        }
+    }
+    qsizetype Longest() const { return FLongest; }
+    bool StartsOne(QStringView value) const {
+        if (value.isEmpty() || !FFirstChars.contains(value.front()))
+            return false;
+        return std::any_of(FPhrases.begin(), FPhrases.end(), [value](const QString& phrase) {
+            return phrase.front() == value.front() && value.startsWith(phrase);
+        });
+    }
+
+private:
+    QStringList FPhrases;
+    QString FFirstChars;
+    qsizetype FLongest = 0;
+};
+
 // Why a description names no transaction: "a balance row", "a total row", or empty.
 QString phraseKind(const QString& text) {
     if (!startsWithLetter(text))
         return QString();
+    // Parsed once: these lists are tried on every row.
+    static const TPhraseList balancePhrases(BalanceRowPhrases());
+    static const TPhraseList totalPhrases(TotalRowPhrases());
+    static const qsizetype longest = std::max(balancePhrases.Longest(), totalPhrases.Longest());
+    // Only the start of a description can hold a phrase: a long memo is normalised
+    // as far as the longest phrase reaches, unless that part shrinks too much.
+    constexpr qsizetype kPrefix = 128;
     EditBuffer normalized;
-    TMatchHelper::NormalizeValue(text, normalized);
-    if (TMatchHelper::MatchNormalized(normalized.view(), BalanceRowPhrases(), false, true))
+    TMatchHelper::NormalizeValue(QStringView(text).first(std::min(text.size(), kPrefix)),
+                                 normalized);
+    if (text.size() > kPrefix && normalized.size() <= longest + 1)
+        TMatchHelper::NormalizeValue(text, normalized);
+    if (balancePhrases.StartsOne(normalized.view()))
         return QStringLiteral("a balance row");
-    if (TMatchHelper::MatchNormalized(normalized.view(), TotalRowPhrases(), false, true))
+    if (totalPhrases.StartsOne(normalized.view()))
         return QStringLiteral("a total row");
     return QString();
 }

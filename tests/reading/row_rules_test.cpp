@@ -84,6 +84,15 @@ TEST_F(RowRules, BalanceAndStatusRowsAreDropped) {
         {"a German footer", ",Summe,-250.00,", true},
         {"a Polish footer", ",Razem:,-10.00,", true},
         {"a Czech footer", ",Celkem:,-99.00,", true},
+        {"a description longer than the part searched",
+         "12/31/2017,Closing balance carried over from the previous statement period carried over "
+         "from the previous statement period carried over from the previous statement period "
+         "carried over from the previous statement period ,100.00,",
+         true},
+        {"spaced letters in a long description",
+         "12/31/2017,S A L D O - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - "
+         "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - end,100.00,",
+         true},
         // transactions stay
         {"a payee that only holds the word", "12/31/2017,Transfer from saldo,5.00,", false},
         {"a fee whose name starts with solde", "12/31/2017,Solde prix prestations,-10.00,", false},
