@@ -36,17 +36,17 @@ fi
 
 # A program path, or a revision built into build-compare/REV.
 program_for() {
-    local spec=$1
-    if [[ -f $spec && -x $spec ]]; then
-        (cd "$(dirname "$spec")" && echo "$(pwd)/$(basename "$spec")")
+    local given=$1
+    if [[ -f $given && -x $given ]]; then
+        (cd "$(dirname "$given")" && echo "$(pwd)/$(basename "$given")")
         return
     fi
     local rev
-    rev=$(git -C "$root" rev-parse --verify --quiet "$spec^{commit}") ||
-        { echo "compare-corpus: neither a program nor a revision: $spec" >&2; exit 2; }
+    rev=$(git -C "$root" rev-parse --verify --quiet "$given^{commit}") ||
+        { echo "compare-corpus: neither a program nor a revision: $given" >&2; exit 2; }
     local src=$work/src-${rev:0:12} bin=$work/build-${rev:0:12}
     if [[ ! -x $bin/src/cli/ledgrin ]]; then
-        echo "compare-corpus: building $spec (${rev:0:12})" >&2
+        echo "compare-corpus: building $given (${rev:0:12})" >&2
         rm -rf "$src"
         mkdir -p "$src"
         git -C "$root" archive "$rev" | tar -x -C "$src"

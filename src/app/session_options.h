@@ -28,9 +28,9 @@ struct TSessionOptions {
     // The date order was named for this run (--date-format): the file's dates
     // never overrule it, even when it is the default.
     bool InputDateFormatGiven = false;
-    QString InputEncoding = QStringLiteral("[auto]");  // an entry of InputEncodingEntries
-    int Year = 0;                                      // "Set year if missing:"
-    bool ParseAsIs = false;                            // "Parse as is"
+    QString InputEncoding = QStringLiteral("[auto]"); // an entry of InputEncodingEntries
+    int Year = 0;                                     // "Set year if missing:"
+    bool ParseAsIs = false;                           // "Parse as is"
     bool ChargesPositive = false; // "Charges/Withdrawals": "Positive" reverses every sign
     // "Field separator": a null character for "Auto Detect", else the separator
     // that recognition uses instead of the detected one.
