@@ -20,16 +20,7 @@ namespace {
 
 class CommandLineRun : public LedgrinProcessTest {
 protected:
-    OfxReadBack Check(const QString& ofx) {
-        EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
-        if (OfxToolsAvailable())
-            EXPECT_TRUE(OfxValidates(ofx));
-        else
-            EXPECT_TRUE(OfxdumpAccepts(ofx));
-        OfxReadBack read = ReadOfx(ofx);
-        EXPECT_TRUE(read.Ok()) << read.Error.toStdString();
-        return read;
-    }
+    OfxReadBack Check(const QString& ofx) { return CheckAndReadOfx(ofx); }
     QByteArray Bytes(const QString& name) {
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -21,16 +21,7 @@ class Convert : public LedgrinProcessTest {
 protected:
     // Runs the OFX check (or, without its tools, ofxdump) and reads the file
     // back with ofxparse.
-    OfxReadBack Check(const QString& ofx) {
-        EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
-        if (OfxToolsAvailable())
-            EXPECT_TRUE(OfxValidates(ofx));
-        else
-            EXPECT_TRUE(OfxdumpAccepts(ofx));
-        OfxReadBack read = ReadOfx(ofx);
-        EXPECT_TRUE(read.Ok()) << read.Error.toStdString();
-        return read;
-    }
+    OfxReadBack Check(const QString& ofx) { return CheckAndReadOfx(ofx); }
 };
 
 const QByteArray kSmallStatement = "Date,Description,Amount\r\n"

@@ -15,16 +15,7 @@ namespace {
 
 class RowRulesRun : public LedgrinProcessTest {
 protected:
-    OfxReadBack Check(const QString& ofx) {
-        EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
-        if (OfxToolsAvailable())
-            EXPECT_TRUE(OfxValidates(ofx));
-        else
-            EXPECT_TRUE(OfxdumpAccepts(ofx));
-        OfxReadBack read = ReadOfx(ofx);
-        EXPECT_TRUE(read.Ok()) << read.Error.toStdString();
-        return read;
-    }
+    OfxReadBack Check(const QString& ofx) { return CheckAndReadOfx(ofx); }
     static QStringList ErrLines(const TLedgrinRun& run) {
         return run.Err.split('\n', Qt::SkipEmptyParts);
     }

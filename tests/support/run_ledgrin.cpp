@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -70,6 +71,17 @@ void WriteProfile(const QString& configHome, const QString& name, const QStringL
     QDir().mkpath(folder);
     WriteFile(folder, name + QStringLiteral(".csvmap"),
               (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+}
+
+OfxReadBack CheckAndReadOfx(const QString& ofx) {
+    EXPECT_TRUE(QFileInfo(ofx).isFile()) << ofx.toStdString();
+    if (OfxToolsAvailable())
+        EXPECT_TRUE(OfxValidates(ofx));
+    else
+        EXPECT_TRUE(OfxdumpAccepts(ofx));
+    OfxReadBack read = ReadOfx(ofx);
+    EXPECT_TRUE(read.Ok()) << read.Error.toStdString();
+    return read;
 }
 
 testing::AssertionResult OfxdumpAccepts(const QString& file) {

@@ -4,6 +4,8 @@
 // (XDG_CONFIG_HOME) and files in a temporary folder. Command-line tests link
 // ledgrin_run_support, which knows where the program was built.
 
+#include "ofx_check.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,6 +49,10 @@ void WriteProfile(const QString& configHome, const QString& name, const QStringL
 // libofx's ofxdump reads the file without an error (for when the OFX check,
 // which runs it too, is not there).
 testing::AssertionResult OfxdumpAccepts(const QString& file);
+
+// A written OFX file: it exists, passes the OFX check (or, without its tools,
+// ofxdump), and is read back with ofxparse.
+OfxReadBack CheckAndReadOfx(const QString& ofx);
 
 // Writes bytes to dir/name and returns the path.
 QString WriteFile(const QString& dir, const QString& name, const QByteArray& bytes);
