@@ -4,15 +4,22 @@
 #include "app/version.h"
 #include "gui/update/form_selfupdate.h"
 #include "i18n/language_locale.h"
+#include "support/ofx_check.h"
+#include "support/run_ledgrin.h"
 #include "update/self_updater.h"
 #include "update/update_address.h"
 #include "window_language_fixture.h"
+#include "writing/ofx_encodings.h"
+#include "writing/ofx_parser.h"
+#include "writing/ofx_targets.h"
 
 #include "http_test_server.h"
 #include "update_test_support.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,7 +34,82 @@ using namespace ledgrin::test;
 
 namespace {
 
-class WindowLanguages : public WindowLanguageTest {};
+class WindowLanguages : public WindowLanguageTest {
+protected:
+    void TearDown() override {
+        WindowLanguageTest::TearDown();
+        TOFXParser::Reset();
+    }
+    // Picks the entry that stands for id with the keyboard, as a person picks
+    // it by what it says in the language shown.
+    void Choose(const char* box, int id) {
+        QComboBox* list = Find<QComboBox>(box);
+        const int wanted = list->findData(id);
+        ASSERT_GE(wanted, 0) << box << " " << id;
+        list->setFocus();
+        while (list->currentIndex() != wanted)
+            QTest::keyClick(list, list->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    }
+    int Chosen(const char* box) { return Find<QComboBox>(box)->currentData().toInt(); }
+    // "Convert" answered with a file of that name; its bytes.
+    QByteArray ConvertTo(const QString& name) {
+        const QString path = dir.filePath(name);
+        dialogs.SaveAnswers.push_back(path);
+        QTest::mouseClick(Find<QAbstractButton>("btSave"), Qt::LeftButton);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+    void Load(const QString& path) {
+        window->LoadCommandLine({path});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsLoading(); }));
+    }
+};
+
+// The choices of the window are what they stand for, not the texts shown:
+// the same target and encoding picked in the German window write the same
+// bytes as in the English one, and a German start restores them.
+TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
+    const QString statement = WriteFile(dir.path(), "bank.csv",
+                                        "Date,Description,Amount\n"
+                                        "03/01/2024,CAF\xC3\x89 M\xC3\x9CLLER,-10.00\n"
+                                        "03/02/2024,SALARY,1234.50\n");
+    TOFXParser::SetClock([] { return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true}; });
+    Start();
+    Load(statement);
+    Choose("cbTarget", int(TOFXTarget::DominioContabil));
+    Choose("cbOFXOutputEncoding", int(TOutputEncoding::Unicode));
+    Find<QCheckBox>("ckDeterministicReference")->click(); // references that do not count up
+    const QByteArray english = ConvertTo("english.ofx");
+    // The choices took effect: the target's language and the encoding's bytes.
+    EXPECT_TRUE(english.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(english.contains("<LANGUAGE>POR"));
+    EXPECT_TRUE(english.contains("CAF\xC3\x89 M\xC3\x9CLLER"));
+    EXPECT_TRUE(OfxdumpAccepts(dir.filePath("english.ofx")));
+
+    ClickEntry(OpenMenu("mnLanguage"), "mnLanguage_de");
+    ASSERT_EQ(Caption("btSave"), "Konvertieren");
+    EXPECT_EQ(Chosen("cbTarget"), int(TOFXTarget::DominioContabil));
+    EXPECT_EQ(Chosen("cbOFXOutputEncoding"), int(TOutputEncoding::Unicode));
+    EXPECT_EQ(ConvertTo("german.ofx"), english);
+
+    // Picked again in the German window, after another choice in between.
+    Choose("cbTarget", int(TOFXTarget::Xero));
+    Choose("cbOFXOutputEncoding", int(TOutputEncoding::Hebrew));
+    Choose("cbTarget", int(TOFXTarget::DominioContabil));
+    Choose("cbOFXOutputEncoding", int(TOutputEncoding::Unicode));
+    EXPECT_EQ(ConvertTo("german-again.ofx"), english);
+
+    // A new start comes up in German with the choices of before.
+    window->close();
+    window.reset();
+    session.reset();
+    DestroyAllAccounts();
+    Start();
+    ASSERT_EQ(Caption("btSave"), "Konvertieren");
+    Load(statement);
+    EXPECT_EQ(ConvertTo("german-restarted.ofx"), english);
+}
 
 TEST_F(WindowLanguages, PolishFromTheMenuTranslatesEveryOpenWindowAtOnceAndIsStored) {
     Start();

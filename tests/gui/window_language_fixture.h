@@ -26,18 +26,24 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 
 namespace ledgrin::test {
 
-// Answers every dialog: no files, "No" to questions; keeps the messages.
+// Answers every dialog: no files to open, the queued names to save to, "No" to
+// questions; keeps the messages.
 class TRecordingDialogs : public IUserDialogs {
 public:
     QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
     QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
+        if (SaveAnswers.empty())
+            return {};
+        QString answer = SaveAnswers.front();
+        SaveAnswers.pop_front();
+        return answer;
     }
     void ShowMessage(QWidget*, const TAppMessage& message) override {
         Messages.append(message.Text);
@@ -49,6 +55,7 @@ public:
     void ShowAbout(QWidget*, const QString&, const QString&) override {}
     void OpenUrl(const QUrl&) override {}
 
+    std::deque<QString> SaveAnswers;
     QStringList Messages, Questions;
 };
 
