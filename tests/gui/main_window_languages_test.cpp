@@ -52,7 +52,7 @@ protected:
     }
     int Chosen(const char* box) { return Find<QComboBox>(box)->currentData().toInt(); }
     // "Convert" answered with a file of that name; its bytes.
-    QByteArray ConvertTo(const QString& name) {
+    QByteArray ConvertedBytes(const QString& name) {
         const QString path = dir.filePath(name);
         dialogs.SaveAnswers.push_back(path);
         QTest::mouseClick(Find<QAbstractButton>("btSave"), Qt::LeftButton);
@@ -60,27 +60,22 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll();
     }
-    void Load(const QString& path) {
-        window->LoadCommandLine({path});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsLoading(); }));
-    }
 };
 
 // The choices of the window are what they stand for, not the texts shown:
 // the same target and encoding picked in the German window write the same
 // bytes as in the English one, and a German start restores them.
 TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
-    const QString statement = WriteFile(dir.path(), "bank.csv",
-                                        "Date,Description,Amount\n"
-                                        "03/01/2024,CAF\xC3\x89 M\xC3\x9CLLER,-10.00\n"
-                                        "03/02/2024,SALARY,1234.50\n");
+    const QString statement = Write("bank.csv", "Date,Description,Amount\n"
+                                                "03/01/2024,CAF\xC3\x89 M\xC3\x9CLLER,-10.00\n"
+                                                "03/02/2024,SALARY,1234.50\n");
     TOFXParser::SetClock([] { return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true}; });
     Start();
-    Load(statement);
+    Browse({statement});
     Choose("cbTarget", int(TOFXTarget::DominioContabil));
     Choose("cbOFXOutputEncoding", int(TOutputEncoding::Unicode));
     Find<QCheckBox>("ckDeterministicReference")->click(); // references that do not count up
-    const QByteArray english = ConvertTo("english.ofx");
+    const QByteArray english = ConvertedBytes("english.ofx");
     // The choices took effect: the target's language and the encoding's bytes.
     EXPECT_TRUE(english.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(english.contains("<LANGUAGE>POR"));
@@ -91,24 +86,20 @@ TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
     ASSERT_EQ(Caption("btSave"), "Konvertieren");
     EXPECT_EQ(Chosen("cbTarget"), int(TOFXTarget::DominioContabil));
     EXPECT_EQ(Chosen("cbOFXOutputEncoding"), int(TOutputEncoding::Unicode));
-    EXPECT_EQ(ConvertTo("german.ofx"), english);
+    EXPECT_EQ(ConvertedBytes("german.ofx"), english);
 
     // Picked again in the German window, after another choice in between.
     Choose("cbTarget", int(TOFXTarget::Xero));
     Choose("cbOFXOutputEncoding", int(TOutputEncoding::Hebrew));
     Choose("cbTarget", int(TOFXTarget::DominioContabil));
     Choose("cbOFXOutputEncoding", int(TOutputEncoding::Unicode));
-    EXPECT_EQ(ConvertTo("german-again.ofx"), english);
+    EXPECT_EQ(ConvertedBytes("german-again.ofx"), english);
 
     // A new start comes up in German with the choices of before.
-    window->close();
-    window.reset();
-    session.reset();
-    DestroyAllAccounts();
-    Start();
+    Restart();
     ASSERT_EQ(Caption("btSave"), "Konvertieren");
-    Load(statement);
-    EXPECT_EQ(ConvertTo("german-restarted.ofx"), english);
+    Browse({statement});
+    EXPECT_EQ(ConvertedBytes("german-restarted.ofx"), english);
 }
 
 TEST_F(WindowLanguages, PolishFromTheMenuTranslatesEveryOpenWindowAtOnceAndIsStored) {
