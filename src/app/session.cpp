@@ -140,7 +140,7 @@ void TSession::SetListOptions(const TListOptions& options) {
 
 void TSession::SetShowDates(TShowDates display) {
     Options.ShowDates = display;
-    ::ledgrin::SetShowDates(ShowDatesEntry(display));
+    ::ledgrin::SetShowDates(display);
     Notify([](ISessionObserver& o) { o.OptionsChanged(); });
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }

@@ -75,7 +75,7 @@ void StartSession(TSession& session) {
     settings.ReadStringList(kPayeeCategoryRules, session.Rules.PayeeCategory);
     settings.ReadStringList(kCategoryRules, session.Rules.Category);
 
-    SetShowDates(ShowDatesEntry(session.Options.ShowDates));
+    SetShowDates(session.Options.ShowDates);
 
     const QDate today = QDate::currentDate();
     session.Options.Year = today.year();

@@ -5,6 +5,7 @@
 #include "gui/update/form_selfupdate.h"
 #include "i18n/language_locale.h"
 #include "support/ofx_check.h"
+#include "support/option_print.h"
 #include "support/run_ledgrin.h"
 #include "update/self_updater.h"
 #include "update/update_address.h"
@@ -31,6 +32,7 @@
 
 using namespace ledgrin;
 using namespace ledgrin::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,17 +42,6 @@ protected:
         WindowLanguageTest::TearDown();
         TOFXParser::Reset();
     }
-    // Picks the entry that stands for id with the keyboard, as a person picks
-    // it by what it says in the language shown.
-    void Choose(const char* box, int id) {
-        QComboBox* list = Find<QComboBox>(box);
-        const int wanted = list->findData(id);
-        ASSERT_GE(wanted, 0) << box << " " << id;
-        list->setFocus();
-        while (list->currentIndex() != wanted)
-            QTest::keyClick(list, list->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-    }
-    int Chosen(const char* box) { return Find<QComboBox>(box)->currentData().toInt(); }
     // "Convert" answered with a file of that name; its bytes.
     QByteArray ConvertedBytes(const QString& name) {
         const QString path = dir.filePath(name);
@@ -72,8 +63,9 @@ TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
     TOFXParser::SetClock([] { return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true}; });
     Start();
     Browse({statement});
-    Choose("cbTarget", int(TOFXTarget::DominioContabil));
-    Choose("cbOFXOutputEncoding", int(TOutputEncoding::Unicode));
+    // In English by what the entries say; in German below by what they hold.
+    Choose(Find<QComboBox>("cbTarget"), u"Dom\u00EDnio Cont\u00E1bil"_s);
+    Choose(Find<QComboBox>("cbOFXOutputEncoding"), "Unicode");
     Find<QCheckBox>("ckDeterministicReference")->click(); // references that do not count up
     const QByteArray english = ConvertedBytes("english.ofx");
     // The choices took effect: the target's language and the encoding's bytes.
@@ -84,15 +76,15 @@ TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
 
     ClickEntry(OpenMenu("mnLanguage"), "mnLanguage_de");
     ASSERT_EQ(Caption("btSave"), "Konvertieren");
-    EXPECT_EQ(Chosen("cbTarget"), int(TOFXTarget::DominioContabil));
-    EXPECT_EQ(Chosen("cbOFXOutputEncoding"), int(TOutputEncoding::Unicode));
+    EXPECT_EQ(ChosenId<TOFXTarget>("cbTarget"), TOFXTarget::DominioContabil);
+    EXPECT_EQ(ChosenId<TOutputEncoding>("cbOFXOutputEncoding"), TOutputEncoding::Unicode);
     EXPECT_EQ(ConvertedBytes("german.ofx"), english);
 
     // Picked again in the German window, after another choice in between.
-    Choose("cbTarget", int(TOFXTarget::Xero));
-    Choose("cbOFXOutputEncoding", int(TOutputEncoding::Hebrew));
-    Choose("cbTarget", int(TOFXTarget::DominioContabil));
-    Choose("cbOFXOutputEncoding", int(TOutputEncoding::Unicode));
+    ChooseId("cbTarget", TOFXTarget::Xero);
+    ChooseId("cbOFXOutputEncoding", TOutputEncoding::Hebrew);
+    ChooseId("cbTarget", TOFXTarget::DominioContabil);
+    ChooseId("cbOFXOutputEncoding", TOutputEncoding::Unicode);
     EXPECT_EQ(ConvertedBytes("german-again.ofx"), english);
 
     // A new start comes up in German with the choices of before.

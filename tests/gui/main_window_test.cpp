@@ -12,6 +12,7 @@
 #include "gui/user_dialogs.h"
 #include "model/account_registry.h"
 #include "support/ofx_check.h"
+#include "support/option_print.h"
 #include "support/qt_print.h"
 #include "support/run_ledgrin.h"
 #include "support/test_env.h"
@@ -41,6 +42,7 @@
 #include <memory>
 
 using namespace ledgrin;
+using test::Choose;
 
 namespace {
 
@@ -330,6 +332,45 @@ TEST_F(MainWindow, HintsFollowTheControlUnderTheMouse) {
     EXPECT_EQ(hover("btSave"), general);
     EXPECT_EQ(hover("cbCurrency"), general);
     EXPECT_EQ(hover("ckForceCurrency"), general);
+}
+
+// Each choice box does what its entry says: the list's dates follow "Show
+// Dates:", the dates are read again in the chosen order, and the file is
+// decoded again in the chosen encoding.
+TEST_F(MainWindow, ChoiceBoxesActOnTheListByTheirIds) {
+    Browse({Write("bank.csv", "Date,Description,Amount\n"
+                              "11/03/2018,CAF\xC3\x89,-10.00\n"
+                              "11/04/2018,SALARY,1234.50\n")});
+    ASSERT_EQ(Cell(0, 1), "11/03/2018");
+    const struct {
+        const char* entry;
+        TShowDates display;
+        const char* date;
+    } displays[] = {
+        {"DD.MM.YYYY", TShowDates::DottedDayMonthYear, "03.11.2018"},
+        {"YYYY-MM-DD", TShowDates::YearMonthDay, "2018-11-03"},
+        {"DD/MM/YYYY", TShowDates::DayMonthYear, "03/11/2018"},
+        {"MM/DD/YYYY", TShowDates::MonthDayYear, "11/03/2018"},
+    };
+    for (const auto& c : displays) {
+        SCOPED_TRACE(c.entry);
+        Choose(Find<QComboBox>("ShowDates"), c.entry);
+        EXPECT_EQ(ChosenId<TShowDates>("ShowDates"), c.display);
+        EXPECT_EQ(Cell(0, 1), c.date);
+    }
+
+    Choose(Find<QComboBox>("cbInputDateFormat"), "D/M/Y");
+    EXPECT_EQ(ChosenId<TInputDateFormat>("cbInputDateFormat"), TInputDateFormat::DayMonthYear);
+    EXPECT_EQ(Cell(0, 1), "03/11/2018"); // 11 March
+    Choose(Find<QComboBox>("cbInputDateFormat"), "M/D/Y");
+    EXPECT_EQ(Cell(0, 1), "11/03/2018");
+
+    EXPECT_EQ(Cell(0, 5), "CAF\u00C9");
+    Choose(Find<QComboBox>("InputEncoding"), "Western (ANSI)");
+    EXPECT_EQ(ChosenId<TInputEncoding>("InputEncoding"), TInputEncoding::Western);
+    EXPECT_EQ(Cell(0, 5), "CAF\u00C3\u2030"); // the two bytes of "É" read as Windows-1252
+    Choose(Find<QComboBox>("InputEncoding"), "UTF8");
+    EXPECT_EQ(Cell(0, 5), "CAF\u00C9");
 }
 
 TEST_F(MainWindow, SettingsAreStoredOnCloseAndRestoredAtTheNextStart) {

@@ -40,6 +40,7 @@
 #include <memory>
 
 using namespace ledgrin;
+using test::Choose;
 
 namespace {
 
@@ -55,15 +56,6 @@ template <typename W = QWidget> W* In(QDialog& dialog, const char* name) {
     W* w = dialog.findChild<W*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
-}
-
-// Picks an entry as the keyboard does, so the box tells of it like a person's choice.
-void Choose(QComboBox* box, const QString& text) {
-    const int wanted = box->findText(text);
-    ASSERT_GE(wanted, 0) << text.toStdString();
-    box->setFocus();
-    while (box->currentIndex() != wanted)
-        QTest::keyClick(box, box->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
 }
 
 QStringList Items(QComboBox* box) {

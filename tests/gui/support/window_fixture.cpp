@@ -6,12 +6,27 @@
 #include "model/account_registry.h"
 #include "support/run_ledgrin.h"
 
+#include <QComboBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 namespace ledgrin::test {
+
+void Choose(QComboBox* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    const int wanted = box->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    ChooseAt(box, wanted);
+}
+
+void ChooseAt(QComboBox* box, int index) {
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    while (box->currentIndex() != index)
+        QTest::keyClick(box, box->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+}
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
@@ -62,6 +77,19 @@ void WindowTest::Click(const QString& name) {
 void WindowTest::Browse(const QStringList& files) {
     dialogs.OpenAnswers.push_back(files);
     Click(QStringLiteral("btReadFile"));
+}
+
+void WindowTest::ChooseData(const QString& box, int data) {
+    QComboBox* list = Find<QComboBox>(box);
+    ASSERT_NE(list, nullptr);
+    const int wanted = list->findData(data);
+    ASSERT_GE(wanted, 0) << box.toStdString() << " holds no entry for " << data;
+    ChooseAt(list, wanted);
+}
+
+int WindowTest::ChosenData(const QString& box) {
+    QComboBox* list = Find<QComboBox>(box);
+    return list != nullptr ? list->currentData().toInt() : -1;
 }
 
 OfxReadBack WindowTest::ConvertTo(const QString& path) {

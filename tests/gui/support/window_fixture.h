@@ -18,9 +18,16 @@
 
 #include <memory>
 
+class QComboBox;
 class QTableView;
 
 namespace ledgrin::test {
+
+// Picks the entry that says `text` with the keyboard, so the box tells of it
+// like a person's choice.
+void Choose(QComboBox* box, const QString& text);
+// The same for the entry at `index`.
+void ChooseAt(QComboBox* box, int index);
 
 // The steps of the program's windowed start that a test may ask for; the rest
 // (settings read, session, window, its geometry, shown) every start makes.
@@ -61,6 +68,16 @@ protected:
     void Browse(const QStringList& files);
     // "Browse" answered with a file of these bytes, written first.
     void Load(const QString& name, const QByteArray& bytes) { Browse({Write(name, bytes)}); }
+    // Picks the entry of a choice box that holds id (its item data) with the
+    // keyboard, as a person picks it by what it says in the language shown.
+    // A test that means the text a person reads picks by Choose instead.
+    template <typename Id> void ChooseId(const QString& box, Id id) {
+        ChooseData(box, static_cast<int>(id));
+    }
+    // The id the chosen entry of a choice box holds.
+    template <typename Id> Id ChosenId(const QString& box) {
+        return static_cast<Id>(ChosenData(box));
+    }
     // "Convert" answered with this path; the file written, checked by ofxdump
     // and read back by ofxparse.
     OfxReadBack ConvertTo(const QString& path);
@@ -71,6 +88,9 @@ protected:
     QMenu* OpenMenu(const QString& name);
     // Clicks an entry of an open menu.
     void ClickEntry(QMenu* menu, const QString& objectName);
+
+    void ChooseData(const QString& box, int data);
+    int ChosenData(const QString& box);
 
     TWindowStart start;
     QTemporaryDir dir;
