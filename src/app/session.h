@@ -8,7 +8,7 @@
 //   -> prepared lines: separator candidates, quoted line breaks joined, leading
 //      blank lines dropped, TXT columns aligned (app/line_preparation.h)
 //   -> column mapping: the selected profile, else recognised (reading/)
-//   -> transactions appended to the list (reading/row_conversion.h)
+//   -> transactions appended to the list (reading/rows/row_conversion.h)
 //   -> list rows: payee and memo derived, rules applied (app/transaction_list.h)
 //   -> account panel (app/account_mapping.h)
 //   -> OFX file of the ticked rows (app/conversion.h, writing/).
@@ -27,9 +27,9 @@
 #include "app/session_observer.h"
 #include "app/session_options.h"
 #include "app/transaction_list.h"
-#include "reading/csv_config.h"
-#include "reading/profile_fit.h"
-#include "reading/row_conversion.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/profiles/profile_fit.h"
+#include "reading/rows/row_conversion.h"
 
 #include <QString>
 #include <QStringList>

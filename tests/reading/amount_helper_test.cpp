@@ -1,4 +1,4 @@
-#include "reading/amount_helper.h"
+#include "reading/amounts/amount_helper.h"
 
 #include <QStringList>
 

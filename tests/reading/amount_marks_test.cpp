@@ -1,15 +1,15 @@
 // Currency codes and signs around an amount, and the columns of a file that
 // a running balance or a fee column explain.
-#include "reading/amount_marks.h"
+#include "reading/amounts/amount_marks.h"
 
-#include "reading/amount_helper.h"
-#include "reading/balance_arithmetic.h"
-#include "reading/column_recognition.h"
-#include "reading/csv_config.h"
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
-#include "reading/fee_column.h"
-#include "reading/field_separator.h"
+#include "reading/amounts/amount_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/recognition/balance_arithmetic.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/recognition/fee_column.h"
+#include "reading/text/field_separator.h"
 
 #include "support/qt_print.h"
 

@@ -1,7 +1,7 @@
-#include "reading/card_sign.h"
+#include "reading/amounts/card_sign.h"
 
 #include "model/parsed_transaction.h"
-#include "reading/csv_config.h"
+#include "reading/profiles/csv_config.h"
 
 #include "support/qt_print.h"
 

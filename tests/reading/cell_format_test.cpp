@@ -1,4 +1,4 @@
-#include "reading/cell_format.h"
+#include "reading/workbooks/cell_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "reading/column_names.h"
-#include "reading/csv_config.h"
-#include "reading/csv_split.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/recognition/column_names.h"
+#include "reading/text/csv_split.h"
 
 #include "support/qt_print.h"
 

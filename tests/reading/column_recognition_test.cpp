@@ -1,9 +1,9 @@
-#include "reading/column_recognition.h"
+#include "reading/recognition/column_recognition.h"
 
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
-#include "reading/field_separator.h"
-#include "reading/reading_limits.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/reading_limits.h"
 
 #include "support/qt_print.h"
 

@@ -1,7 +1,7 @@
-#include "reading/column_roles.h"
-#include "reading/csv_config.h"
-#include "reading/csv_config_file.h"
-#include "reading/date_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/profiles/column_roles.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/profiles/csv_config_file.h"
 
 #include "support/profile_compare.h"
 #include "support/qt_print.h"

@@ -1,6 +1,6 @@
 #include "model/text.h"
-#include "reading/csv_split.h"
-#include "reading/date_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/text/csv_split.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
 
 #include <QLocale>
 

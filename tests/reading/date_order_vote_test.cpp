@@ -1,7 +1,7 @@
-#include "reading/date_order_vote.h"
+#include "reading/dates/date_order_vote.h"
 
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
 
 #include "support/qt_print.h"
 

@@ -1,7 +1,7 @@
 #include "model/tdate.h"
-#include "reading/date_locale.h"
-#include "reading/date_months.h"
-#include "reading/date_reading.h"
+#include "reading/dates/date_locale.h"
+#include "reading/dates/date_months.h"
+#include "reading/dates/date_reading.h"
 
 #include <QDate>
 #include <QLocale>

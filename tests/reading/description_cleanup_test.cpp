@@ -1,7 +1,7 @@
 #include "model/transaction_text.h"
-#include "reading/date_helper.h"
-#include "reading/description_cleanup.h"
-#include "reading/description_words.h"
+#include "reading/dates/date_helper.h"
+#include "reading/descriptions/description_cleanup.h"
+#include "reading/descriptions/description_words.h"
 
 #include "support/qt_print.h"
 

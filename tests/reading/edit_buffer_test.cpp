@@ -1,5 +1,5 @@
-#include "reading/cell_text.h"
-#include "reading/edit_buffer.h"
+#include "reading/text/cell_text.h"
+#include "reading/text/edit_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "reading/field_separator.h"
-#include "reading/reading_limits.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/reading_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "reading/csv_split.h"
-#include "reading/line_preparation.h"
+#include "reading/text/csv_split.h"
+#include "reading/text/line_preparation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reading/match_helper.h"
+#include "reading/words/match_helper.h"
 
 #include <gtest/gtest.h>
 

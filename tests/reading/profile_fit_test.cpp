@@ -1,4 +1,4 @@
-#include "reading/profile_fit.h"
+#include "reading/profiles/profile_fit.h"
 
 #include "support/qt_print.h"
 

@@ -1,13 +1,13 @@
-#include "reading/reading_limits.h"
-#include "reading/row_conversion.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/reading_limits.h"
 
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
-#include "reading/field_separator.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
+#include "reading/text/field_separator.h"
 
 #include <QDate>
 

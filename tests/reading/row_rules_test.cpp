@@ -1,14 +1,14 @@
 // The rules on top of the literal row conversion: balance and status rows, and
 // the day/month order chosen by the file's own dates.
-#include "reading/row_conversion.h"
+#include "reading/rows/row_conversion.h"
 
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
 #include "model/tdate.h"
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
 
 #include <QDate>
 

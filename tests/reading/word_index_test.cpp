@@ -1,4 +1,4 @@
-#include "reading/word_index.h"
+#include "reading/words/word_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Workbooks come from outside: every damaged, crafted or oversized one must end in
 // an error text, never in a crash, a hang or memory without bound.
-#include "reading/workbook_reader.h"
-#include "reading/xlsx_limits.h"
+#include "reading/workbooks/workbook_reader.h"
+#include "reading/workbooks/xlsx_limits.h"
 
 #include "support/test_env.h"
 #include "support/xlsx_builder.h"

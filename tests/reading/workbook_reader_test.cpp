@@ -1,6 +1,6 @@
-#include "reading/workbook_reader.h"
-#include "reading/xlsx_reader.h"
-#include "reading/xml_child_splitter.h"
+#include "reading/workbooks/workbook_reader.h"
+#include "reading/workbooks/xlsx_reader.h"
+#include "reading/workbooks/xml_child_splitter.h"
 
 #include "support/test_env.h"
 #include "support/xlsx_builder.h"

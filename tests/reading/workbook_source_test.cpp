@@ -1,4 +1,4 @@
-#include "reading/workbook_source.h"
+#include "reading/workbooks/workbook_source.h"
 
 #include "support/test_env.h"
 

@@ -1,7 +1,7 @@
 // The .xls reader on workbooks built record by record: every kind of cell, the
 // active sheet, BIFF5, damaged containers and records, and each limit at its
 // value and just past it.
-#include "reading/xls_reader.h"
+#include "reading/workbooks/xls_reader.h"
 
 #include "support/test_env.h"
 #include "support/xls_builder.h"

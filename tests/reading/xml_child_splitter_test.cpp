@@ -1,6 +1,6 @@
 // The splitter hands every child of the container over exactly once, wherever the
 // pieces it is fed and the batches it makes begin and end.
-#include "reading/xml_child_splitter.h"
+#include "reading/workbooks/xml_child_splitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "update/zip_archive.h"
+#include "zip/zip_archive.h"
 
 #include "support/zip_builder.h"
 

@@ -1,10 +1,10 @@
 // The columns of the transaction list and the text of their cells.
+#include "app/transaction_view.h"
+#include "app/view_format.h"
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "support/qt_print.h"
-#include "writing/transaction_view.h"
-#include "writing/view_format.h"
 
 #include <gtest/gtest.h>
 
