@@ -304,7 +304,7 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
     // 'tariff package name' in an unnamed column, payee and memo empty: the row
     // still says what it was. So does 'Ontvangen betaling' beside an empty memo
     // cell where the payee alone would be left.
-    if (t.RawMemo().isEmpty() && (t.RawName().isEmpty() || memo.configured)) {
+    if (t.RawMemo().isEmpty() && (t.RawName().isEmpty() || columnOf(Role::Memo).configured)) {
         QString longest;
         for (qsizetype at : unassigned) {
             const QString text = TColumn::cellAt(row, at);
