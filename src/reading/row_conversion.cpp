@@ -1,5 +1,6 @@
 #include "reading/row_conversion.h"
 
+#include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "model/tdate.h"
@@ -126,6 +127,34 @@ struct TRowReader {
     // How the amount is read (see readAmount).
     bool separateInOut = false;
     TColumn signedInOut;
+    // The account the row before found by its account cells (see readAccount).
+    struct TLastAccount {
+        TParsedAccount* account = nullptr;
+        quint64 generation = 0;
+        // Copies of their own: sharing the row's cells would make the splitter
+        // allocate new ones for the next row.
+        QString bank, name, number, code, type;
+
+        bool sameCells(const QString& b, const QString& n, const QString& id, const QString& c,
+                       const QString& t) const {
+            return b == bank && n == name && id == number && c == code && t == type;
+        }
+        void remember(TParsedAccount* found, const QString& b, const QString& n, const QString& id,
+                      const QString& c, const QString& t) {
+            const auto own = [](QString& kept, const QString& cell) {
+                if (kept != cell)
+                    kept = QString(cell.constData(), cell.size());
+            };
+            own(bank, b);
+            own(name, n);
+            own(number, id);
+            own(code, c);
+            own(type, t);
+            account = found;
+            generation = AccountRegistryGeneration();
+        }
+    };
+    mutable TLastAccount lastAccount;
 
     TRowReader(const TCSVConfig& c, const QStringList& names) : config(c) {
         date = TColumn(c.DateField, names);
@@ -407,6 +436,14 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
         t.AssignAccount(defaultAccountLabel, aLabel);
         return;
     }
+    // Rows of one account follow each other: the same cells as the row before
+    // name the account that row found and already gave these values, as long as
+    // no account has come, gone or changed its label since.
+    if (lastAccount.account && lastAccount.generation == AccountRegistryGeneration() &&
+        lastAccount.sameCells(bank, accountName, number, code, typeText)) {
+        t.SwitchAccount(lastAccount.account);
+        return;
+    }
     TParsedAccount* target =
         t.AssignAccount(TParsedAccount::GetAccountLabel(accountName, number, typeText), aLabel);
     // Every row writes these, so the last row of an account decides them.
@@ -419,6 +456,7 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
     target->SetBankID(bank);
     target->SetAccountID(number);
     target->SetCurrency(code);
+    lastAccount.remember(target, bank, accountName, number, code, typeText);
 }
 
 // Gross, Fee and the like: one split part per split column, its category the
@@ -551,11 +589,19 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
         const TParsedTransaction* lastOfLatest = nullptr;
     };
     QHash<TParsedAccount*, TLatest> accounts;
+    // Rows come in runs of one account: its entry is looked up once per run (the
+    // pointer is taken again whenever an entry is added).
+    TParsedAccount* runAccount = nullptr;
+    TLatest* runLatest = nullptr;
     for (qsizetype i = 0; i < rows.size() && size_t(i) < balanceGiven.size(); ++i) {
         const TParsedTransaction* t = rows.at(i);
         if (!balanceGiven[size_t(i)] || t->Date() == 0 || !t->Account())
             continue;
-        TLatest& latest = accounts[t->Account()];
+        if (t->Account() != runAccount) {
+            runAccount = t->Account();
+            runLatest = &accounts[runAccount];
+        }
+        TLatest& latest = *runLatest;
         if (!latest.first)
             latest.first = t;
         latest.last = t;
@@ -723,7 +769,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         TParsedTransaction* kept = t.release();
         transactions->append(kept);
         if (reader.balance.index >= 0)
-            balanceGiven.push_back(!reader.balance.cell(TRowCells{fields, true}).isEmpty());
+            balanceGiven.push_back(!reader.balance.view(TRowCells{fields, true}).isEmpty());
         ++count;
         kept->SetRow(qint32(transactions->size()));
         if (kept->Date() == 0) {
