@@ -632,9 +632,8 @@ bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool
     // hold a few thousand date strings here, not a million.
     QString last;
     for (const TParsedTransaction* t : rows) {
-        QString text = t->RawDate();
-        if (text != last)
-            last = std::move(text);
+        if (!t->RawDateEquals(last))
+            last = t->RawDate();
         texts.append(last);
     }
     const TDateOrderVote result = VoteDayMonthOrder(texts);
@@ -806,8 +805,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         bool lastRead = false;
         TDate lastValue = 0;
         for (TParsedTransaction* t : added) {
-            const QString text = t->RawDate();
-            if (lastText.isNull() || text != lastText) {
+            if (lastText.isNull() || !t->RawDateEquals(lastText)) {
+                const QString text = t->RawDate();
                 lastValue = 0;
                 lastRead = TDateHelper::ConvertDate(text, lastValue, 0);
                 lastText = text;
