@@ -566,12 +566,73 @@ QString extractCheckNumber(const QString& text) {
     return CleanCheckNumber(result);
 }
 
+// Each occurrence of `word`, left to right and not overlapping, becomes one
+// space, as QString::replace makes it.
+void replaceBySpace(TText& t, QStringView word) {
+    const qsizetype m = word.size();
+    const qsizetype n = t.size();
+    qsizetype kept = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (n - i >= m && std::equal(word.utf16(), word.utf16() + m, t.constData() + i)) {
+            t[kept++] = u' ';
+            i += m;
+        } else {
+            t[kept++] = t[i++];
+        }
+    }
+    t.resize(kept);
+}
+
+// Where `word` first stands in `text`, -1 where it does not: compared here,
+// unit for unit, as the texts are a few words long.
+qsizetype indexOfUnits(QStringView text, QStringView word) {
+    const qsizetype m = word.size();
+    for (qsizetype i = 0; i + m <= text.size(); ++i)
+        if (std::equal(word.utf16(), word.utf16() + m, text.utf16() + i))
+            return i;
+    return -1;
+}
+
+// extractCheckNumber on the stack: the text upper-cased, its words and marks
+// swapped for spaces in place, and the number a view until it is found.
+QString extractCheckNumberInPlace(const QString& text) {
+    TText t;
+    assign(t, text);
+    for (char16_t& c : t)
+        c = UpperASCII(QChar(c)).unicode();
+    if (indexOfUnits(viewOf(t), u" FOR CHE") >= 0)
+        return QString();
+    for (const QString& noise : CheckNumberNoise()) {
+        if (noise.size() == 1)
+            std::replace(t.begin(), t.end(), noise.front().unicode(), u' ');
+        else
+            replaceBySpace(t, noise);
+    }
+    QStringView rest = viewOf(t);
+    QStringView result;
+    for (const QString& keyword : CheckKeywords()) {
+        const qsizetype at = indexOfUnits(rest, keyword);
+        if (at < 0)
+            continue;
+        rest = TrimView(rest.sliced(at + keyword.size()));
+        const qsizetype space = rest.indexOf(u' ');
+        result = space < 0 ? rest : rest.first(space);
+        bool ok = false;
+        const int number = result.toInt(&ok, 10);
+        if (ok && number != 0)
+            break;
+        result = QStringView();
+    }
+    return CleanCheckNumber(result.toString());
+}
+
 } // namespace
 
 QString ExtractCheckNumber(const QString& text) {
     if (!holdsCheckKeyword(text))
         return QString();
-    return extractCheckNumber(text);
+    return extractCheckNumberInPlace(text);
 }
 
 QString ExtractCheckNumberReference(const QString& text) {

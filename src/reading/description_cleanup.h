@@ -13,7 +13,8 @@ class TSharedTexts;
 // The check number in a text: 'CHECK #1234' gives '1234', 'CHQ NO. 0045 PAID' gives
 // '0045'; 'DEPOSIT FOR CHECK 12' and 'CHECK 0' give an empty text.
 QString ExtractCheckNumber(const QString& text);
-// The same without the quick look for a keyword first; tests compare the two.
+// The same without the quick look for a keyword first and with every step made
+// on a QString; tests compare the two.
 QString ExtractCheckNumberReference(const QString& text);
 
 // A check number without its marks: stars, " T" pairs, ^ < > | and bullets; trimmed.

@@ -23,18 +23,27 @@ inline bool IsOFXControl(char16_t c) {
 namespace detail {
 // Whether `hit` (a 16-bit 0 or 1) holds for any unit of the text. Sixteen units
 // per step in a loop of fixed length, branch-free, which the compiler turns into
-// a few vector compares; the rest one by one.
+// a few vector compares. The rest of a text of a block or more is the block that
+// ends it (units looked at twice change nothing); a shorter text goes one by one.
 template <typename Hit> bool AnyUnit(QStringView text, Hit hit) {
     constexpr qsizetype kBlock = 16;
     const char16_t* units = text.utf16();
     const qsizetype n = text.size();
     char16_t found = 0;
+    const auto block = [&](qsizetype at) {
+        for (qsizetype k = 0; k < kBlock; ++k)
+            found |= hit(units[at + k]);
+    };
+    if (n < kBlock) {
+        for (qsizetype i = 0; i < n; ++i)
+            found |= hit(units[i]);
+        return found != 0;
+    }
     qsizetype i = 0;
     for (; n - i >= kBlock; i += kBlock)
-        for (qsizetype k = 0; k < kBlock; ++k)
-            found |= hit(units[i + k]);
-    for (; i < n; ++i)
-        found |= hit(units[i]);
+        block(i);
+    if (i < n)
+        block(n - kBlock);
     return found != 0;
 }
 } // namespace detail

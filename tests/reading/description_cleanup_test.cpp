@@ -238,15 +238,15 @@ TEST(DescriptionCleanup, PayeeShortcutAgreesWithTheGeneralWay) {
     }
 }
 
-// The quick look for a keyword against the full search, on texts made of
-// keyword pieces in any letter case, marks the search turns into spaces,
-// numbers and other words: whenever the look finds no keyword, the search
-// finds no number either.
+// The quick look for a keyword and the search on the stack against the full
+// search on strings, on texts made of keyword pieces in any letter case, the
+// words and marks the search turns into spaces, numbers and other words.
 TEST(DescriptionCleanup, CheckNumberLookAgreesWithTheFullSearch) {
     const QStringList pieces = {
-        "CHECK", "check", "Cheque",   "CHQ",      "chk", "CH",     "C", "H", "EQUE", "ECK",
-        "#",     "NO.",   "NUM",      ":",        "-",   "/",      ".", ",", "1234", "0",
-        "0045",  " ",     " FOR CHE", "PURCHASE", "é",   "\u2022", "*", "T", "<",    "PAID"};
+        "CHECK",  "check", "Cheque",   "CHQ",      "chk", "CH",     "C",  "H", "EQUE", "ECK",
+        "#",      "NO.",   "NUM",      ":",        "-",   "/",      ".",  ",", "1234", "0",
+        "0045",   " ",     " FOR CHE", "PURCHASE", "é",   "\u2022", "*",  "T", "<",    "PAID",
+        "NUMBER", "Nbr",   "no",       "NUMB",     "-12", "+7",     "\t", "ſ"};
     std::mt19937 random(67);
     for (int i = 0; i < 30000; ++i) {
         QString text;
