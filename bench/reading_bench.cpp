@@ -10,10 +10,10 @@
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/line_preparation.h"
-#include "reading/row_conversion.h"
+#include "reading/dates/date_helper.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/line_preparation.h"
 
 #include <QFile>
 

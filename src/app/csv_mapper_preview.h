@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/transaction_list.h"
-#include "reading/csv_config.h"
+#include "reading/profiles/csv_config.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "model/parsed_transaction.h"
 #include "model/shared_texts.h"
-#include "reading/description_cleanup.h"
+#include "reading/descriptions/description_cleanup.h"
 
 #include <QHash>
 #include <QSet>
