@@ -150,30 +150,40 @@ bool IsTextControl(QChar c) {
     return c == u'\t' || c == u'\v' || c == u'\f' || c == u'\x1A' || c == u'\r' || c == u'\n';
 }
 
-// True when a byte below 32 other than those of IsTextControl stands in the
-// file. Without one, no reading of the bytes gives a character LooksLikeBinary
-// counts: a single-byte code page, Shift-JIS and UTF-8 give a character below 32
-// only for that very byte (other bytes become letters or U+FFFD), and UTF-16
-// only for a pair with a zero byte.
-bool HoldsOtherControlBytes(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
-    // Branch-free in blocks, which the compiler takes many bytes at a time.
-    constexpr qsizetype kBlock = 256;
-    for (qsizetype start = 0; start < n; start += kBlock) {
-        const qsizetype end = std::min(n, start + kBlock);
-        unsigned char other = 0;
-        for (qsizetype i = start; i < end; ++i) {
-            const unsigned char b = p[i];
-            other |= (b < 32) & (static_cast<unsigned char>(b - 9) > 4) & (b != 0x1A);
-        }
-        if (other != 0)
-            return true;
-    }
-    return false;
+// In byte arithmetic, not booleans, so that the compiler takes many at once.
+unsigned char isOtherControlByte(unsigned char b) {
+    return static_cast<unsigned char>((b < 32) & (static_cast<unsigned char>(b - 9) > 4) &
+                                      (b != 0x1A));
 }
 
 } // namespace
+
+bool HoldsOtherControlBytes(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    // Branch-free in blocks of fixed length, which the compiler takes many bytes
+    // at a time; the last, shorter block one by one.
+    constexpr qsizetype kBlock = 32;
+    qsizetype i = 0;
+    for (; n - i >= kBlock; i += kBlock) {
+        unsigned char other = 0;
+        for (qsizetype k = 0; k < kBlock; ++k)
+            other |= isOtherControlByte(p[i + k]);
+        if (other != 0)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (isOtherControlByte(p[i]))
+            return true;
+    return false;
+}
+
+bool HoldsOtherControlBytesReference(QByteArrayView bytes) {
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) < 32 && !IsTextControl(QChar(char16_t(b))))
+            return true;
+    return false;
+}
 
 bool LooksLikeBinary(const QStringList& lines) {
     qsizetype controls = 0, total = 0;

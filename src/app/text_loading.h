@@ -3,6 +3,7 @@
 #include "app/input_encoding.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,15 @@ enum class TTextReadError { None, CannotOpen, TooLarge, NotUtf8, NotText };
 // breaks, form feed and the old end-of-file mark (a program, an image, an
 // archive read as text).
 bool LooksLikeBinary(const QStringList& lines);
+
+// True when a byte below 32 other than those of IsTextControl stands in the
+// bytes. Without one, no reading of the bytes gives a character LooksLikeBinary
+// counts: a single-byte code page, Shift-JIS and UTF-8 give a character below 32
+// only for that very byte (other bytes become letters or U+FFFD), and UTF-16
+// only for a pair with a zero byte. Looks at many bytes per step.
+bool HoldsOtherControlBytes(QByteArrayView bytes);
+// The same, byte by byte; tests compare the two.
+bool HoldsOtherControlBytesReference(QByteArrayView bytes);
 
 // Reads the file at path into lines with encoding; NotText for what
 // LooksLikeBinary finds in any of its lines. Never throws.

@@ -1,5 +1,6 @@
 #include "reading/rows/row_conversion.h"
 
+#include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "model/tdate.h"
@@ -126,6 +127,34 @@ struct TRowReader {
     // How the amount is read (see readAmount).
     bool separateInOut = false;
     TColumn signedInOut;
+    // The account the row before found by its account cells (see readAccount).
+    struct TLastAccount {
+        TParsedAccount* account = nullptr;
+        quint64 generation = 0;
+        // Copies of their own: sharing the row's cells would make the splitter
+        // allocate new ones for the next row.
+        QString bank, name, number, code, type;
+
+        bool sameCells(const QString& b, const QString& n, const QString& id, const QString& c,
+                       const QString& t) const {
+            return b == bank && n == name && id == number && c == code && t == type;
+        }
+        void remember(TParsedAccount* found, const QString& b, const QString& n, const QString& id,
+                      const QString& c, const QString& t) {
+            const auto own = [](QString& kept, const QString& cell) {
+                if (kept != cell)
+                    kept = QString(cell.constData(), cell.size());
+            };
+            own(bank, b);
+            own(name, n);
+            own(number, id);
+            own(code, c);
+            own(type, t);
+            account = found;
+            generation = AccountRegistryGeneration();
+        }
+    };
+    mutable TLastAccount lastAccount;
 
     TRowReader(const TCSVConfig& c, const QStringList& names) : config(c) {
         for (const TColumnRoleRow& role : ColumnRoles()) {
@@ -391,6 +420,14 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
         t.AssignAccount(defaultAccountLabel, aLabel);
         return;
     }
+    // Rows of one account follow each other: the same cells as the row before
+    // name the account that row found and already gave these values, as long as
+    // no account has come, gone or changed its label since.
+    if (lastAccount.account && lastAccount.generation == AccountRegistryGeneration() &&
+        lastAccount.sameCells(bank, accountName, number, code, typeText)) {
+        t.SwitchAccount(lastAccount.account);
+        return;
+    }
     TParsedAccount* target =
         t.AssignAccount(TParsedAccount::GetAccountLabel(accountName, number, typeText), aLabel);
     // Every row writes these, so the last row of an account decides them.
@@ -403,6 +440,7 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
     target->SetBankID(bank);
     target->SetAccountID(number);
     target->SetCurrency(code);
+    lastAccount.remember(target, bank, accountName, number, code, typeText);
 }
 
 // Gross, Fee and the like: one split part per split column, its category the
@@ -538,11 +576,19 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
         const TParsedTransaction* lastOfLatest = nullptr;
     };
     QHash<TParsedAccount*, TLatest> accounts;
+    // Rows come in runs of one account: its entry is looked up once per run (the
+    // pointer is taken again whenever an entry is added).
+    TParsedAccount* runAccount = nullptr;
+    TLatest* runLatest = nullptr;
     for (qsizetype i = 0; i < rows.size() && size_t(i) < balanceGiven.size(); ++i) {
         const TParsedTransaction* t = rows.at(i);
         if (!balanceGiven[size_t(i)] || t->Date() == 0 || !t->Account())
             continue;
-        TLatest& latest = accounts[t->Account()];
+        if (t->Account() != runAccount) {
+            runAccount = t->Account();
+            runLatest = &accounts[runAccount];
+        }
+        TLatest& latest = *runLatest;
         if (!latest.first)
             latest.first = t;
         latest.last = t;
@@ -573,9 +619,8 @@ bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool
     // hold a few thousand date strings here, not a million.
     QString last;
     for (const TParsedTransaction* t : rows) {
-        QString text = t->RawDate();
-        if (text != last)
-            last = std::move(text);
+        if (!t->RawDateEquals(last))
+            last = t->RawDate();
         texts.append(last);
     }
     const TDateOrderVote result = VoteDayMonthOrder(texts);
@@ -723,7 +768,7 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         transactions->append(kept);
         if (reader.columnOf(Role::Balance).index >= 0)
             balanceGiven.push_back(
-                !reader.columnOf(Role::Balance).cell(TRowCells{fields, true}).isEmpty());
+                !reader.columnOf(Role::Balance).view(TRowCells{fields, true}).isEmpty());
         ++count;
         kept->SetRow(qint32(transactions->size()));
         if (kept->Date() == 0) {
@@ -760,8 +805,8 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
         bool lastRead = false;
         TDate lastValue = 0;
         for (TParsedTransaction* t : added) {
-            const QString text = t->RawDate();
-            if (lastText.isNull() || text != lastText) {
+            if (lastText.isNull() || !t->RawDateEquals(lastText)) {
+                const QString text = t->RawDate();
                 lastValue = 0;
                 lastRead = TDateHelper::ConvertDate(text, lastValue, 0);
                 lastText = text;

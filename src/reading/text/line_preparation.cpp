@@ -39,13 +39,23 @@ QString UnwrapQuotedLine(const QString& line) {
 }
 
 bool HasOddQuoteCount(QStringView line) {
-    // The parity in 16-bit arithmetic, which the compiler takes eight
-    // characters at a time.
+    // The parity sixteen units per step, in a loop of fixed length and 16-bit
+    // arithmetic, which the compiler turns into a few vector operations.
+    constexpr qsizetype kBlock = 16;
     const char16_t* units = line.utf16();
+    const qsizetype n = line.size();
     char16_t odd = 0;
-    for (qsizetype i = 0, n = line.size(); i < n; ++i)
+    qsizetype i = 0;
+    for (; n - i >= kBlock; i += kBlock)
+        for (qsizetype k = 0; k < kBlock; ++k)
+            odd ^= char16_t(units[i + k] == kQuote);
+    for (; i < n; ++i)
         odd ^= char16_t(units[i] == kQuote);
     return odd != 0;
+}
+
+bool HasOddQuoteCountReference(QStringView line) {
+    return line.count(QChar(kQuote)) % 2 != 0;
 }
 
 void JoinQuotedLines(QStringList& lines) {

@@ -15,6 +15,8 @@ QString UnwrapQuotedLine(const QString& line);
 
 // True when the line holds an odd number of double quotes (false when it holds none).
 bool HasOddQuoteCount(QStringView line);
+// The same, counted plainly; tests compare the two.
+bool HasOddQuoteCountReference(QStringView line);
 
 // Unwraps whole-quoted lines and joins a line whose quotes are unbalanced with the
 // lines after it, one space in place of each line break, until the quotes balance or

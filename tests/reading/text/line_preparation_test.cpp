@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace ledgrin;
 
 TEST(LinePreparation, UnwrapsWholeQuotedLines) {
@@ -32,6 +34,20 @@ TEST(LinePreparation, CountsQuotes) {
     for (const auto& [line, odd] : cases) {
         SCOPED_TRACE(line.toStdString());
         EXPECT_EQ(HasOddQuoteCount(line), odd);
+    }
+}
+
+// The block count against the plain one, on lines of lengths around the block
+// with quotes anywhere, also in the last, partial block.
+TEST(LinePreparation, QuoteParityAgreesWithItsReference) {
+    std::mt19937 random(37);
+    for (int i = 0; i < 20000; ++i) {
+        QString line;
+        const int length = int(random() % 70);
+        for (int k = 0; k < length; ++k)
+            line += QChar(random() % 8 == 0 ? u'"' : (random() % 2 ? u'a' : char16_t(0x2022)));
+        SCOPED_TRACE(testing::Message() << "line " << i << ": " << line.toStdString());
+        ASSERT_EQ(HasOddQuoteCount(line), HasOddQuoteCountReference(line));
     }
 }
 
