@@ -156,8 +156,8 @@ void ReportInputLoad(TSession& session, const TInputLoaded& input, bool writing,
         ReportRecognition(session, input, messages);
 }
 
-int CountStatements(const TTransactionList& list, const QString& target) {
-    const bool eachApart = OFXTargetTraits(OFXTargetIndex(target)).StatementPerTransaction;
+int CountStatements(const TTransactionList& list, TOFXTarget target) {
+    const bool eachApart = OFXTargetTraits(target).StatementPerTransaction;
     const std::span<const quint8> groups[] = {kBankGroupTypes, kCreditCardGroupTypes,
                                               kInvestmentGroupTypes};
     int count = 0;

@@ -231,9 +231,7 @@ TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallb
     const qint64 size = QFileInfo(path).size();
     if (!Continue(progress, TLoadStage::Decoding, 0, size))
         return StoppedResult();
-    TInputEncoding encoding = TInputEncoding::Auto;
-    InputEncodingFromText(Options.InputEncoding, encoding);
-    switch (ReadStatementTextFile(path, encoding, lines)) {
+    switch (ReadStatementTextFile(path, Options.InputEncoding, lines)) {
     case TTextReadError::None:
         break;
     case TTextReadError::CannotOpen:
@@ -352,7 +350,7 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
     FLastLabel = label;
     FSourceLines = lines;
     SetParseAsIs(Options.ParseAsIs);
-    TDateHelper::SetPreferredDateFormat(Options.InputDateFormat);
+    TDateHelper::SetPreferredDateFormat(InputDateFormatEntry(Options.InputDateFormat));
     TDateHelper::ConsiderDotAsSeparator(true);
     if (Options.Year > 0)
         TDateHelper::SetDefaultYear(Options.Year);
