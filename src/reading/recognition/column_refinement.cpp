@@ -338,4 +338,32 @@ void RefineMemoAndPayee(const QStringList& lines, TCSVConfig& config) {
     }
 }
 
+void GuessPayeeWithoutHeader(const QStringList& lines, TCSVConfig& config) {
+    if (lines.isEmpty() || config.CHasHeader || config.MemoField.isEmpty() ||
+        !config.NameField.isEmpty())
+        return;
+    // Names, not codes ('NGM', 'IDM') or single words.
+    constexpr qsizetype kPayeeTextLength = 8;
+    QStringList names;
+    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    const TColumnSample sample(lines, config, names);
+    std::optional<QString> best;
+    qsizetype bestRichness = 0;
+    for (const QString& name : names) {
+        if (hasOtherRole(config, name))
+            continue;
+        const TColumnFacts f = sample.facts(name);
+        if (!holdsText(f) || f.holdsMostlyDatesOrNumbers() || f.holdsFewRepeatedWords() ||
+            f.distinct < 2 || f.filled * 2 < sample.rowCount() ||
+            f.averageTextLength() < kPayeeTextLength)
+            continue;
+        if (f.richness() > bestRichness) {
+            best = name;
+            bestRichness = f.richness();
+        }
+    }
+    if (best)
+        config.NameField = *best;
+}
+
 } // namespace ledgrin

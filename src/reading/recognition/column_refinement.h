@@ -35,4 +35,11 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
 // or ID tokens) becomes the memo.
 void RefineMemoAndPayee(const QStringList& lines, TCSVConfig& config);
 
+// After GuessColumnsFromData on a file without a header, whose memo the data gave:
+// a second column of names ('International Card Services B V', 'Optimal BV'),
+// plain text of several different values and at least kPayeeTextLength letters
+// on average, becomes the payee, so that a row whose description is a code still
+// names the other party. Of several, the one that says most.
+void GuessPayeeWithoutHeader(const QStringList& lines, TCSVConfig& config);
+
 } // namespace ledgrin

@@ -44,6 +44,7 @@ void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCS
         config.ReadyWithoutReview = true;
     } else {
         config.ReadyWithoutReview = GuessColumnsFromData(lines, config);
+        GuessPayeeWithoutHeader(lines, config);
     }
 }
 

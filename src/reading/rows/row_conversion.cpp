@@ -332,14 +332,20 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
 
     // 'tariff package name' in an unnamed column, payee and memo empty: the row
     // still says what it was. So does 'Ontvangen betaling' beside an empty memo
-    // cell where the payee alone would be left.
+    // cell where the payee alone would be left; a code there ('EUR', 'NGM') says
+    // nothing the payee does not.
     if (t.RawMemo().isEmpty() && (t.RawName().isEmpty() || columnOf(Role::Memo).configured)) {
+        constexpr qsizetype kLongestCode = 4;
         QString longest;
+        if (!t.RawName().isEmpty())
+            longest.fill(u' ', kLongestCode); // only longer texts replace it
         for (qsizetype at : unassigned) {
             const QString text = TColumn::cellAt(row, at);
             if (text.size() > longest.size() && IsPlainText(text))
                 longest = text;
         }
+        if (TrimText(longest).isEmpty())
+            longest.clear();
         if (!longest.isEmpty())
             t.SetMemoAndRawMemo(longest);
     }
