@@ -30,6 +30,7 @@
 #include "reading/csv_config.h"
 #include "reading/profile_fit.h"
 #include "reading/row_conversion.h"
+#include "reading/source_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,7 +67,7 @@ public:
     // ---- what a load produced
     // The source text: the one copy of the loaded statement that conversions,
     // reloads and the mapping dialog read.
-    const QStringList& SourceLines() const { return FSourceLines; }
+    const TSourceLines& SourceLines() const { return FSourceLines; }
     // The column mapping in force.
     const TCSVConfig& Config() const { return FConfig; }
     // The source table of the last conversion: its column names and, per data
@@ -143,8 +144,8 @@ public:
     // Converts lines (which become the source text) with the named profile (empty:
     // recognition) and returns the number of transactions added. With
     // remapOnEmpty, a result of 0 is reported to the user.
-    int LoadTransactions(const QString& label, const QStringList& lines, const QString& profileName,
-                         bool remapOnEmpty);
+    int LoadTransactions(const QString& label, const TSourceLines& lines,
+                         const QString& profileName, bool remapOnEmpty);
     // Converts text from the clipboard (no line preparation); false when the
     // text is empty (a message was shown).
     bool LoadClipboardText(const QString& text);
@@ -152,7 +153,7 @@ public:
     void ReloadCSVFile();
     // Lets go of the source text when nothing will read it again (a quiet run
     // before it writes the file).
-    void ReleaseSourceText() { FSourceLines = QStringList(); }
+    void ReleaseSourceText() { FSourceLines = TSourceLines(); }
 
     // ---- the list
     // Empties the list (deleting the transactions), the load list and the panel.
@@ -188,12 +189,12 @@ private:
     // One source a load converted: what a reload converts again.
     struct TSource {
         QString Label;
-        QStringList Lines;
+        TSourceLines Lines;
         QString FileName;
     };
     // What a stopped load puts back.
     struct TSavedState {
-        QStringList SourceLines;
+        TSourceLines SourceLines;
         TCSVConfig Config;
         QString LastLabel;
         QString FileName;
@@ -210,12 +211,12 @@ private:
 
     TLoadResult LoadOneFile(const QString& path, const TLoadProgressCallback& progress);
     TLoadResult ReadTextFile(const QString& path, const TLoadProgressCallback& progress,
-                             QStringList& lines);
+                             TSourceLines& lines);
     TLoadResult ReadWorkbook(const QString& path, const TLoadProgressCallback& progress,
-                             QStringList& lines);
+                             TSourceLines& lines);
     // Converts lines with the profile; Stopped when progress said so (the
     // transactions it made are deleted again, the state is not put back).
-    TLoadResult ConvertLines(const QString& label, const QStringList& lines,
+    TLoadResult ConvertLines(const QString& label, const TSourceLines& lines,
                              const QString& profileName, bool remapOnEmpty,
                              const TLoadProgressCallback& progress);
     int ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
@@ -230,7 +231,7 @@ private:
     std::vector<unsigned> FSourceRowLines;
 
     IMessageSink& FMessages;
-    QStringList FSourceLines;
+    TSourceLines FSourceLines;
     TCSVConfig FConfig;
     TTransactionList FList;
     QStringList FLoadList;

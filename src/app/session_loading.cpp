@@ -153,7 +153,7 @@ std::vector<TLoadResult> TSession::LoadFiles(const QStringList& paths, bool repl
         before = SaveState();
         taken = FList.Take();
         ClearListView();
-        FSourceLines.clear();
+        FSourceLines = TSourceLines();
     }
     std::vector<TLoadResult> results;
     for (const QString& path : paths) {
@@ -176,7 +176,7 @@ std::vector<TLoadResult> TSession::LoadFiles(const QStringList& paths, bool repl
 
 TLoadResult TSession::LoadOneFile(const QString& path, const TLoadProgressCallback& progress) {
     TLoadResult result;
-    QStringList lines;
+    TSourceLines lines;
     if (!QFileInfo(path).isFile()) {
         result = Failure(TLoadError::NotFound, msg::FileNotFound, TMessageIcon::Error, path);
     } else {
@@ -227,7 +227,8 @@ void TSession::AfterFileLoad() {
 }
 
 TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallback& progress,
-                                   QStringList& lines) {
+                                   TSourceLines& source) {
+    QStringList lines;
     const qint64 size = QFileInfo(path).size();
     if (!Continue(progress, TLoadStage::Decoding, 0, size))
         return StoppedResult();
@@ -250,11 +251,13 @@ TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallb
     PrepareLines(lines);
     if (KindOfFile(path) == TFileKind::TabAlignedText)
         AlignTextColumns(lines);
+    source = TSourceLines(lines);
     return {};
 }
 
 TLoadResult TSession::ReadWorkbook(const QString& path, const TLoadProgressCallback& progress,
-                                   QStringList& lines) {
+                                   TSourceLines& source) {
+    QStringList lines;
     if (!Continue(progress, TLoadStage::Workbook, 0, 1))
         return StoppedResult();
     QString error;
@@ -267,6 +270,7 @@ TLoadResult TSession::ReadWorkbook(const QString& path, const TLoadProgressCallb
     }
     if (!Continue(progress, TLoadStage::Workbook, 1, 1))
         return StoppedResult();
+    source = TSourceLines(lines);
     return {};
 }
 
@@ -339,14 +343,14 @@ void TSession::ReloadCSVFile() {
     Report(Reload());
 }
 
-int TSession::LoadTransactions(const QString& label, const QStringList& lines,
+int TSession::LoadTransactions(const QString& label, const TSourceLines& lines,
                                const QString& profileName, bool remapOnEmpty) {
     const TLoadResult result = ConvertLines(label, lines, profileName, remapOnEmpty, {});
     Report(result);
     return result.Count;
 }
 
-TLoadResult TSession::ConvertLines(const QString& label, const QStringList& lines,
+TLoadResult TSession::ConvertLines(const QString& label, const TSourceLines& lines,
                                    const QString& profileName, bool remapOnEmpty,
                                    const TLoadProgressCallback& progress) {
     FLastLabel = label;
@@ -363,7 +367,7 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
         QChar separator = Options.FieldSeparator;
         // Text copied from a spreadsheet comes tab-separated: the tab is preferred.
         if (separator.isNull() && label == kClipboardLabel)
-            separator = DetectFieldSeparator(FSourceLines, u'\t');
+            separator = DetectFieldSeparator(FSourceLines.Head(kSeparatorLinesLooked), u'\t');
         DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig, separator);
     };
     FProfileFit = {};

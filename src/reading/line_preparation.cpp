@@ -98,4 +98,11 @@ void RemoveLeadingBlankLines(QStringList& lines) {
         lines.remove(0, blank);
 }
 
+void RemoveLeadingBlankLines(TSourceLines& lines) {
+    qsizetype blank = 0;
+    while (blank < lines.size() && isBlank(lines.at(blank)))
+        ++blank;
+    lines.RemoveFirst(blank);
+}
+
 } // namespace ledgrin

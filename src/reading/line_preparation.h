@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reading/source_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -24,5 +26,6 @@ void JoinQuotedLines(QStringList& lines);
 
 // Deletes lines from the top while the first line is empty after trimming.
 void RemoveLeadingBlankLines(QStringList& lines);
+void RemoveLeadingBlankLines(TSourceLines& lines);
 
 } // namespace ledgrin
