@@ -4,9 +4,11 @@
 // widget, shared by the window and the quiet command-line run.
 //
 // A statement goes through it in this order:
-//   file bytes -> lines in the input encoding (app/text_loading.h)
-//   -> prepared lines: separator candidates, quoted line breaks joined, leading
-//      blank lines dropped, TXT columns aligned (app/line_preparation.h)
+//   file bytes -> prepared source lines, in one step (reading/line_preparation.h):
+//      decoded in the input encoding (reading/text_decoding.h), separator
+//      candidates, quoted line breaks joined, leading blank lines dropped, TXT
+//      columns aligned; kept as UTF-8 bytes, a line decoded when it is read
+//      (reading/source_lines.h)
 //   -> column mapping: the selected profile, else recognised (reading/)
 //   -> transactions appended to the list (reading/row_conversion.h)
 //   -> list rows: payee and memo derived, rules applied (app/transaction_list.h)

@@ -1,10 +1,9 @@
 // Loading statements into the session: files by their extension, clipboard
 // text, reloads with changed options; with results, progress and stopping.
 
-#include "app/line_preparation.h"
+#include "app/input_encoding.h"
 #include "app/profile_names.h"
 #include "app/session.h"
-#include "app/text_loading.h"
 #include "model/parsed_transaction.h"
 #include "reading/card_sign.h"
 #include "reading/column_recognition.h"
@@ -12,6 +11,7 @@
 #include "reading/date_helper.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
+#include "reading/text_decoding.h"
 #include "reading/workbook_source.h"
 
 #include <QFileInfo>
@@ -37,13 +37,6 @@ TFileKind KindOfFile(const QString& path) {
     if (suffix == QLatin1String(".TXT"))
         return TFileKind::TabAlignedText;
     return TFileKind::Other;
-}
-
-// Separator candidates, quoted line breaks, leading blank lines.
-void PrepareLines(QStringList& lines) {
-    DetectFieldSeparator(lines, kSystemListSeparator); // puts the list separator first
-    JoinQuotedLines(lines);
-    RemoveLeadingBlankLines(lines);
 }
 
 QStringList CollectPayees(const QList<TParsedTransaction*>& transactions) {
@@ -227,14 +220,16 @@ void TSession::AfterFileLoad() {
 }
 
 TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallback& progress,
-                                   TSourceLines& source) {
-    QStringList lines;
+                                   TSourceLines& lines) {
     const qint64 size = QFileInfo(path).size();
     if (!Continue(progress, TLoadStage::Decoding, 0, size))
         return StoppedResult();
     TInputEncoding encoding = TInputEncoding::Auto;
     InputEncodingFromText(Options.InputEncoding, encoding);
-    switch (ReadStatementTextFile(path, encoding, lines)) {
+    TLinePreparation how;
+    how.ListSeparator = kSystemListSeparator;
+    how.AlignColumns = KindOfFile(path) == TFileKind::TabAlignedText;
+    switch (PrepareStatementFile(path, encoding, how, lines)) {
     case TTextReadError::None:
         break;
     case TTextReadError::CannotOpen:
@@ -248,16 +243,11 @@ TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallb
     }
     if (!Continue(progress, TLoadStage::Decoding, size, size))
         return StoppedResult();
-    PrepareLines(lines);
-    if (KindOfFile(path) == TFileKind::TabAlignedText)
-        AlignTextColumns(lines);
-    source = TSourceLines(lines);
     return {};
 }
 
 TLoadResult TSession::ReadWorkbook(const QString& path, const TLoadProgressCallback& progress,
-                                   TSourceLines& source) {
-    QStringList lines;
+                                   TSourceLines& lines) {
     if (!Continue(progress, TLoadStage::Workbook, 0, 1))
         return StoppedResult();
     QString error;
@@ -270,7 +260,6 @@ TLoadResult TSession::ReadWorkbook(const QString& path, const TLoadProgressCallb
     }
     if (!Continue(progress, TLoadStage::Workbook, 1, 1))
         return StoppedResult();
-    source = TSourceLines(lines);
     return {};
 }
 
