@@ -2,7 +2,7 @@
 // user can choose, "[auto]" included: decoding, line splitting, the binary
 // test and the line preparation a load runs next.
 #include "app/input_encoding.h"
-#include "app/text_loading.h"
+#include "reading/text_decoding.h"
 #include "fuzz_support.h"
 #include "model/codepage.h"
 #include "reading/field_separator.h"
