@@ -4,8 +4,8 @@
 #include "app/csv_mapper_edit.h"
 #include "app/csv_mapper_preview.h"
 #include "model/account_registry.h"
-#include "reading/csv_config.h"
-#include "reading/date_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/profiles/csv_config.h"
 
 #include <benchmark/benchmark.h>
 

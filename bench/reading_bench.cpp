@@ -6,14 +6,14 @@
 //
 // Reports rows per second and the heap each converted row keeps (transaction,
 // account entry and texts), measured with mallinfo2.
-#include "reading/text_decoding.h"
+#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/line_preparation.h"
-#include "reading/row_conversion.h"
+#include "reading/dates/date_helper.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/line_preparation.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // Reading a 100k-row statement workbook into lines, against reading the same rows
 // from its CSV twin. The data come from make_workbook_bench.py at build time.
-#include "reading/text_decoding.h"
-#include "reading/workbook_reader.h"
+#include "reading/text/text_decoding.h"
+#include "reading/workbooks/workbook_reader.h"
 
 #include <benchmark/benchmark.h>
 

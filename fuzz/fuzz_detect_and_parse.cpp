@@ -1,17 +1,17 @@
 // Runs column recognition and row conversion on arbitrary bytes read as UTF-8 text,
 // the way a dropped file reaches them: lines split, quoted lines joined, leading
 // blank lines removed, then detection and conversion into transactions.
-#include "reading/text_decoding.h"
+#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
-#include "reading/card_sign.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
-#include "reading/row_conversion.h"
+#include "reading/amounts/card_sign.h"
+#include "reading/dates/date_helper.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
 
 #include <cstddef>
 #include <cstdint>

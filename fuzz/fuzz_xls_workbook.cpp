@@ -1,17 +1,17 @@
 // Reads arbitrary bytes as a .xls file the whole way a dropped workbook goes:
 // compound document, workbook globals, the active sheet as delimited text, the
 // text's lines prepared, then column recognition and row conversion.
-#include "reading/text_decoding.h"
+#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
-#include "reading/row_conversion.h"
-#include "reading/workbook_source.h"
-#include "reading/xls_reader.h"
+#include "reading/dates/date_helper.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
+#include "reading/workbooks/workbook_source.h"
+#include "reading/workbooks/xls_reader.h"
 
 #include "fuzz_support.h"
 

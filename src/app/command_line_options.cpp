@@ -1,9 +1,9 @@
 #include "app/command_line_options.h"
 
 #include "app/input_encoding.h"
+#include "model/currencies.h"
 #include "model/text.h"
-#include "reading/amount_helper.h"
-#include "writing/currencies.h"
+#include "reading/amounts/amount_helper.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_parser.h"
 #include "writing/ofx_targets.h"

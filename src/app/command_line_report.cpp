@@ -3,8 +3,8 @@
 #include "app/session.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
-#include "reading/csv_config_file.h"
-#include "reading/date_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/profiles/csv_config_file.h"
 #include "writing/ofx_document.h"
 #include "writing/ofx_parser.h"
 

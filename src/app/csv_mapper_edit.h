@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reading/csv_config.h"
-#include "reading/source_lines.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/transaction_list.h"
-#include "reading/csv_config.h"
-#include "reading/source_lines.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading/text_decoding.h"
+#include "reading/text/text_decoding.h"
 
 #include <QString>
 #include <QStringList>

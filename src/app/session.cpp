@@ -1,9 +1,9 @@
 #include "app/session.h"
 
 #include "app/profile_names.h"
+#include "app/transaction_view.h"
 #include "app/transaction_view_text.h"
 #include "model/parsed_transaction.h"
-#include "writing/transaction_view.h"
 
 #include <QDir>
 

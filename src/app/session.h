@@ -4,13 +4,15 @@
 // widget, shared by the window and the quiet command-line run.
 //
 // A statement goes through it in this order:
-//   file bytes -> prepared source lines, in one step (reading/line_preparation.h):
-//      decoded in the input encoding (reading/text_decoding.h), separator
-//      candidates, quoted line breaks joined, leading blank lines dropped, TXT
-//      columns aligned; kept as UTF-8 bytes, a line decoded when it is read
-//      (reading/source_lines.h)
-//   -> column mapping: the selected profile, else recognised (reading/)
-//   -> transactions appended to the list (reading/row_conversion.h)
+//   file bytes, or a workbook's active sheet as delimited lines
+//      (reading/workbooks/) -> prepared source lines, in one step
+//      (reading/text/line_preparation.h): decoded in the input encoding
+//      (reading/text/text_decoding.h), separator candidates, quoted line breaks
+//      joined, leading blank lines dropped, TXT columns aligned; kept as UTF-8
+//      bytes, a line decoded when it is read (reading/text/source_lines.h)
+//   -> column mapping: the selected profile (reading/profiles/), else
+//      recognised (reading/recognition/)
+//   -> transactions appended to the list (reading/rows/row_conversion.h)
 //   -> list rows: payee and memo derived, rules applied (app/transaction_list.h)
 //   -> account panel (app/account_mapping.h)
 //   -> OFX file of the ticked rows (app/conversion.h, writing/).
@@ -29,10 +31,10 @@
 #include "app/session_observer.h"
 #include "app/session_options.h"
 #include "app/transaction_list.h"
-#include "reading/csv_config.h"
-#include "reading/profile_fit.h"
-#include "reading/row_conversion.h"
-#include "reading/source_lines.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/profiles/profile_fit.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/source_lines.h"
 
 #include <QString>
 #include <QStringList>

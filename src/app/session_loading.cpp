@@ -5,14 +5,14 @@
 #include "app/profile_names.h"
 #include "app/session.h"
 #include "model/parsed_transaction.h"
-#include "reading/card_sign.h"
-#include "reading/column_recognition.h"
-#include "reading/csv_config_file.h"
-#include "reading/date_helper.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
-#include "reading/text_decoding.h"
-#include "reading/workbook_source.h"
+#include "reading/amounts/card_sign.h"
+#include "reading/dates/date_helper.h"
+#include "reading/profiles/csv_config_file.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
+#include "reading/text/text_decoding.h"
+#include "reading/workbooks/workbook_source.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "app/session_options.h"
 
 #include "model/text.h"
-#include "reading/amount_helper.h"
+#include "reading/amounts/amount_helper.h"
 
 namespace ledgrin {
 

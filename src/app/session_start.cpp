@@ -6,9 +6,9 @@
 #include "app/profile_names.h"
 #include "app/session.h"
 #include "app/transaction_view_text.h"
+#include "model/currencies.h"
 #include "model/tdate.h"
-#include "reading/date_helper.h"
-#include "writing/currencies.h"
+#include "reading/dates/date_helper.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 

@@ -1,8 +1,8 @@
 #include "app/transaction_view_text.h"
 
+#include "app/transaction_view.h"
 #include "model/parsed_transaction.h"
-#include "reading/date_helper.h"
-#include "writing/transaction_view.h"
+#include "reading/dates/date_helper.h"
 
 #include <vector>
 

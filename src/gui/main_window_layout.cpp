@@ -6,7 +6,7 @@
 #include "gui/account_panel.h"
 #include "gui/main_window.h"
 #include "gui/rule_editors.h"
-#include "writing/currencies.h"
+#include "model/currencies.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 

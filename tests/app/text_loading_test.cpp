@@ -1,5 +1,5 @@
 #include "app/input_encoding.h"
-#include "reading/text_decoding.h"
+#include "reading/text/text_decoding.h"
 
 #include "model/codepage.h"
 #include "support/qt_print.h"

@@ -2,7 +2,7 @@
 
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
-#include "reading/description_cleanup.h"
+#include "reading/descriptions/description_cleanup.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "i18n/language_settings.h"
 #include "i18n/translator.h"
 #include "model/account_registry.h"
-#include "reading/csv_config_file.h"
+#include "reading/profiles/csv_config_file.h"
 #include "support/ofx_check.h"
 #include "support/qt_print.h"
 #include "support/run_ledgrin.h"

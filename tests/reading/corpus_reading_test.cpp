@@ -1,17 +1,17 @@
 // Real statement exports (../shared/corpus, read in place): column recognition must
 // find the date, amount and a text column, and conversion must give the rows a
 // person sees. Files the recognition cannot read are listed with the reason.
-#include "reading/text_decoding.h"
+#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
-#include "reading/row_conversion.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 

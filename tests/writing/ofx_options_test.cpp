@@ -1,6 +1,6 @@
 // Writer options, the target, encoding and currency lists, and account-type words.
+#include "model/currencies.h"
 #include "support/qt_print.h"
-#include "writing/currencies.h"
 #include "writing/ofx_account_type.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_parser.h"

@@ -1,0 +1,374 @@
+#include "reading/text/line_preparation.h"
+
+#include "reading/text/field_separator.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace ledgrin {
+
+namespace {
+
+// The steps read only ASCII characters (quote, blank, tab, "$", comma and the
+// controls up to 32), so they run alike on text and on UTF-8 bytes, where no
+// byte of a longer sequence is below 128. Unit(line, i) is the i-th character
+// or byte.
+char16_t Unit(QStringView line, qsizetype i) {
+    return line[i].unicode();
+}
+char16_t Unit(QByteArrayView line, qsizetype i) {
+    return static_cast<unsigned char>(line[i]);
+}
+
+// The buffer a changed line is built in: QString for text, QByteArray for bytes.
+template <typename View>
+using TBufferOf = std::conditional_t<std::is_same_v<View, QStringView>, QString, QByteArray>;
+
+void AppendUnit(QString& buffer, char16_t unit) {
+    buffer.append(QChar(unit));
+}
+void AppendUnit(QByteArray& buffer, char16_t unit) {
+    buffer.append(char(unit));
+}
+void SetUnit(QString& buffer, qsizetype i, char16_t unit) {
+    buffer[i] = QChar(unit);
+}
+void SetUnit(QByteArray& buffer, qsizetype i, char16_t unit) {
+    buffer[i] = char(unit);
+}
+
+constexpr char16_t kQuote = u'"';
+
+template <typename View> bool IsWrappedLine(View line) {
+    const qsizetype n = line.size();
+    return n >= 4 && Unit(line, 0) == kQuote && Unit(line, n - 3) == kQuote &&
+           Unit(line, n - 2) == kQuote && Unit(line, n - 1) == kQuote;
+}
+
+template <typename View> bool IsBlank(View line) {
+    for (qsizetype i = 0, n = line.size(); i < n; ++i) {
+        if (Unit(line, i) > 32)
+            return false;
+    }
+    return true;
+}
+
+template <typename View> bool HasOddQuotes(View line) {
+    // The parity in plain arithmetic, which the compiler takes many characters
+    // at a time.
+    unsigned odd = 0;
+    for (qsizetype i = 0, n = line.size(); i < n; ++i)
+        odd ^= unsigned(Unit(line, i) == kQuote);
+    return odd != 0;
+}
+
+template <typename View> TBufferOf<View> Unwrapped(View line) {
+    const View inner = line.sliced(1, line.size() - 2);
+    TBufferOf<View> result;
+    result.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        AppendUnit(result, Unit(inner, i));
+        if (Unit(inner, i) == kQuote && i + 1 < inner.size() && Unit(inner, i + 1) == kQuote)
+            ++i; // '""' → '"'; the scan goes on behind the pair
+    }
+    return result;
+}
+
+// A line of 1 to 92 commas: the line of an empty row in a comma-separated export.
+constexpr qsizetype kMaxEmptyRowCommas = 92;
+
+template <typename View> bool IsEmptySheetRow(View line) {
+    if (IsBlank(line))
+        return true;
+    if (line.size() > kMaxEmptyRowCommas)
+        return false;
+    for (qsizetype i = 0, n = line.size(); i < n; ++i) {
+        if (Unit(line, i) != u',')
+            return false;
+    }
+    return true;
+}
+
+bool IsBlankOrTab(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Turns the first blank of every occurrence of the blank and `second` into a tab
+// when the character in front of it is neither blank nor tab. The search goes on
+// two characters behind a replacement, one behind other hits.
+template <typename Buffer> void ReplaceLeadingBlank(Buffer& line, char16_t second) {
+    const qsizetype n = line.size();
+    qsizetype pos = 0;
+    while (pos + 1 < n) {
+        const auto at = [&line](qsizetype i) { return Unit(line, i); };
+        if (at(pos) != u' ' || at(pos + 1) != second) {
+            ++pos;
+            continue;
+        }
+        if (pos > 0 && !IsBlankOrTab(at(pos - 1))) {
+            SetUnit(line, pos, u'\t');
+            pos += 2;
+        } else {
+            pos += 1;
+        }
+    }
+}
+
+template <typename View> bool Contains(View line, char16_t c) {
+    for (qsizetype i = 0, n = line.size(); i < n; ++i) {
+        if (Unit(line, i) == c)
+            return true;
+    }
+    return false;
+}
+
+// The columns of one line aligned; false when the line stays as it is.
+template <typename View> bool AlignedColumns(View line, TBufferOf<View>& out) {
+    if (Contains(line, u'\t') || !Contains(line, u' '))
+        return false;
+    out = TBufferOf<View>(line.data(), line.size());
+    ReplaceLeadingBlank(out, u' ');
+    ReplaceLeadingBlank(out, u'$');
+    return true;
+}
+
+void Store(TSourceLines& lines, QStringView line) {
+    lines.Append(line);
+}
+void Store(TSourceLines& lines, QByteArrayView line) {
+    lines.AppendUtf8(line);
+}
+
+// The steps after decoding, fed one line at a time. A line that no step changes
+// goes into the source lines as it is; only joined, unwrapped and aligned lines
+// are built anew.
+template <typename View> class TLinePreparer {
+public:
+    using Buffer = TBufferOf<View>;
+
+    TLinePreparer(const TLinePreparation& how, TSourceLines& lines) : FHow(how), FLines(lines) {}
+
+    // The next line as decoded.
+    void Feed(View line) {
+        if (FHead.size() < kSeparatorLinesLooked)
+            FHead.append(Text(line));
+        if (!FOpen) {
+            // Most lines are complete and stay as they are.
+            if (!IsWrappedLine(line) && !HasOddQuotes(line)) {
+                Joined(line);
+                return;
+            }
+            FCurrent = IsWrappedLine(line) ? Unwrapped(line) : Buffer(line.data(), line.size());
+            FOdd = HasOddQuotes(View(FCurrent));
+            if (!FOdd) {
+                Joined(View(FCurrent));
+                return;
+            }
+            FOpen = true;
+            return;
+        }
+        // The quotes of the line before are open: this line continues it, and the
+        // parity of the growing line is tracked, not counted again.
+        AppendUnit(FCurrent, u' ');
+        FCurrent.append(line.data(), line.size());
+        FOdd = FOdd != HasOddQuotes(line);
+        if (IsWrappedLine(View(FCurrent))) {
+            FCurrent = Unwrapped(View(FCurrent));
+            FOdd = HasOddQuotes(View(FCurrent));
+        }
+        if (!FOdd) {
+            FOpen = false;
+            Joined(View(FCurrent));
+        }
+    }
+
+    // After the last line: a line whose quotes never closed stays as it is.
+    void Finish() {
+        if (FOpen)
+            Joined(View(FCurrent));
+        FOpen = false;
+        // Only the candidate order matters here: the separator is chosen later,
+        // from the prepared lines.
+        DetectFieldSeparator(FHead, FHow.ListSeparator);
+        FLines.Squeeze();
+    }
+
+private:
+    static QString Text(QStringView line) { return line.toString(); }
+    static QString Text(QByteArrayView line) { return Utf8LineText(line); }
+
+    // A line after joining.
+    void Joined(View line) {
+        if (FLines.isEmpty() && IsBlank(line))
+            return;
+        if (FHow.DropEmptySheetRows && IsEmptySheetRow(line))
+            return;
+        if (FHow.AlignColumns && AlignedColumns(line, FAligned)) {
+            Store(FLines, View(FAligned));
+            return;
+        }
+        Store(FLines, line);
+    }
+
+    const TLinePreparation& FHow;
+    TSourceLines& FLines;
+    QStringList FHead;
+    bool FOpen = false;
+    bool FOdd = false;
+    Buffer FCurrent;
+    Buffer FAligned;
+};
+
+// Lines the bytes hold, counted cheaply, for the room to reserve.
+qsizetype CountLineFeeds(QByteArrayView bytes) {
+    return bytes.count('\n') + 1;
+}
+
+void PrepareReading(const TTextReading& reading, const TLinePreparation& how, TSourceLines& lines) {
+    if (reading.Utf8Bytes) {
+        // The lines are at most as long as in the file: joining puts a blank in
+        // place of a line end, unwrapping drops characters, aligning none.
+        lines.Reserve(reading.Bytes.size(), CountLineFeeds(reading.Bytes));
+        TLinePreparer<QByteArrayView> preparer(how, lines);
+        QByteArray withMark;
+        ForEachByteLine(reading.Bytes, reading.Breaks, [&](QByteArrayView line) {
+            // 'EF BB BF EF BB BF x' reads as a mark and 'x' (Utf8LineText): the
+            // bytes are kept as they read.
+            if (line.startsWith("\xEF\xBB\xBF\xEF\xBB\xBF")) {
+                withMark = Utf8LineText(line).toUtf8();
+                preparer.Feed(withMark);
+                return;
+            }
+            preparer.Feed(line);
+        });
+        preparer.Finish();
+        return;
+    }
+    lines.Reserve(reading.Text.size(), reading.Text.count(u'\n') + 1);
+    TLinePreparer<QStringView> preparer(how, lines);
+    ForEachTextLine(reading.Text, reading.Breaks, [&](QStringView line) { preparer.Feed(line); });
+    preparer.Finish();
+}
+
+} // namespace
+
+TTextReadError PrepareStatementBytes(const QByteArray& bytes, TInputEncoding encoding,
+                                     const TLinePreparation& how, TSourceLines& lines) {
+    lines = TSourceLines();
+    TTextReading reading;
+    if (!ChooseTextReading(bytes, encoding, reading))
+        return TTextReadError::NotUtf8;
+    // Control bytes are rare in a statement: only then are the lines counted.
+    if (HoldsOtherControlBytes(bytes)) {
+        QStringList decoded;
+        DecodeStatementBytes(bytes, encoding, decoded);
+        if (LooksLikeBinary(decoded))
+            return TTextReadError::NotText;
+    }
+    PrepareReading(reading, how, lines);
+    return TTextReadError::None;
+}
+
+TTextReadError PrepareStatementFile(const QString& path, TInputEncoding encoding,
+                                    const TLinePreparation& how, TSourceLines& lines) {
+    lines = TSourceLines();
+    QByteArray bytes;
+    if (const TTextReadError error = ReadStatementBytes(path, bytes); error != TTextReadError::None)
+        return error;
+    return PrepareStatementBytes(bytes, encoding, how, lines);
+}
+
+TSourceLines PrepareDecodedLines(const QStringList& decoded, const TLinePreparation& how) {
+    TSourceLines lines;
+    TLinePreparer<QStringView> preparer(how, lines);
+    for (const QString& line : decoded)
+        preparer.Feed(line);
+    preparer.Finish();
+    return lines;
+}
+
+QString UnwrapQuotedLine(const QString& line) {
+    if (!IsWrappedLine(QStringView(line)))
+        return line;
+    return Unwrapped(QStringView(line));
+}
+
+bool HasOddQuoteCount(QStringView line) {
+    return HasOddQuotes(line);
+}
+
+void JoinQuotedLines(QStringList& lines) {
+    // Works in place, each line moved at most once to its final slot, and tracks
+    // the quote parity of a growing line instead of counting it again: a quote
+    // left open near the top of a million-line file must not make this
+    // quadratic.
+    const qsizetype count = lines.size();
+    QString* const line = lines.data();
+    qsizetype kept = 0;
+    qsizetype next = 0;
+    while (next < count) {
+        // Most lines are complete and stay as they are.
+        if (!IsWrappedLine(QStringView(line[next])) && !HasOddQuoteCount(line[next])) {
+            if (kept != next)
+                line[kept] = std::move(line[next]);
+            ++kept;
+            ++next;
+            continue;
+        }
+        QString current = std::move(line[next]);
+        ++next;
+        if (IsWrappedLine(QStringView(current)))
+            current = UnwrapQuotedLine(current);
+        bool odd = HasOddQuoteCount(current);
+        while (odd && next < count) {
+            const QString following = std::move(line[next]);
+            ++next;
+            current.append(u' ');
+            current.append(following);
+            odd = odd != HasOddQuoteCount(following);
+            if (IsWrappedLine(QStringView(current))) {
+                current = UnwrapQuotedLine(current);
+                odd = HasOddQuoteCount(current);
+            }
+        }
+        line[kept] = std::move(current);
+        ++kept;
+    }
+    lines.resize(kept);
+}
+
+void RemoveLeadingBlankLines(QStringList& lines) {
+    // Read through at(): the list is usually shared with the session's copy,
+    // and a write access would copy a million entries for nothing.
+    qsizetype blank = 0;
+    while (blank < lines.size() && IsBlank(QStringView(lines.at(blank))))
+        ++blank;
+    if (blank > 0)
+        lines.remove(0, blank);
+}
+
+void RemoveLeadingBlankLines(TSourceLines& lines) {
+    qsizetype blank = 0;
+    while (blank < lines.size() && IsBlank(QStringView(lines.at(blank))))
+        ++blank;
+    lines.RemoveFirst(blank);
+}
+
+void RemoveEmptySheetLines(QStringList& lines) {
+    lines.removeIf([](const QString& line) { return IsEmptySheetRow(QStringView(line)); });
+}
+
+QString AlignTextColumnsLine(const QString& line) {
+    QString out;
+    return AlignedColumns(QStringView(line), out) ? out : line;
+}
+
+void AlignTextColumns(QStringList& lines) {
+    for (QString& line : lines) {
+        QString out;
+        if (AlignedColumns(QStringView(std::as_const(line)), out))
+            line = std::move(out);
+    }
+}
+
+} // namespace ledgrin
