@@ -2,6 +2,8 @@
 
 #include "reading/text/field_separator.h"
 
+#include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -53,13 +55,27 @@ template <typename View> bool IsBlank(View line) {
     return true;
 }
 
-template <typename View> bool HasOddQuotes(View line) {
-    // The parity in plain arithmetic, which the compiler takes many characters
-    // at a time.
-    unsigned odd = 0;
-    for (qsizetype i = 0, n = line.size(); i < n; ++i)
-        odd ^= unsigned(Unit(line, i) == kQuote);
+// The parity in plain arithmetic over the units, which the compiler takes
+// many at a time.
+template <typename Char> bool HasOddQuotes(const Char* units, qsizetype n) {
+    Char odd = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        odd ^= Char(units[i] == Char(kQuote));
     return odd != 0;
+}
+bool HasOddQuotes(QStringView line) {
+    return HasOddQuotes(line.utf16(), line.size());
+}
+bool HasOddQuotes(QByteArrayView line) {
+    // A statement line holds few quotes, if any: the library's search skips to each.
+    bool odd = false;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)))) != nullptr) {
+        odd = !odd;
+        ++p;
+    }
+    return odd;
 }
 
 template <typename View> TBufferOf<View> Unwrapped(View line) {
@@ -219,9 +235,16 @@ private:
     Buffer FAligned;
 };
 
-// Lines the bytes hold, counted cheaply, for the room to reserve.
+// Lines the bytes hold, counted by their line feeds, for the room to reserve.
 qsizetype CountLineFeeds(QByteArrayView bytes) {
-    return bytes.count('\n') + 1;
+    qsizetype count = 1;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
+        ++count;
+        ++p;
+    }
+    return count;
 }
 
 void PrepareReading(const TTextReading& reading, const TLinePreparation& how, TSourceLines& lines) {
@@ -244,7 +267,8 @@ void PrepareReading(const TTextReading& reading, const TLinePreparation& how, TS
         preparer.Finish();
         return;
     }
-    lines.Reserve(reading.Text.size(), reading.Text.count(u'\n') + 1);
+    lines.Reserve(reading.Text.size(),
+                  std::count(reading.Text.begin(), reading.Text.end(), u'\n') + 1);
     TLinePreparer<QStringView> preparer(how, lines);
     ForEachTextLine(reading.Text, reading.Breaks, [&](QStringView line) { preparer.Feed(line); });
     preparer.Finish();
