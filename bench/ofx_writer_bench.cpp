@@ -74,7 +74,7 @@ const QList<TOFXRow>& Rows(qsizetype count) {
 
 void Configure(const char* encoding, bool deterministic) {
     TOFXParser::Reset();
-    TOFXParser::SetEncoding(QString::fromLatin1(encoding));
+    TOFXParser::SetEncoding(OFXEncodingChoice(QString::fromLatin1(encoding)));
     TOFXParser::SetDeterministicReference(deterministic);
 }
 
@@ -90,7 +90,7 @@ void BM_DocumentBytes(benchmark::State& state, const char* encoding, bool determ
     Configure(encoding, deterministic);
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray document = OFXDocumentBytes(rows, QStringLiteral("Regular OFX"));
+        const QByteArray document = OFXDocumentBytes(rows, TOFXTarget::RegularOFX);
         bytes = document.size();
         benchmark::DoNotOptimize(document.data());
     }
@@ -104,7 +104,7 @@ void BM_SaveOFXFile(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.ofx"));
     for (auto _ : state) {
-        if (!SaveOFXFile(file, rows, QStringLiteral("Regular OFX")))
+        if (!SaveOFXFile(file, rows, TOFXTarget::RegularOFX))
             state.SkipWithError("save failed");
     }
     Report(state, rows.size(), QFileInfo(file).size());

@@ -62,14 +62,14 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
         const QString entry = FindEntry(names, *given.Target);
         if (entry.isEmpty())
             return Refuse(error, QStringLiteral("--target"), *given.Target, names);
-        options.Output.Target = entry;
+        options.Output.Target = OFXTargetChoice(entry);
     }
     if (given.Encoding) {
         const QStringList names = OFXEncodingNames();
         const QString entry = FindEntry(names, *given.Encoding);
         if (entry.isEmpty())
             return Refuse(error, QStringLiteral("--encoding"), *given.Encoding, names);
-        options.Output.Encoding = entry;
+        options.Output.Encoding = OFXEncodingChoice(entry);
     }
     if (given.Currency) {
         const QStringList codes = CurrencyNames();
@@ -101,7 +101,7 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
         if (entry.isEmpty())
             return Refuse(error, QStringLiteral("--date-format"), *given.DateFormat,
                           InputDateFormatEntries());
-        options.InputDateFormat = entry;
+        options.InputDateFormat = InputDateFormatChoice(entry);
         options.InputDateFormatGiven = true;
     }
     if (given.InputEncoding) {
@@ -111,7 +111,7 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
             !InputEncodingFromText(text.remove(QLatin1Char('-')), encoding)) // "utf-8"
             return Refuse(error, QStringLiteral("--input-encoding"), *given.InputEncoding,
                           InputEncodingEntries());
-        options.InputEncoding = InputEncodingEntry(encoding);
+        options.InputEncoding = encoding;
     }
     if (given.Year) {
         bool ok = false;
@@ -142,7 +142,7 @@ void ApplyCommandLineWriterOptions(const TCommandLineOptions& given, const TOutp
                                                           : TOFXParser::Options().DefaultCurrency);
     if (given.BankID)
         TOFXParser::SetDefaultBankID(output.BankID);
-    TOFXParser::SetOFXVersion(OFXTargetIndex(output.Target));
+    TOFXParser::SetOFXVersion(output.Target);
     if (given.BranchID)
         TOFXParser::SetBranchID(output.BranchID);
     if (given.DeterministicReference)

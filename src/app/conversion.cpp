@@ -46,7 +46,7 @@ void ApplyOutputOptions(const TOutputOptions& output) {
     TOFXParser::SetForceCurrency(output.ForceCurrency, output.Currency);
     TOFXParser::SetDefaultBankID(output.BankID);
     TOFXParser::SetNonNumericChecks(true);
-    TOFXParser::SetOFXVersion(OFXTargetIndex(output.Target));
+    TOFXParser::SetOFXVersion(output.Target);
     TOFXParser::SetCloseAllTags(false);
     TOFXParser::SetBranchID(output.BranchID);
     TOFXParser::SetDeterministicReference(output.DeterministicReference);
@@ -59,7 +59,7 @@ bool SaveSessionOFX(TSession& session, const QString& fileName) {
     for (const TListRow& row : session.List().Rows())
         rows.append({row.Transaction, row.Checked});
     // Statements are grouped by the target the writer writes for.
-    const QString target = OFXTargetName(TOFXParser::Options().Target);
+    const TOFXTarget target = TOFXParser::Options().Target;
     QString reason = OutputPathProblem(fileName);
     if (reason.isEmpty() && SaveOFXFile(fileName, rows, target, nullptr, &reason))
         return true;

@@ -9,6 +9,7 @@ namespace ledgrin {
 
 // The entries of the input-encoding list, in the order the list shows them:
 // "[auto]", "Western (ANSI)", "UTF8", "Unicode", "Polish", "Hebrew", "Japanese".
+// The position of an entry is its TInputEncoding value.
 const QStringList& InputEncodingEntries();
 
 // The encoding an entry's text stands for, recognised by a part of its
@@ -18,5 +19,9 @@ bool InputEncodingFromText(const QString& text, TInputEncoding& encoding);
 
 // The list entry of an encoding.
 QString InputEncodingEntry(TInputEncoding encoding);
+
+// The encoding a stored entry selects: the one whose entry is exactly that
+// text, else Auto (the first entry).
+TInputEncoding InputEncodingChoice(const QString& stored);
 
 } // namespace ledgrin

@@ -167,10 +167,10 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         if (load.Transactions == 0)
             messages.ShowAppMessage({msg::NoTransactionsWritten, TMessageIcon::Error, shownOutput});
         if (command.Options.Verbose) {
-            const QString target = OFXTargetName(TOFXParser::Options().Target);
             messages.ShowAppMessage(
                 {ConversionSummary(int(session.List().CheckedTransactions().size()),
-                                   CountStatements(session.List(), target), shownOutput),
+                                   CountStatements(session.List(), TOFXParser::Options().Target),
+                                   shownOutput),
                  TMessageIcon::Information, QString()});
         }
         return outcome();

@@ -138,10 +138,9 @@ void TSession::SetListOptions(const TListOptions& options) {
     Notify([](ISessionObserver& o) { o.OptionsChanged(); });
 }
 
-void TSession::SetShowDates(int entry) {
-    const QStringList& entries = ShowDatesEntries();
-    Options.ShowDates = entries.value(entry, entries.first());
-    ::ledgrin::SetShowDates(Options.ShowDates);
+void TSession::SetShowDates(TShowDates display) {
+    Options.ShowDates = display;
+    ::ledgrin::SetShowDates(display);
     Notify([](ISessionObserver& o) { o.OptionsChanged(); });
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }

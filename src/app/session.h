@@ -171,8 +171,8 @@ public:
     // "Switch Payee and Memo", "Allow empty name", "Get Memo from Name": the rows
     // are derived again and keep their ticks.
     void SetListOptions(const TListOptions& options);
-    // "Show Dates:" by entry index.
-    void SetShowDates(int entry);
+    // "Show Dates:": the views show dates that way and the list is shown again.
+    void SetShowDates(TShowDates display);
     // Options changed by a caller that writes Options itself.
     void NotifyOptionsChanged();
     void NotifyRulesChanged();

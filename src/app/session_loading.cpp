@@ -224,12 +224,10 @@ TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallb
     const qint64 size = QFileInfo(path).size();
     if (!Continue(progress, TLoadStage::Decoding, 0, size))
         return StoppedResult();
-    TInputEncoding encoding = TInputEncoding::Auto;
-    InputEncodingFromText(Options.InputEncoding, encoding);
     TLinePreparation how;
     how.ListSeparator = kSystemListSeparator;
     how.AlignColumns = KindOfFile(path) == TFileKind::TabAlignedText;
-    switch (PrepareStatementFile(path, encoding, how, lines)) {
+    switch (PrepareStatementFile(path, Options.InputEncoding, how, lines)) {
     case TTextReadError::None:
         break;
     case TTextReadError::CannotOpen:
@@ -345,7 +343,7 @@ TLoadResult TSession::ConvertLines(const QString& label, const TSourceLines& lin
     FLastLabel = label;
     FSourceLines = lines;
     SetParseAsIs(Options.ParseAsIs);
-    TDateHelper::SetPreferredDateFormat(Options.InputDateFormat);
+    TDateHelper::SetPreferredDateFormat(InputDateFormatEntry(Options.InputDateFormat));
     TDateHelper::ConsiderDotAsSeparator(true);
     if (Options.Year > 0)
         TDateHelper::SetDefaultYear(Options.Year);
@@ -394,7 +392,7 @@ TLoadResult TSession::ConvertLines(const QString& label, const TSourceLines& lin
     // were set; with the switch set, it is reversed by the switch, once.
     const QList<TParsedTransaction*>& all = FList.Transactions();
     if (!Options.ChargesPositive)
-        FNotes.SignsReversedWhy = PositiveChargesEvidence(all.mid(firstNew), FConfig);
+        FNotes.SignsReversedWhy = PositiveChargesEvidence(all.mid(firstNew), FConfig, FSourceLines);
     if (Options.ChargesPositive || !FNotes.SignsReversedWhy.isEmpty()) {
         for (qsizetype i = firstNew; i < all.size(); ++i)
             NegateAmounts(*all.at(i));

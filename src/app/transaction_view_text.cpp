@@ -57,8 +57,9 @@ TSortKey SortKeyOfColumn(int column) {
     return TSortKey::Text;
 }
 
-void SetShowDates(const QString& entry) {
-    TParsedTransactionView::SetViewDateFormat(TDateHelper::NormalizeDateFormat(entry));
+void SetShowDates(TShowDates display) {
+    TParsedTransactionView::SetViewDateFormat(
+        TDateHelper::NormalizeDateFormat(ShowDatesEntry(display)));
 }
 
 QString TransactionListText(const TTransactionList& list) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/session_options.h"
 #include "app/transaction_list.h"
 
 #include <QString>
@@ -10,8 +11,9 @@ namespace ledgrin {
 // (Row #, Date, Amount, Deposit, Withdrawal by their values; the rest by text).
 TSortKey SortKeyOfColumn(int column);
 
-// Hands a "Show Dates:" entry ("MM/DD/YYYY", "DD.MM.YYYY", ...) to the views.
-void SetShowDates(const QString& entry);
+// Hands a "Show Dates:" choice to the views: its entry ("MM/DD/YYYY",
+// "DD.MM.YYYY", ...) is the pattern of their dates.
+void SetShowDates(TShowDates display);
 
 // The list as text: a line of column titles, then one line per row in display
 // order, cells separated by tabs (a tab or line break inside a cell becomes a

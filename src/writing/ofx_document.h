@@ -2,12 +2,13 @@
 
 // The document assembly: which transactions go into the OFX file, grouped how,
 // and the saving of the file. Free of any window: the caller passes the rows of
-// its list (transaction and tick, in display order) and the display name of the
-// chosen target; the options come from TOFXParser.
+// its list (transaction and tick, in display order) and the chosen target; the
+// options come from TOFXParser.
 
 #include "model/parsed_transaction.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_lines.h"
+#include "writing/ofx_targets.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,14 +35,13 @@ QString CannotSaveMessage(); // "Cannot save to this file"
 
 // Appends the message set of one group: the ticked rows whose account's final
 // type is in `types`, in row order, one statement per run of rows of the same
-// account (one per transaction for a target whose traits say so, found by its
-// display name).
+// account (one per transaction for a target whose traits say so).
 // A group without such rows appends nothing.
 void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
-                           std::span<const quint8> types, const QString& targetName);
+                           std::span<const quint8> types, TOFXTarget target);
 
 // Header, the bank, credit-card and investment groups, footer.
-void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, const QString& targetName);
+void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, TOFXTarget target);
 
 // The bytes of document text (UTF-8, as TOFXLines keeps it) in an output
 // encoding, without byte-order mark; characters the code page lacks become its
@@ -50,14 +50,14 @@ QByteArray EncodeOFXText(QByteArrayView utf8, const TOFXEncoding& encoding);
 
 // The whole file as bytes, byte-order mark included, at the moment the clock
 // of TOFXParser gives.
-QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetName);
+QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target);
 
 // Builds the document and saves it: the bytes go to a temporary file in the
 // target's folder, which then replaces the target, so a failed save leaves an
 // existing file as it was. False on failure, with CannotSaveMessage() in
 // *message and the system's reason ("No space left on device") in *reason
 // (and nothing in them on success).
-bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QString& targetName,
+bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
                  QString* message = nullptr, QString* reason = nullptr);
 
 } // namespace ledgrin

@@ -32,11 +32,11 @@ void TOFXParser::Reset() {
     UniqueReferenceCounter() = 0;
 }
 
-void TOFXParser::SetEncoding(const QString& encoding) {
+void TOFXParser::SetEncoding(TOutputEncoding encoding) {
     MutableOptions().Encoding = encoding;
 }
 
-void TOFXParser::SetOFXVersion(int target) {
+void TOFXParser::SetOFXVersion(TOFXTarget target) {
     MutableOptions().Target = target;
 }
 

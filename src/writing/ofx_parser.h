@@ -11,6 +11,7 @@
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "writing/ofx_clock.h"
+#include "writing/ofx_encodings.h"
 #include "writing/ofx_format.h"
 #include "writing/ofx_lines.h"
 #include "writing/ofx_targets.h"
@@ -22,8 +23,8 @@ namespace ledgrin {
 
 // The writer options. The member initialisers are the values at start.
 struct TOFXOptions {
-    QString Encoding = QStringLiteral("Western");
-    int Target = static_cast<int>(TOFXTarget::RegularOFX);
+    TOutputEncoding Encoding = TOutputEncoding::Western;
+    TOFXTarget Target = TOFXTarget::RegularOFX;
     QString DefaultCurrency = QStringLiteral("USD");
     bool ForceCurrency = false;
     QString DefaultBankID = QStringLiteral("122000661");
@@ -47,8 +48,8 @@ public:
     // counter at 0 (tests).
     static void Reset();
 
-    static void SetEncoding(const QString& encoding);        // stored unchanged
-    static void SetOFXVersion(int target);                   // index into the target list
+    static void SetEncoding(TOutputEncoding encoding);
+    static void SetOFXVersion(TOFXTarget target);
     static void SetDefaultCurrency(const QString& currency); // stored unchanged
     // Sets the flag and the default currency.
     static void SetForceCurrency(bool force, const QString& currency);
@@ -102,7 +103,7 @@ public:
     // ---- helpers
     // The date-time text of d for the current target and the current clock.
     static QString OFXDateToStr(TDate d);
-    // ReduceToASCII (writing/ofx_text.h) under the "Western" encoding; any other
+    // ReduceToASCII (writing/ofx_text.h) under the Western encoding; any other
     // encoding returns the text unchanged.
     static QString NormalizeASCII(const QString& text);
     // "&", "<", ">" as entities.

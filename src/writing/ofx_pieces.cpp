@@ -99,7 +99,7 @@ QString TOFXParser::OFXDateToStr(TDate d) {
 }
 
 QString TOFXParser::NormalizeASCII(const QString& text) {
-    if (Options().Encoding != "Western"_L1)
+    if (Options().Encoding != TOutputEncoding::Western)
         return text;
     return ReduceToASCII(text);
 }
@@ -139,7 +139,7 @@ void TOFXParser::TransactionItemToOFX(TOFXLines& OFXLines, QLatin1StringView OFX
 }
 
 void TOFXParser::AddOFXHeader(TOFXLines& OFXLines) {
-    const TOFXEncoding& encoding = FindOFXEncoding(Options().Encoding);
+    const TOFXEncoding& encoding = OFXEncoding(Options().Encoding);
     OFXLines.AddLine("OFXHEADER:100"_L1);
     OFXLines.AddLine("DATA:OFXSGML"_L1);
     OFXLines.AddLine("VERSION:102"_L1);

@@ -80,11 +80,14 @@ TEST(OFXText, NormalizeASCIIOnlyUnderWestern) {
     TOFXParser::Reset();
     const QString text = u"Caf\u00E9"_s;
     EXPECT_EQ(TOFXParser::NormalizeASCII(text), "Cafe");
-    for (const char* encoding : {"Unicode", "Hebrew", "Japanese", "western"}) {
-        SCOPED_TRACE(encoding);
-        TOFXParser::SetEncoding(QString::fromLatin1(encoding));
+    for (TOutputEncoding encoding :
+         {TOutputEncoding::Unicode, TOutputEncoding::Hebrew, TOutputEncoding::Japanese}) {
+        SCOPED_TRACE(OFXEncoding(encoding).Name.data());
+        TOFXParser::SetEncoding(encoding);
         EXPECT_EQ(TOFXParser::NormalizeASCII(text), text);
     }
+    TOFXParser::SetEncoding(TOutputEncoding::Western);
+    EXPECT_EQ(TOFXParser::NormalizeASCII(text), "Cafe");
     TOFXParser::Reset();
 }
 

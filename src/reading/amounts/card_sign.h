@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,17 @@ class TParsedTransaction;
 //   ('Charges', 'Debit').
 // Pure: looks at the rows, changes nothing.
 QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config);
+// The same, where the source `lines` the rows came from may also say that the file
+// is a card's: a column of masked card numbers ('**** 1234') is a card statement
+// by itself, so that a file of a few charges, every one positive, needs neither
+// kCardRowsNeeded rows nor payments. The lines are looked at only when the signs
+// make a card file likely.
+QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config,
+                                const TSourceLines& lines);
+
+// '**** 1234', 'XXXX-XXXX-XXXX-1234', '************1234': a card number with all
+// but a few digits hidden.
+bool IsMaskedCardNumber(QStringView cell);
 
 inline constexpr int kCardRowsNeeded = 5;
 

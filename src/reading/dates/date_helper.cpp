@@ -200,7 +200,8 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
 DateReading TDateHelper::ReadDateInOrder(QStringView s, int formatIndex) {
     const DateState& st = state();
     DateReadingRules rules;
-    rules.firstFormat = date_tables::kDefaultDateFormats[formatIndex == 1 ? 1 : 0];
+    rules.firstFormat =
+        date_tables::kDefaultDateFormats[formatIndex == 1 || formatIndex == 2 ? formatIndex : 0];
     rules.firstFormatOnly = true;
     rules.yearToUse = st.defaultYear;
     rules.currentYear = st.currentYear;

@@ -66,14 +66,17 @@ enum class TColumnRole : quint8 {
     InvItem,
     Ticker,
 };
+inline constexpr int kColumnRoleCount = static_cast<int>(TColumnRole::Ticker) + 1;
 
-// One role: where a mapping keeps it and how a profile file names it.
+// One role: where a mapping keeps it, how a profile file names it, and who
+// reads its column.
 struct TColumnRoleRow {
     TColumnRole Role;
     const char* ProfileKey;     // "DATE", "IN", "SPLIT1", …
     QString TCSVConfig::*Field; // the column name (or, for an output value, the value)
     int RecognitionOrder;       // place among the columns that already have a role;
                                 // -1 for an output value, which names no column
+    bool ReadByRows;            // row conversion reads the column into a transaction
 };
 
 // Every role, in profile-file order (the order of TColumnRole).

@@ -106,7 +106,9 @@ TColumnSample::TColumnSample(const TSourceLines& lines, const TCSVConfig& config
             c = TrimText(c);
             empty = empty && c.isEmpty();
         }
-        if (!empty)
+        // A header repeated below the data ('Date,Description,...' as the last
+        // line) is no data row.
+        if (!empty && cells != names_)
             rows_.append(cells);
     }
 }

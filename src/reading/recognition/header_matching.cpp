@@ -1,6 +1,7 @@
 // Assigning columns from header texts: MatchHeaderColumns.
 #include "reading/recognition/column_recognition.h"
 
+#include "reading/profiles/column_roles.h"
 #include "reading/recognition/column_keywords.h"
 #include "reading/recognition/column_names.h"
 #include "reading/recognition/folded_keywords.h"
@@ -34,6 +35,36 @@ constexpr TColumnKeywords kAfterCheck[] = {
     TColumnKeywords::Quantity,    TColumnKeywords::Commission,
     TColumnKeywords::Transferred, TColumnKeywords::InventoryItem,
     TColumnKeywords::Ticker,
+};
+
+// The role each keyword table's column takes in the mapping. The money columns
+// and the Gross/Fee split are stored apart: their roles depend on each other.
+struct THeaderRole {
+    TColumnKeywords keywords;
+    TColumnRole role;
+};
+constexpr THeaderRole kHeaderRoles[] = {
+    {kDate, TColumnRole::Date},
+    {TColumnKeywords::Memo, TColumnRole::Memo},
+    {TColumnKeywords::Check, TColumnRole::Check},
+    {TColumnKeywords::Reference, TColumnRole::Reference},
+    {TColumnKeywords::AccountType, TColumnRole::AccountType},
+    {TColumnKeywords::Address, TColumnRole::Address},
+    {TColumnKeywords::Cleared, TColumnRole::Cleared},
+    {TColumnKeywords::Reimbursed, TColumnRole::Reimbursed},
+    {TColumnKeywords::InvestmentAction, TColumnRole::InvestmentAction},
+    {TColumnKeywords::SecurityName, TColumnRole::SecurityName},
+    {TColumnKeywords::Price, TColumnRole::Price},
+    {TColumnKeywords::Quantity, TColumnRole::Quantity},
+    {TColumnKeywords::Commission, TColumnRole::Commission},
+    {TColumnKeywords::Transferred, TColumnRole::AmountTransferred},
+    {TColumnKeywords::Currency, TColumnRole::Currency},
+    {TColumnKeywords::BankID, TColumnRole::BankID},
+    {TColumnKeywords::Indicator, TColumnRole::ColumnType},
+    {TColumnKeywords::Balance, TColumnRole::Balance},
+    {TColumnKeywords::Payee, TColumnRole::Name},
+    {TColumnKeywords::InventoryItem, TColumnRole::InvItem},
+    {TColumnKeywords::Ticker, TColumnRole::Ticker},
 };
 
 enum class TPass { Exact, StartsWith, Contains };
@@ -186,36 +217,17 @@ void storeRoles(THeaderMatcher& matcher, TCSVConfig& config, THeaderMoneySource*
         debit.clear();
     }
 
-    config.DateField = matcher.found(kDate);
-    config.MemoField = matcher.found(TColumnKeywords::Memo);
-    config.CheckField = matcher.found(TColumnKeywords::Check);
+    for (const THeaderRole& header : kHeaderRoles)
+        RoleField(config, header.role) = matcher.found(header.keywords);
     config.AmountField = amount;
     config.AmountInField = credit;
     config.AmountOutField = debit;
-    config.ReferenceField = matcher.found(TColumnKeywords::Reference);
-    config.AccountTypeField = matcher.found(TColumnKeywords::AccountType);
-    config.AddressField = matcher.found(TColumnKeywords::Address);
-    config.ClearedField = matcher.found(TColumnKeywords::Cleared);
-    config.ReimbursedField = matcher.found(TColumnKeywords::Reimbursed);
-    config.InvestmentActionField = matcher.found(TColumnKeywords::InvestmentAction);
-    config.SecurityNameField = matcher.found(TColumnKeywords::SecurityName);
-    config.PriceField = matcher.found(TColumnKeywords::Price);
-    config.QuantityField = matcher.found(TColumnKeywords::Quantity);
-    config.CommissionField = matcher.found(TColumnKeywords::Commission);
-    config.AmountTransferredField = matcher.found(TColumnKeywords::Transferred);
-    config.CurrencyField = matcher.found(TColumnKeywords::Currency);
-    config.BankIDField = matcher.found(TColumnKeywords::BankID);
-    config.ColumnTypeField = matcher.found(TColumnKeywords::Indicator);
     // 'Gross' and 'Fee' together split a payment into its two parts.
     if (!matcher.found(TColumnKeywords::Gross).isEmpty() &&
         !matcher.found(TColumnKeywords::Fee).isEmpty()) {
         config.Split1Field = matcher.found(TColumnKeywords::Gross);
         config.Split2Field = matcher.found(TColumnKeywords::Fee);
     }
-    config.BalanceField = matcher.found(TColumnKeywords::Balance);
-    config.NameField = matcher.found(TColumnKeywords::Payee);
-    config.InvItemFIeld = matcher.found(TColumnKeywords::InventoryItem);
-    config.TickerField = matcher.found(TColumnKeywords::Ticker);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The whole of column recognition: DetectCSVStructure and the "Parse as is" switch.
 #include "reading/recognition/column_recognition.h"
 
+#include "reading/recognition/account_columns.h"
 #include "reading/recognition/column_names.h"
 #include "reading/recognition/column_refinement.h"
 #include "reading/text/field_separator.h"
@@ -41,6 +42,7 @@ void DetectCSVStructure(const TSourceLines& lines, const QString& dateFormat, TC
         GuessColumnsFromData(lines, config);
         KeepLiteralWhereNothingReplaced(literal, config);
         RefineMemoAndPayee(lines, config);
+        RecogniseAccountColumns(lines, config);
         config.ReadyWithoutReview = true;
     } else {
         config.ReadyWithoutReview = GuessColumnsFromData(lines, config);

@@ -10,6 +10,7 @@
 #include "reading/dates/date_reading.h"
 #include "reading/dates/date_tables.h"
 #include "reading/descriptions/description_cleanup.h"
+#include "reading/profiles/column_roles.h"
 #include "reading/recognition/column_checks.h"
 #include "reading/recognition/column_names.h"
 #include "reading/recognition/fee_column.h"
@@ -95,16 +96,15 @@ struct TColumn {
     }
 };
 
+using Role = TColumnRole;
+
 // A profile resolved against the column names of one file, so that every row
 // reads its cells by position.
 struct TRowReader {
     const TCSVConfig& config;
-    TColumn date, memo, check, amount, amountIn, amountOut, reference, reference2, account,
-        accountID, accountType, address, category, tag, classColumn, iifType, cleared, reimbursed,
-        investmentAction, securityName, price, quantity, commission, transferred, currency, bankID,
-        indicator, balance, name, parentClass, invItem, ticker;
-    std::array<TColumn, 8> splits;
-    std::array<QString, 8> splitNames;
+    // The columns of the roles row conversion reads (TColumnRoleRow::ReadByRows),
+    // by role; every other role's column stays unconfigured.
+    std::array<TColumn, kColumnRoleCount> columns;
     // Memo2, Memo3, ... that follow a memo column named Memo1.
     QList<qsizetype> memoContinuation;
     bool memoContinues = false;
@@ -112,8 +112,8 @@ struct TRowReader {
     // (Field11, Field12, ...): its text spilled over into them, and every cell from
     // this position on continues the memo.
     qsizetype memoSpillFrom = -1;
-    // Columns without a role: a row with neither payee nor memo takes its memo from
-    // the longest plain text among them.
+    // Columns without a role: a row with neither payee nor memo, or with an empty
+    // cell in the memo column, takes its memo from the longest plain text among them.
     QList<qsizetype> unassigned;
     // The profile's date format as the default format it names ('D/M/Y' is 'd/m/y'),
     // the very entry of the table, which the date reading knows without comparing;
@@ -128,49 +128,16 @@ struct TRowReader {
     TColumn signedInOut;
 
     TRowReader(const TCSVConfig& c, const QStringList& names) : config(c) {
-        date = TColumn(c.DateField, names);
+        for (const TColumnRoleRow& role : ColumnRoles()) {
+            if (role.ReadByRows)
+                columns[size_t(role.Role)] = TColumn(c.*role.Field, names);
+        }
         if (!c.CDateFormat.isEmpty())
             dateFormat = date_tables::kDefaultDateFormats[StartingFormatIndex(c.CDateFormat)];
-        memo = TColumn(c.MemoField, names);
-        check = TColumn(c.CheckField, names);
-        amount = TColumn(c.AmountField, names);
-        amountIn = TColumn(c.AmountInField, names);
-        amountOut = TColumn(c.AmountOutField, names);
-        reference = TColumn(c.ReferenceField, names);
-        reference2 = TColumn(c.Reference2Field, names);
-        account = TColumn(c.AccountField, names);
-        accountID = TColumn(c.AccountIDField, names);
-        accountType = TColumn(c.AccountTypeField, names);
-        address = TColumn(c.AddressField, names);
-        category = TColumn(c.CategoryField, names);
-        tag = TColumn(c.TagField, names);
-        classColumn = TColumn(c.ClassField, names);
-        iifType = TColumn(c.IIFTypeField, names);
-        cleared = TColumn(c.ClearedField, names);
-        reimbursed = TColumn(c.ReimbursedField, names);
-        investmentAction = TColumn(c.InvestmentActionField, names);
-        securityName = TColumn(c.SecurityNameField, names);
-        price = TColumn(c.PriceField, names);
-        quantity = TColumn(c.QuantityField, names);
-        commission = TColumn(c.CommissionField, names);
-        transferred = TColumn(c.AmountTransferredField, names);
-        currency = TColumn(c.CurrencyField, names);
-        bankID = TColumn(c.BankIDField, names);
-        indicator = TColumn(c.ColumnTypeField, names);
-        balance = TColumn(c.BalanceField, names);
-        name = TColumn(c.NameField, names);
-        parentClass = TColumn(c.ParentClassField, names);
-        invItem = TColumn(c.InvItemFIeld, names);
-        ticker = TColumn(c.TickerField, names);
-        accountCells = bankID.index >= 0 || account.index >= 0 || accountID.index >= 0 ||
-                       currency.index >= 0 || accountType.index >= 0;
-        const std::array<const QString*, 8> splitFields = {
-            &c.Split1Field, &c.Split2Field, &c.Split3Field, &c.Split4Field,
-            &c.Split5Field, &c.Split6Field, &c.Split7Field, &c.Split8Field};
-        for (size_t n = 0; n < splitFields.size(); ++n) {
-            splits[n] = TColumn(*splitFields[n], names);
-            splitNames[n] = *splitFields[n];
-        }
+        accountCells = columnOf(Role::BankID).index >= 0 || columnOf(Role::Account).index >= 0 ||
+                       columnOf(Role::AccountID).index >= 0 ||
+                       columnOf(Role::Currency).index >= 0 ||
+                       columnOf(Role::AccountType).index >= 0;
 
         // 'Memo1' continues with 'Memo2', 'Memo3', ...; 'Field1' never does.
         const QString& memoName = c.MemoField;
@@ -185,13 +152,14 @@ struct TRowReader {
             }
         }
 
-        if (!memoContinues && memo.index >= 0 && c.CHasHeader &&
-            !isGeneratedName(c.MemoField, memo.index) && memo.index + 1 < names.size()) {
+        const qsizetype memoAt = columnOf(Role::Memo).index;
+        if (!memoContinues && memoAt >= 0 && c.CHasHeader &&
+            !isGeneratedName(c.MemoField, memoAt) && memoAt + 1 < names.size()) {
             bool unnamedAfter = true;
-            for (qsizetype i = memo.index + 1; i < names.size() && unnamedAfter; ++i)
+            for (qsizetype i = memoAt + 1; i < names.size() && unnamedAfter; ++i)
                 unnamedAfter = isGeneratedName(names.at(i), i);
             if (unnamedAfter)
-                memoSpillFrom = memo.index + 1;
+                memoSpillFrom = memoAt + 1;
         }
 
         QStringList mapped;
@@ -205,8 +173,10 @@ struct TRowReader {
                         (!c.AmountInField.isEmpty() || !c.AmountOutField.isEmpty()) &&
                         !sameColumn(c.AmountInField, c.AmountOutField);
         // One column named for both In and Out (or neither): a signed amount.
-        signedInOut = amountIn;
+        signedInOut = columnOf(Role::AmountIn);
     }
+
+    const TColumn& columnOf(TColumnRole role) const { return columns[size_t(role)]; }
 
     bool convert(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const;
 
@@ -223,11 +193,11 @@ private:
 };
 
 void TRowReader::readDate(const TRowCells& row, TParsedTransaction& t) const {
-    if (!date.configured) {
+    if (!columnOf(Role::Date).configured) {
         t.SetDate(ToTDate(QDate::currentDate()));
         return;
     }
-    const QString cell = date.cell(row);
+    const QString cell = columnOf(Role::Date).cell(row);
     t.SetRawDate(cell);
     TDate value = 0;
     if (TDateHelper::ConvertDate(cell, value, dateFormat, 0))
@@ -236,9 +206,9 @@ void TRowReader::readDate(const TRowCells& row, TParsedTransaction& t) const {
 
 // 'DR', 'D', 'DEBIT' and BAI codes from 400 up are debits; any other text a credit.
 void TRowReader::readIndicator(const TRowCells& row, TParsedTransaction& t) const {
-    if (!indicator.configured)
+    if (!columnOf(Role::ColumnType).configured)
         return;
-    const QString text = indicator.cell(row);
+    const QString text = columnOf(Role::ColumnType).cell(row);
     if (text.isEmpty())
         return;
     t.SetTransType(text);
@@ -252,13 +222,15 @@ void TRowReader::readIndicator(const TRowCells& row, TParsedTransaction& t) cons
 void TRowReader::readAmount(const TRowCells& row, TParsedTransaction& t) const {
     double value = 0;
     if (separateInOut) {
-        if (amountIn.configured && TryStrToAmount(amountIn.view(row), value, false))
+        const TColumn& in = columnOf(Role::AmountIn);
+        const TColumn& out = columnOf(Role::AmountOut);
+        if (in.configured && TryStrToAmount(in.view(row), value, false))
             t.SetAmountIn(std::abs(value));
-        if (amountOut.configured && TryStrToAmount(amountOut.view(row), value, false))
+        if (out.configured && TryStrToAmount(out.view(row), value, false))
             t.SetAmountOut(std::abs(value));
         return;
     }
-    const TColumn& column = config.AmountField.isEmpty() ? signedInOut : amount;
+    const TColumn& column = config.AmountField.isEmpty() ? signedInOut : columnOf(Role::Amount);
     if (!TryStrToAmount(column.view(row), value, false))
         return;
     if (t.TransactionType() == 1)
@@ -270,8 +242,8 @@ void TRowReader::readAmount(const TRowCells& row, TParsedTransaction& t) const {
 
 void TRowReader::readCheckAndReferences(const TRowCells& row, TParsedTransaction& t) const {
     // '0' is no check number; ''1234' (a spreadsheet's text mark) is 1234.
-    if (check.configured) {
-        QString cell = check.cell(row);
+    if (columnOf(Role::Check).configured) {
+        QString cell = columnOf(Role::Check).cell(row);
         if (!cell.isEmpty() && cell != QLatin1String("0")) {
             cell.remove(QLatin1Char('\''));
             cell.remove(QLatin1Char('"'));
@@ -280,29 +252,29 @@ void TRowReader::readCheckAndReferences(const TRowCells& row, TParsedTransaction
         }
     }
 
-    if (reference.configured) {
-        const QString cell = reference.cell(row);
+    if (columnOf(Role::Reference).configured) {
+        const QString cell = columnOf(Role::Reference).cell(row);
         if (!cell.isEmpty())
             t.SetReference(cell);
     }
-    if (reference2.configured) {
-        const QString cell = reference2.cell(row);
+    if (columnOf(Role::Reference2).configured) {
+        const QString cell = columnOf(Role::Reference2).cell(row);
         if (!cell.isEmpty())
             t.SetReference2(cell);
     }
 }
 
 void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) const {
-    if (name.configured) {
-        const QString cell = name.cell(row);
+    if (columnOf(Role::Name).configured) {
+        const QString cell = columnOf(Role::Name).cell(row);
         if (!cell.isEmpty())
             t.SetRawName(cell);
         if (t.CheckNum().isEmpty() || UpperASCII(t.CheckNum()) == QLatin1String("N/A"))
             t.SetCheckNum(ExtractCheckNumber(cell));
     }
 
-    if (memo.configured) {
-        const QString cell = memo.cell(row);
+    if (columnOf(Role::Memo).configured) {
+        const QString cell = columnOf(Role::Memo).cell(row);
         if (!cell.isEmpty())
             t.SetMemoAndRawMemo(cell);
         if (memoContinues) {
@@ -330,8 +302,9 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
     }
 
     // 'tariff package name' in an unnamed column, payee and memo empty: the row
-    // still says what it was.
-    if (t.RawName().isEmpty() && t.RawMemo().isEmpty()) {
+    // still says what it was. So does 'Ontvangen betaling' beside an empty memo
+    // cell where the payee alone would be left.
+    if (t.RawMemo().isEmpty() && (t.RawName().isEmpty() || columnOf(Role::Memo).configured)) {
         QString longest;
         for (qsizetype at : unassigned) {
             const QString text = TColumn::cellAt(row, at);
@@ -343,6 +316,24 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
     }
 }
 
+// Text columns copied into the transaction as they are, in this order.
+struct TTextRole {
+    TColumnRole role;
+    void (TParsedTransaction::*set)(const QString&);
+};
+constexpr TTextRole kTextRoles[] = {
+    {Role::Category, &TParsedTransaction::SetRawCategory},
+    {Role::Tags, &TParsedTransaction::SetRawTag},
+    {Role::ParentClass, &TParsedTransaction::SetParentClass},
+    {Role::Class, &TParsedTransaction::SetRawClass},
+    {Role::IIFType, &TParsedTransaction::SetIIFType},
+    {Role::InvItem, &TParsedTransaction::SetInvItem},
+    {Role::Address, &TParsedTransaction::SetAddress},
+    {Role::Cleared, &TParsedTransaction::SetCleared},
+    {Role::Reimbursed, &TParsedTransaction::SetReimbursed},
+    {Role::InvestmentAction, &TParsedTransaction::SetInvestmentAction},
+};
+
 void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
     const auto setWhenPresent = [&row](const TColumn& column, auto setter) {
         if (!column.configured)
@@ -351,23 +342,16 @@ void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
         if (!cell.isEmpty())
             setter(cell);
     };
-    setWhenPresent(category, [&t](const QString& v) { t.SetRawCategory(v); });
-    setWhenPresent(tag, [&t](const QString& v) { t.SetRawTag(v); });
-    setWhenPresent(parentClass, [&t](const QString& v) { t.SetParentClass(v); });
-    setWhenPresent(classColumn, [&t](const QString& v) { t.SetRawClass(v); });
-    setWhenPresent(iifType, [&t](const QString& v) { t.SetIIFType(v); });
-    setWhenPresent(invItem, [&t](const QString& v) { t.SetInvItem(v); });
-    setWhenPresent(address, [&t](const QString& v) { t.SetAddress(v); });
-    setWhenPresent(cleared, [&t](const QString& v) { t.SetCleared(v); });
-    setWhenPresent(reimbursed, [&t](const QString& v) { t.SetReimbursed(v); });
-    setWhenPresent(investmentAction, [&t](const QString& v) { t.SetInvestmentAction(v); });
+    for (const TTextRole& text : kTextRoles) {
+        setWhenPresent(columnOf(text.role), [&t, &text](const QString& v) { (t.*text.set)(v); });
+    }
 
-    setWhenPresent(securityName, [&t](const QString& v) {
+    setWhenPresent(columnOf(Role::SecurityName), [&t](const QString& v) {
         t.SetSecurityName(v);
         t.SetSecurityType(QStringLiteral("INTERNAL"));
         t.RegisterSecurityByName();
     });
-    setWhenPresent(ticker, [&t](const QString& v) {
+    setWhenPresent(columnOf(Role::Ticker), [&t](const QString& v) {
         t.SetTicker(v);
         t.RegisterSecurityByName();
     });
@@ -375,16 +359,16 @@ void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
 
 // Set whenever configured: an empty or unreadable cell gives 0.
 void TRowReader::readNumbers(const TRowCells& row, TParsedTransaction& t) const {
-    if (price.configured)
-        t.SetPrice(StrToAmount(price.view(row)));
-    if (quantity.configured)
-        t.SetQuantity(StrToAmount(quantity.view(row)));
-    if (commission.configured)
-        t.SetCommission(std::abs(StrToAmount(commission.view(row))));
-    if (transferred.configured)
-        t.SetAmountTransferred(StrToAmount(transferred.view(row)));
-    if (balance.configured)
-        t.SetBalance(StrToAmount(balance.view(row)));
+    if (columnOf(Role::Price).configured)
+        t.SetPrice(StrToAmount(columnOf(Role::Price).view(row)));
+    if (columnOf(Role::Quantity).configured)
+        t.SetQuantity(StrToAmount(columnOf(Role::Quantity).view(row)));
+    if (columnOf(Role::Commission).configured)
+        t.SetCommission(std::abs(StrToAmount(columnOf(Role::Commission).view(row))));
+    if (columnOf(Role::AmountTransferred).configured)
+        t.SetAmountTransferred(StrToAmount(columnOf(Role::AmountTransferred).view(row)));
+    if (columnOf(Role::Balance).configured)
+        t.SetBalance(StrToAmount(columnOf(Role::Balance).view(row)));
 }
 
 void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
@@ -393,14 +377,14 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
         t.AssignAccount(defaultAccountLabel, aLabel);
         return;
     }
-    const QString bank = bankID.cell(row);
-    const QString accountName = account.cell(row);
-    const QString number = accountID.cell(row);
+    const QString bank = columnOf(Role::BankID).cell(row);
+    const QString accountName = columnOf(Role::Account).cell(row);
+    const QString number = columnOf(Role::AccountID).cell(row);
     // 'EUR' names a currency; '978' and 'EURO' do not.
-    QString code = currency.cell(row);
+    QString code = columnOf(Role::Currency).cell(row);
     if (code.size() != 3 || isDecimalInteger(code))
         code.clear();
-    const QString typeText = accountType.cell(row);
+    const QString typeText = columnOf(Role::AccountType).cell(row);
 
     if (bank.isEmpty() && accountName.isEmpty() && number.isEmpty() && code.isEmpty() &&
         typeText.isEmpty()) {
@@ -424,17 +408,20 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
 // Gross, Fee and the like: one split part per split column, its category the
 // column's name.
 void TRowReader::readSplits(const TRowCells& row, TParsedTransaction& t) const {
-    for (size_t n = 0; n < splits.size(); ++n) {
-        if (!splits[n].configured)
+    constexpr int kSplitCount = int(Role::Split8) - int(Role::Split1) + 1;
+    for (int n = 0; n < kSplitCount; ++n) {
+        const Role role = Role(int(Role::Split1) + n);
+        const TColumn& split = columnOf(role);
+        if (!split.configured)
             continue;
         auto part = std::make_unique<TParsedTransaction>();
-        part->SetCategory(int(n) + 1);
+        part->SetCategory(n + 1);
         if (n == 0)
             part->SetDate(t.Date());
-        part->SetRawCategory(splitNames[n]);
+        part->SetRawCategory(RoleField(config, role));
         part->SetRawName(t.RawName());
         double value = 0;
-        if (TryStrToAmount(splits[n].view(row), value, false))
+        if (TryStrToAmount(split.view(row), value, false))
             part->SetSplitAmount(value);
         t.AddSplitTransaction(part.release());
     }
@@ -593,15 +580,25 @@ bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool
     }
     const TDateOrderVote result = VoteDayMonthOrder(texts);
     QString why;
+    TDateOrderBasis basis = TDateOrderBasis::Setting;
+    int used = order;
     bool reread = false;
     if (!result.Proof.isEmpty()) {
+        basis = TDateOrderBasis::Proved;
         why = QStringLiteral("proved by \"%1\"").arg(result.Proof);
+    } else if (!result.YearFirst.isEmpty()) {
+        basis = TDateOrderBasis::YearFirst;
+        used = 2;
+        why = QStringLiteral("written year-first: \"%1\"").arg(result.YearFirst);
     } else if (!vote) {
-        why = QStringLiteral("the input date setting");
+        why = QStringLiteral("set by the input date setting");
     } else if (result.Order < 0) {
+        basis = TDateOrderBasis::Default;
         why = QStringLiteral("the input date setting; the dates read %1 and %2 alike")
                   .arg(DateOrderName(0), DateOrderName(1));
     } else {
+        basis = TDateOrderBasis::Voted;
+        used = result.Order;
         why = QStringLiteral("chosen by the dates: %1").arg(result.Why);
         if (result.Order != order) {
             const QStringView format = date_tables::kDefaultDateFormats[result.Order];
@@ -616,7 +613,9 @@ bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool
     }
     if (notes) {
         notes->DateOrderWhy = why;
-        notes->DateOrderVoted = vote && result.Proof.isEmpty() && result.Order >= 0;
+        notes->DateOrderVoted = basis == TDateOrderBasis::Voted;
+        notes->DateOrderBasis = basis;
+        notes->DateOrder = used;
     }
     return reread;
 }
@@ -739,8 +738,9 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
         }
         TParsedTransaction* kept = t.release();
         transactions->append(kept);
-        if (reader.balance.index >= 0)
-            balanceGiven.push_back(!reader.balance.cell(TRowCells{fields, true}).isEmpty());
+        if (reader.columnOf(Role::Balance).index >= 0)
+            balanceGiven.push_back(
+                !reader.columnOf(Role::Balance).cell(TRowCells{fields, true}).isEmpty());
         ++count;
         kept->SetRow(qint32(transactions->size()));
         if (kept->Date() == 0) {
@@ -788,7 +788,7 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
         }
     }
     bool datesChanged = rescan;
-    if (reader.date.configured && (rules.VoteDateOrder || notes)) {
+    if (reader.columnOf(Role::Date).configured && (rules.VoteDateOrder || notes)) {
         const int order = rescan || reader.dateFormat.isEmpty()
                               ? TDateHelper::GetDateFormatIndex(QString())
                               : StartingFormatIndex(reader.dateFormat);

@@ -12,8 +12,9 @@ namespace ledgrin {
 
 // Statement text files: bytes -> text in the chosen input encoding -> lines.
 
-// The encodings a statement text file can be read with.
-enum class TInputEncoding {
+// The encodings a statement text file can be read with, in the order of the
+// input-encoding list.
+enum class TInputEncoding : int {
     Auto,     // byte-order mark, else UTF-8 when the bytes are UTF-8, else Windows-1252
     Western,  // Windows-1252
     Utf8,     // UTF-8

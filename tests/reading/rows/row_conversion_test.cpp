@@ -7,6 +7,7 @@
 #include "model/security_registry.h"
 #include "reading/dates/date_helper.h"
 #include "reading/dates/date_locale.h"
+#include "reading/profiles/column_roles.h"
 #include "reading/text/field_separator.h"
 
 #include <QDate>
@@ -298,6 +299,69 @@ TEST_F(RowConversion, SplitsInvestmentsAndTexts) {
         EXPECT_DOUBLE_EQ(ir.t->Quantity(), c.quantity);
         EXPECT_GE(ir.t->Price(), 0);
     }
+}
+
+TEST_F(RowConversion, TextColumnsAreCopiedIntoTheirOwnField) {
+    using Getter = const QString& (TParsedTransaction::*)() const;
+    struct Case {
+        TColumnRole role;
+        Getter field;
+    };
+    const Case cases[] = {
+        {TColumnRole::Class, &TParsedTransaction::RawClass},
+        {TColumnRole::ParentClass, &TParsedTransaction::ParentClass},
+        {TColumnRole::IIFType, &TParsedTransaction::IIFType},
+        {TColumnRole::InvItem, &TParsedTransaction::InvItem},
+        {TColumnRole::Address, &TParsedTransaction::Address},
+        {TColumnRole::Cleared, &TParsedTransaction::Cleared},
+        {TColumnRole::Reimbursed, &TParsedTransaction::Reimbursed},
+        {TColumnRole::InvestmentAction, &TParsedTransaction::InvestmentAction},
+    };
+    const QStringList names = {"Date", "Amount", "Extra"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ColumnRoleRow(c.role).ProfileKey);
+        ClearCSVConfig(config);
+        config.DateField = "Date";
+        config.AmountField = "Amount";
+        RoleField(config, c.role) = "Extra";
+        const RowResult r = convertRow(names, {"01/05/2020", "1", "Main Street 4"});
+        ASSERT_TRUE(r.converted);
+        EXPECT_EQ((r.t->*c.field)(), "Main Street 4");
+        // Only its own field: the other text fields stay empty.
+        for (const Case& other : cases) {
+            if (other.role != c.role) {
+                EXPECT_EQ((r.t->*other.field)(), "") << ColumnRoleRow(other.role).ProfileKey;
+            }
+        }
+    }
+}
+
+// A column the profile gives a role that rows do not read (NOTES, ENTRY, ...) is
+// still a mapped column: it is never taken as the memo of a row without one.
+TEST_F(RowConversion, ColumnsOfRolesRowsDoNotReadStayOutOfTheRow) {
+    const QStringList names = {"Date", "Amount", "Extra"};
+    const QStringList cells = {"01/05/2020", "1", "Quarterly fee"};
+    config.DateField = "Date";
+    config.AmountField = "Amount";
+    ASSERT_EQ(convertRow(names, cells).t->RawMemo(), "Quarterly fee"); // unmapped: the memo
+
+    int unread = 0;
+    for (const TColumnRoleRow& row : ColumnRoles()) {
+        if (row.ReadByRows || row.RecognitionOrder < 0)
+            continue;
+        ++unread;
+        SCOPED_TRACE(row.ProfileKey);
+        ClearCSVConfig(config);
+        config.DateField = "Date";
+        config.AmountField = "Amount";
+        config.*row.Field = "Extra";
+        const RowResult r = convertRow(names, cells);
+        ASSERT_TRUE(r.converted);
+        EXPECT_EQ(r.t->RawMemo(), "");
+        EXPECT_EQ(r.t->RawName(), "");
+        EXPECT_DOUBLE_EQ(r.t->Amount(), 1.0);
+    }
+    EXPECT_EQ(unread, 10); // MEMO2, NAMETYPE, ENTRY, ..., PARENTACCOUNTTYPE
 }
 
 TEST_F(RowConversion, SecurityColumnsRegister) {
