@@ -10,7 +10,7 @@
 
 namespace ledgrin {
 
-TCSVMapperEdit::TCSVMapperEdit(const QStringList& lines, const TCSVConfig& config,
+TCSVMapperEdit::TCSVMapperEdit(const TSourceLines& lines, const TCSVConfig& config,
                                const QString& profileName)
     : ProfileName(profileName), FConfig(config) {
     GetColumnNames(lines, FColumnNames, config);

@@ -2,6 +2,7 @@
 
 #include "app/transaction_list.h"
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -25,7 +26,7 @@ public:
     // The three result columns come first, then one column per column name.
     static constexpr int ResultColumns = 3;
 
-    TCSVMapperPreview(const QStringList& lines, const TCSVConfig& config,
+    TCSVMapperPreview(const TSourceLines& lines, const TCSVConfig& config,
                       const TListOptions& listOptions, const TMappingRules& rules,
                       QObject* parent = nullptr);
 
@@ -52,7 +53,7 @@ public:
 private:
     TRowResult Convert(int row) const;
 
-    QStringList FLines;
+    TSourceLines FLines;
     QStringList FColumnNames;
     std::vector<unsigned> FRowLines;
     TCSVConfig FConfig;

@@ -1,4 +1,5 @@
-#include "app/text_loading.h"
+#include "app/input_encoding.h"
+#include "reading/text/text_decoding.h"
 
 #include "model/codepage.h"
 #include "support/qt_print.h"

@@ -40,7 +40,7 @@ bool namedByDebitWord(const QString& header) {
 
 // The name of a column whose every filled cell is a masked card number, or an
 // empty text.
-QString maskedCardColumn(const QStringList& lines, const TCSVConfig& config) {
+QString maskedCardColumn(const TSourceLines& lines, const TCSVConfig& config) {
     QStringList names;
     GetColumnNames(lines, names, config, kMaxRecognitionCells);
     if (names.isEmpty())
@@ -63,7 +63,7 @@ QString maskedCardColumn(const QStringList& lines, const TCSVConfig& config) {
 }
 
 QString evidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config,
-                 const QStringList* lines) {
+                 const TSourceLines* lines) {
     const QString column = signedAmountColumn(config);
     if (column.isEmpty() || !config.ColumnTypeField.isEmpty())
         return QString();
@@ -127,7 +127,7 @@ QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TC
 }
 
 QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config,
-                                const QStringList& lines) {
+                                const TSourceLines& lines) {
     return evidence(rows, config, &lines);
 }
 

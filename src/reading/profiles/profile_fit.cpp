@@ -17,8 +17,8 @@ TProfileFit Missing(TProfileMisfit misfit, const QString& column, int headerLine
 
 } // namespace
 
-TProfileFit CheckProfileFit(const QStringList& lines, const TCSVConfig& config) {
-    QStringList prepared = lines;
+TProfileFit CheckProfileFit(const TSourceLines& lines, const TCSVConfig& config) {
+    TSourceLines prepared = lines;
     RemoveLeadingBlankLines(prepared);
     const int headerLine = qMax(config.StartLine, 1);
     QStringList names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,6 @@ struct TProfileFit {
 // Checks config (a loaded profile) against the prepared lines of a file by the
 // column names its header line gives. Columns the profile leaves empty are not
 // asked for. Pure: touches no state, never throws.
-TProfileFit CheckProfileFit(const QStringList& lines, const TCSVConfig& config);
+TProfileFit CheckProfileFit(const TSourceLines& lines, const TCSVConfig& config);
 
 } // namespace ledgrin

@@ -63,7 +63,7 @@ bool nameSeveralAccounts(const TColumnSample& sample, const QList<qsizetype>& co
 
 } // namespace
 
-void RecogniseAccountColumns(const QStringList& lines, TCSVConfig& config) {
+void RecogniseAccountColumns(const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty() || !config.CHasHeader || !config.AccountField.isEmpty() ||
         !config.AccountIDField.isEmpty())
         return;

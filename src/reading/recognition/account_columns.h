@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QStringList>
 
@@ -20,6 +21,6 @@ namespace ledgrin {
 // its ACCTID. An account column the payee or the memo role had taken ('Account
 // Name' matched as a payee word) leaves that role. Run last, after the memo and payee are settled;
 // reads cells without moving the date recogniser's confirmed order.
-void RecogniseAccountColumns(const QStringList& lines, TCSVConfig& config);
+void RecogniseAccountColumns(const TSourceLines& lines, TCSVConfig& config);
 
 } // namespace ledgrin

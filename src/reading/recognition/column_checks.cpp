@@ -87,7 +87,7 @@ bool IsPlainText(const QString& cell) {
     return !isDate(cell) && !isAmount(cell);
 }
 
-TColumnSample::TColumnSample(const QStringList& lines, const TCSVConfig& config,
+TColumnSample::TColumnSample(const TSourceLines& lines, const TCSVConfig& config,
                              const QStringList& names)
     : names_(names) {
     TKeepDateReading keep;

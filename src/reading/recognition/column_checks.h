@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QList>
 #include <QString>
@@ -52,7 +53,7 @@ public:
     // Rows looked at: enough to judge a column, few enough for a huge file.
     static constexpr qsizetype kRows = 500;
 
-    TColumnSample(const QStringList& lines, const TCSVConfig& config, const QStringList& names);
+    TColumnSample(const TSourceLines& lines, const TCSVConfig& config, const QStringList& names);
 
     const QStringList& names() const { return names_; }
     qsizetype rowCount() const { return rows_.size(); }

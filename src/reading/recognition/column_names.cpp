@@ -73,11 +73,11 @@ void makeNamesUnique(QStringList& names) {
 
 } // namespace
 
-bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config) {
+bool GetColumnNames(const TSourceLines& lines, QStringList& columnNames, const TCSVConfig& config) {
     return GetColumnNames(lines, columnNames, config, kAllCells);
 }
 
-bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config,
+bool GetColumnNames(const TSourceLines& lines, QStringList& columnNames, const TCSVConfig& config,
                     qsizetype maxColumns) {
     columnNames.clear();
     // Line numbers below 1 mean the first line.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reading/text/source_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -14,11 +16,11 @@ struct TCSVConfig;
 // more cells, and duplicates (ignoring ASCII case and blanks) made unique by their
 // 0-based index ("Amount" in the fourth column → "Amount3"). Returns false, with no
 // names, when there is no such line. Never throws.
-bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config);
+bool GetColumnNames(const TSourceLines& lines, QStringList& columnNames, const TCSVConfig& config);
 
 // The same names for the first maxColumns columns only (the names of the first
 // columns never depend on the later ones); the rest of the lines is not split.
-bool GetColumnNames(const QStringList& lines, QStringList& columnNames, const TCSVConfig& config,
+bool GetColumnNames(const TSourceLines& lines, QStringList& columnNames, const TCSVConfig& config,
                     qsizetype maxColumns);
 
 // Position of the column with that name, ignoring letter case, or -1.

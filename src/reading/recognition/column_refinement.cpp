@@ -238,7 +238,7 @@ bool indicatorContradictsSigns(const TColumnSample& sample, const QString& indic
 
 } // namespace
 
-void RefineHeaderColumns(const QStringList& lines, TCSVConfig& config) {
+void RefineHeaderColumns(const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return;
     QStringList names;
@@ -267,7 +267,7 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
     }
 }
 
-void RefineMemoAndPayee(const QStringList& lines, TCSVConfig& config) {
+void RefineMemoAndPayee(const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty() || !config.CHasHeader)
         return;
     QStringList names;

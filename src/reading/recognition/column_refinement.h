@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QStringList>
 
@@ -19,7 +20,7 @@ namespace ledgrin {
 // column without amounts, a memo of numbers) is banned for that column and the
 // matching runs again. An empty money-in or money-out column yields only to
 // another column of the same role.
-void RefineHeaderColumns(const QStringList& lines, TCSVConfig& config);
+void RefineHeaderColumns(const TSourceLines& lines, TCSVConfig& config);
 
 // After GuessColumnsFromData: a date, money, memo or payee role that the literal
 // rules filled and that neither the refined matching nor the data guess refilled
@@ -33,7 +34,7 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
 // words becomes the memo too when it says more than the memo; with a payee and no
 // memo, the column of the longest plain text (no numbers, dates, e-mail addresses
 // or ID tokens) becomes the memo.
-void RefineMemoAndPayee(const QStringList& lines, TCSVConfig& config);
+void RefineMemoAndPayee(const TSourceLines& lines, TCSVConfig& config);
 
 // After GuessColumnsFromData on a file without a header, whose memo the data gave:
 // a second column of names ('International Card Services B V', 'Optimal BV'),

@@ -264,7 +264,7 @@ bool repeatsHeader(const QStringList& cells, const QStringList& names) {
 
 } // namespace
 
-bool GuessColumnsFromData(const QStringList& lines, TCSVConfig& config) {
+bool GuessColumnsFromData(const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return false;
     QStringList names;

@@ -132,7 +132,7 @@ QString GetRowSignature(const QStringList& fields, QChar emptyLetter) {
     return signature;
 }
 
-int FindHeaderLine(const QStringList& lines, QChar separator) {
+int FindHeaderLine(const TSourceLines& lines, QChar separator) {
     int bestIndex = 0;
     int bestScore = 0;
     // Counted with the folded words too; used only when no line holds three
@@ -186,7 +186,7 @@ int FindHeaderLine(const QStringList& lines, QChar separator) {
     return bestIndex;
 }
 
-bool LooksLikeHeaderLine(const QStringList& lines, QChar separator, int lineNumber) {
+bool LooksLikeHeaderLine(const TSourceLines& lines, QChar separator, int lineNumber) {
     if (lineNumber < 1 || lines.size() < lineNumber)
         return false;
     const QString& line = lines.at(lineNumber - 1);

@@ -20,16 +20,18 @@ bool ParseAsIs() {
     return parseAsIs;
 }
 
-void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config) {
+void DetectCSVStructure(const TSourceLines& lines, const QString& dateFormat, TCSVConfig& config) {
     DetectCSVStructure(lines, dateFormat, config, QChar());
 }
 
-void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config,
+void DetectCSVStructure(const TSourceLines& lines, const QString& dateFormat, TCSVConfig& config,
                         QChar separator) {
     ClearCSVConfig(config);
     config.CDateFormat = dateFormat;
     config.CFieldSeparator =
-        separator.isNull() ? DetectFieldSeparator(lines, kSystemListSeparator) : separator;
+        separator.isNull()
+            ? DetectFieldSeparator(lines.Head(kSeparatorLinesLooked), kSystemListSeparator)
+            : separator;
     config.StartLine = parseAsIs ? 0 : FindHeaderLine(lines, config.CFieldSeparator) + 1;
     config.CHasHeader = config.StartLine > 0 &&
                         LooksLikeHeaderLine(lines, config.CFieldSeparator, config.StartLine);

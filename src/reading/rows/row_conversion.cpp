@@ -688,6 +688,13 @@ bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
     return TRowReader(config, columnNames).convert(TRowCells{row, false}, transaction, aLabel);
 }
 
+int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
+    return ParseCSVLines(lines, config, columnNames, aLabel, onRow, onHeader, transactions,
+                         TRowRules(), nullptr);
+}
+
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
@@ -696,6 +703,16 @@ int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* col
 }
 
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes) {
+    RemoveLeadingBlankLines(lines);
+    TSourceLines source(lines);
+    return ParseCSVLines(source, config, columnNames, aLabel, onRow, onHeader, transactions, rules,
+                         notes);
+}
+
+int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
                   const TRowRules& rules, TRowNotes* notes) {

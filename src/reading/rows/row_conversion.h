@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QList>
 #include <QString>
@@ -90,10 +91,18 @@ struct TRowNotes {
 // balance column, each account of these rows gets the balance of its latest row
 // that has one (of one day's rows, the last in the file's own date order).
 // Switches dot-as-date-separator on at the start (splitting may switch it off).
-int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
 // The same with `rules` on top; `notes`, when given, receives what they did.
+int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes);
+// The same over decoded lines (leading blank lines are removed from the list).
+int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
+                  const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
 int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
                   const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,

@@ -1,4 +1,4 @@
-#include "app/text_loading.h"
+#include "reading/text/text_decoding.h"
 
 #include "model/codepage.h"
 
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace ledgrin {
 
@@ -29,24 +30,13 @@ const char* CodePageOf(TInputEncoding encoding) {
     }
 }
 
-// The line of bytes [begin, end) as text. Valid UTF-8 reads line by line as it
-// reads whole, except that QString::fromUtf8 drops a mark at the start of what
-// it is given: a mark that begins a line stays a character, as in the whole text.
-QString Utf8Line(const char* begin, const char* end) {
-    if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
-        return QChar(0xFEFF) + QString::fromUtf8(begin + 3, end - begin - 3);
-    return QString::fromUtf8(begin, end - begin);
-}
+} // namespace
 
-// SplitTextLines on bytes whose line ends are the bytes CR and LF and never
-// part of a longer sequence (ASCII, UTF-8): each line is decoded on its own,
-// so the whole text never exists next to its lines.
-template <typename MakeLine>
-QStringList SplitByteLines(QByteArrayView bytes, TLineBreaks breaks, MakeLine makeLine) {
-    QStringList lines;
+void ForEachByteLine(QByteArrayView bytes, TLineBreaks breaks,
+                     const std::function<void(QByteArrayView)>& line, qsizetype maxLines) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    while (p < end) {
+    for (qsizetype n = 0; p < end && n != maxLines; ++n) {
         const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
         const char* lineEnd = lf != nullptr ? lf : end;
         if (breaks == TLineBreaks::Any) {
@@ -54,40 +44,74 @@ QStringList SplitByteLines(QByteArrayView bytes, TLineBreaks breaks, MakeLine ma
                     static_cast<const char*>(std::memchr(p, '\r', std::size_t(lineEnd - p))))
                 lineEnd = cr;
         }
-        lines.append(makeLine(p, lineEnd));
+        line(QByteArrayView(p, lineEnd - p));
         p = lineEnd;
         if (p < end && *p == '\r')
             ++p;
         if (p < end && *p == '\n')
             ++p;
     }
-    return lines;
 }
+
+void ForEachTextLine(QStringView text, TLineBreaks breaks,
+                     const std::function<void(QStringView)>& line, qsizetype maxLines) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype count = 0; start < n && count != maxLines; ++count) {
+        // The library's search for a line feed is quick; a CR before it ends the line.
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = n;
+        if (breaks == TLineBreaks::Any) {
+            const qsizetype cr = text.sliced(start, end - start).indexOf(QLatin1Char('\r'));
+            if (cr >= 0)
+                end = start + cr;
+        }
+        line(text.sliced(start, end - start));
+        if (end < n && text[end] == QLatin1Char('\r'))
+            ++end;
+        if (end < n && text[end] == QLatin1Char('\n'))
+            ++end;
+        start = end;
+    }
+}
+
+QString Utf8LineText(QByteArrayView line) {
+    if (line.size() >= 3 && std::memcmp(line.data(), "\xEF\xBB\xBF", 3) == 0)
+        return QChar(0xFEFF) + QString::fromUtf8(line.sliced(3));
+    return QString::fromUtf8(line);
+}
+
+namespace {
 
 // What a look at the bytes has already shown.
 enum class TKnownBytes { Unknown, Ascii, ValidUtf8 };
 
-// SplitTextLines(DecodeText(bytes, charset), breaks): ASCII bytes in a charset
-// that reads them as themselves, and valid UTF-8, are split first and decoded
-// line by line.
-QStringList DecodeLines(QByteArrayView bytes, const char* charset, TLineBreaks breaks,
-                        TKnownBytes known = TKnownBytes::Unknown) {
+// The reading of bytes in charset: ASCII bytes in a charset that reads them as
+// themselves, and valid UTF-8, are kept as bytes and split as bytes; anything
+// else is decoded whole.
+TTextReading ReadingOf(QByteArrayView bytes, const char* charset, TLineBreaks breaks,
+                       TKnownBytes known = TKnownBytes::Unknown) {
+    TTextReading reading;
+    reading.Breaks = breaks;
     const bool ascii =
         known == TKnownBytes::Ascii || (known == TKnownBytes::Unknown && IsAsciiBytes(bytes));
-    if (ascii && ReadsAsciiAsItself(charset))
-        return SplitByteLines(bytes, breaks, [](const char* begin, const char* end) {
-            return QString::fromLatin1(begin, end - begin);
-        });
-    if (std::strcmp(charset, "UTF-8") == 0 &&
-        (known == TKnownBytes::ValidUtf8 || (known == TKnownBytes::Unknown && IsValidUtf8(bytes))))
-        return SplitByteLines(bytes, breaks, Utf8Line);
-    return SplitTextLines(DecodeText(bytes, charset), breaks);
+    if ((ascii && ReadsAsciiAsItself(charset)) ||
+        (std::strcmp(charset, "UTF-8") == 0 &&
+         (known == TKnownBytes::ValidUtf8 ||
+          (known == TKnownBytes::Unknown && IsValidUtf8(bytes))))) {
+        reading.Utf8Bytes = true;
+        reading.Bytes = bytes;
+    } else {
+        reading.Text = DecodeText(bytes, charset);
+    }
+    return reading;
 }
 
-QStringList DecodeSkippingMark(QByteArrayView bytes, ByteOrderMark expected, const char* charset) {
+TTextReading SkippingMark(QByteArrayView bytes, ByteOrderMark expected, const char* charset) {
     const qsizetype skip =
         DetectByteOrderMark(bytes) == expected ? ByteOrderMarkLength(expected) : 0;
-    return DecodeLines(bytes.sliced(skip), charset, TLineBreaks::Any);
+    return ReadingOf(bytes.sliced(skip), charset, TLineBreaks::Any);
 }
 
 // A "©" read from byte A9 right behind a lead byte of a two-byte UTF-8
@@ -129,19 +153,43 @@ TAutoReading ChooseAutoReading(const QByteArray& bytes) {
     return {kAnsiCharset, 0, known};
 }
 
-QStringList DecodeAutoLines(const QByteArray& bytes) {
-    const TAutoReading reading = ChooseAutoReading(bytes);
-    QStringList lines = DecodeLines(QByteArrayView(bytes).sliced(reading.MarkLength),
-                                    reading.Charset, TLineBreaks::Any, reading.Known);
-    if (reading.MarkLength > 0 || lines.size() != 1 ||
-        lines.first().size() < SuspiciousSingleLineLength)
-        return lines;
+// The first line of the reading and whether it is the only one; no other line
+// is looked at (a file of a million lines stops at its first line end).
+bool IsOneLongLine(const TTextReading& reading) {
+    qsizetype lines = 0;
+    qsizetype length = 0;
+    if (reading.Utf8Bytes) {
+        ForEachByteLine(
+            reading.Bytes, reading.Breaks,
+            [&](QByteArrayView line) {
+                if (++lines == 1)
+                    length = Utf8LineText(line).size();
+            },
+            2);
+    } else {
+        ForEachTextLine(
+            reading.Text, reading.Breaks,
+            [&](QStringView line) {
+                if (++lines == 1)
+                    length = line.size();
+            },
+            2);
+    }
+    return lines == 1 && length >= SuspiciousSingleLineLength;
+}
+
+TTextReading AutoReading(const QByteArray& bytes) {
+    const TAutoReading chosen = ChooseAutoReading(bytes);
+    TTextReading reading = ReadingOf(QByteArrayView(bytes).sliced(chosen.MarkLength),
+                                     chosen.Charset, TLineBreaks::Any, chosen.Known);
+    if (chosen.MarkLength > 0 || !IsOneLongLine(reading))
+        return reading;
     // One long line: its line ends were not found. A zero byte, which no 8-bit or
     // UTF-8 text holds, means UTF-16 without a mark; otherwise the same reading
     // again, now with LF as the only line end.
     if (bytes.contains('\0') && !ShowsMisreadUtf8(bytes))
-        return DecodeLines(bytes, "UTF-16LE", TLineBreaks::LfOnly);
-    return DecodeLines(bytes, reading.Charset, TLineBreaks::LfOnly, reading.Known);
+        return ReadingOf(bytes, "UTF-16LE", TLineBreaks::LfOnly);
+    return ReadingOf(bytes, chosen.Charset, TLineBreaks::LfOnly, chosen.Known);
 }
 
 // Control characters that text files do hold: tab, vertical tab, form feed,
@@ -212,68 +260,71 @@ bool LooksLikeBinary(const QStringList& lines) {
 
 QStringList SplitTextLines(const QString& text, TLineBreaks breaks) {
     QStringList lines;
-    const qsizetype n = text.size();
-    const QChar* data = text.constData();
-    const QStringView view(text);
-    qsizetype start = 0;
-    while (start < n) {
-        // The library's search for a line feed is quick; a CR before it ends the line.
-        qsizetype end = view.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = n;
-        if (breaks == TLineBreaks::Any) {
-            const qsizetype cr = view.sliced(start, end - start).indexOf(QLatin1Char('\r'));
-            if (cr >= 0)
-                end = start + cr;
-        }
-        lines.append(text.mid(start, end - start));
-        if (end < n && data[end] == QLatin1Char('\r'))
-            ++end;
-        if (end < n && data[end] == QLatin1Char('\n'))
-            ++end;
-        start = end;
-    }
+    ForEachTextLine(text, breaks, [&](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
-bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStringList& lines) {
-    lines.clear();
+bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, TTextReading& reading) {
     switch (encoding) {
     case TInputEncoding::Auto:
-        lines = DecodeAutoLines(bytes);
+        reading = AutoReading(bytes);
         return true;
     case TInputEncoding::Utf8: {
         const qsizetype skip = DetectByteOrderMark(bytes) == ByteOrderMark::Utf8 ? 3 : 0;
         const QByteArrayView body = QByteArrayView(bytes).sliced(skip);
         if (!IsValidUtf8(body))
             return false;
-        lines = DecodeLines(body, "UTF-8", TLineBreaks::Any);
+        reading = ReadingOf(body, "UTF-8", TLineBreaks::Any, TKnownBytes::ValidUtf8);
         return true;
     }
     case TInputEncoding::Unicode:
-        lines = DecodeSkippingMark(bytes, ByteOrderMark::Utf16LE, "UTF-16LE");
+        reading = SkippingMark(bytes, ByteOrderMark::Utf16LE, "UTF-16LE");
         return true;
     case TInputEncoding::Western:
     case TInputEncoding::Polish:
     case TInputEncoding::Hebrew:
     case TInputEncoding::Japanese:
-        lines = DecodeLines(bytes, CodePageOf(encoding), TLineBreaks::Any);
+        reading = ReadingOf(bytes, CodePageOf(encoding), TLineBreaks::Any);
         return true;
     }
     return false;
 }
 
-TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encoding,
-                                     QStringList& lines) {
+bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStringList& lines) {
     lines.clear();
+    TTextReading reading;
+    if (!ChooseTextReading(bytes, encoding, reading))
+        return false;
+    if (reading.Utf8Bytes)
+        ForEachByteLine(reading.Bytes, reading.Breaks,
+                        [&](QByteArrayView line) { lines.append(Utf8LineText(line)); });
+    else
+        ForEachTextLine(reading.Text, reading.Breaks,
+                        [&](QStringView line) { lines.append(line.toString()); });
+    return true;
+}
+
+TTextReadError ReadStatementBytes(const QString& path, QByteArray& bytes) {
+    bytes.clear();
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return TTextReadError::CannotOpen;
     if (file.size() > MaxStatementFileBytes)
         return TTextReadError::TooLarge;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
         return TTextReadError::CannotOpen;
+    }
+    return TTextReadError::None;
+}
+
+TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encoding,
+                                     QStringList& lines) {
+    lines.clear();
+    QByteArray bytes;
+    if (const TTextReadError error = ReadStatementBytes(path, bytes); error != TTextReadError::None)
+        return error;
     if (!DecodeStatementBytes(bytes, encoding, lines))
         return TTextReadError::NotUtf8;
     if (HoldsOtherControlBytes(bytes) && LooksLikeBinary(lines))
