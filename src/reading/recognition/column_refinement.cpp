@@ -338,7 +338,7 @@ void RefineMemoAndPayee(const TSourceLines& lines, TCSVConfig& config) {
     }
 }
 
-void GuessPayeeWithoutHeader(const QStringList& lines, TCSVConfig& config) {
+void GuessPayeeWithoutHeader(const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty() || config.CHasHeader || config.MemoField.isEmpty() ||
         !config.NameField.isEmpty())
         return;

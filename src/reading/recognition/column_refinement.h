@@ -41,6 +41,6 @@ void RefineMemoAndPayee(const TSourceLines& lines, TCSVConfig& config);
 // plain text of several different values and at least kPayeeTextLength letters
 // on average, becomes the payee, so that a row whose description is a code still
 // names the other party. Of several, the one that says most.
-void GuessPayeeWithoutHeader(const QStringList& lines, TCSVConfig& config);
+void GuessPayeeWithoutHeader(const TSourceLines& lines, TCSVConfig& config);
 
 } // namespace ledgrin
