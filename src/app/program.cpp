@@ -18,7 +18,6 @@
 #include "model/parsed_transaction.h"
 #include "reading/csv_config_file.h"
 #include "update/setup_start.h"
-#include "writing/ofx_parser.h"
 #include "writing/ofx_targets.h"
 
 #include <QCoreApplication>
@@ -125,7 +124,7 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
 
     // A quiet run keeps the writer's start values, except what the command line
     // sets and the target, which also decides the grouping into statements.
-    ApplyCommandLineWriterOptions(command.Options, session.Options.Output);
+    ApplyCommandLineWriterOptions(command.Options, session.Options.Output, session.Writer.Options);
     TCommandLineHooks hooks;
     // The mapping of the last input that gave transactions, for --save-profile.
     std::optional<TCSVConfig> usedMapping;
@@ -167,7 +166,7 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         if (load.Transactions == 0)
             messages.ShowAppMessage({msg::NoTransactionsWritten, TMessageIcon::Error, shownOutput});
         if (command.Options.Verbose) {
-            const QString target = OFXTargetName(TOFXParser::Options().Target);
+            const QString target = OFXTargetName(session.Writer.Options.Target);
             messages.ShowAppMessage(
                 {ConversionSummary(int(session.List().CheckedTransactions().size()),
                                    CountStatements(session.List(), target), shownOutput),

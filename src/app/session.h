@@ -30,6 +30,7 @@
 #include "reading/csv_config.h"
 #include "reading/profile_fit.h"
 #include "reading/row_conversion.h"
+#include "writing/ofx_document.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,9 @@ public:
     TSessionOptions Options;
     TMappingRules Rules;
     TAccountMapping Accounts;
+    // The writer of the Convert command: the options last handed to it
+    // (ApplyOutputOptions) and the counter of time-based references of this run.
+    TOFXWriter Writer;
     // The file box: the path of the last file loaded (empty after a clipboard load).
     QString FileName;
     // The help panel's text after a load.

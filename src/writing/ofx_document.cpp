@@ -144,9 +144,17 @@ QByteArray EncodeOFXText(QByteArrayView utf8, const TOFXEncoding& encoding) {
     return EncodeText(QString::fromUtf8(utf8), encoding.Charset);
 }
 
-QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetName) {
-    const TOFXEncoding& encoding = FindOFXEncoding(TOFXParser::Options().Encoding);
-    TOFXLines lines(TOFXParser::ReadClock());
+TClockReading TOFXWriter::ReadClock() const {
+    return Clock ? Clock() : ReadSystemClock();
+}
+
+TOFXLines TOFXWriter::NewDocument() {
+    return TOFXLines(Options, ReadClock(), &FUniqueReferences);
+}
+
+QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetName) {
+    const TOFXEncoding& encoding = FindOFXEncoding(Options.Encoding);
+    TOFXLines lines = NewDocument();
     QByteArray bytes;
     bytes.reserve(kChunkBytes + rows.size() * kBytesPerRowEstimate);
     if (encoding.ByteOrderMark)
@@ -162,13 +170,13 @@ QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetNam
     return bytes;
 }
 
-bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QString& targetName,
-                 QString* message, QString* reason) {
+bool TOFXWriter::SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows,
+                             const QString& targetName, QString* message, QString* reason) {
     if (message != nullptr)
         message->clear();
     if (reason != nullptr)
         reason->clear();
-    const TOFXEncoding& encoding = FindOFXEncoding(TOFXParser::Options().Encoding);
+    const TOFXEncoding& encoding = FindOFXEncoding(Options.Encoding);
     QSaveFile file(fileName);
     // Unbuffered, so that a short write (a file size limit, a disk filling up)
     // shows in the counts: through Qt's buffer it can pass for a success, and the
@@ -188,7 +196,7 @@ bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QStr
     if (written && encoding.ByteOrderMark)
         written = put(kUtf8ByteOrderMark, 3);
     if (written) {
-        TOFXLines lines(TOFXParser::ReadClock());
+        TOFXLines lines = NewDocument();
         lines.SetSink(
             [&](QByteArrayView chunk) {
                 if (IsFinalBytes(chunk, encoding))

@@ -62,7 +62,7 @@ TEST(CommandLineOptions, ValuesThatNameNothingAreRefused) {
 }
 
 TEST(CommandLineOptions, OnlyGivenOutputOptionsAndTheTargetReachTheWriter) {
-    TOFXParser::Reset();
+    TOFXOptions writer;
     TCommandLineOptions given;
     given.Currency = "CAD";
     given.ForceCurrency = true;
@@ -71,11 +71,10 @@ TEST(CommandLineOptions, OnlyGivenOutputOptionsAndTheTargetReachTheWriter) {
     output.Target = "Ariett";
     output.BankID = "from settings"; // not given on the command line: stays out
     output.Encoding = "Hebrew";
-    ApplyCommandLineWriterOptions(given, output);
-    EXPECT_EQ(TOFXParser::Options().DefaultCurrency, "CAD");
-    EXPECT_TRUE(TOFXParser::Options().ForceCurrency);
-    EXPECT_EQ(TOFXParser::Options().Target, int(TOFXTarget::Ariett));
-    EXPECT_EQ(TOFXParser::Options().DefaultBankID, "122000661");
-    EXPECT_EQ(TOFXParser::Options().Encoding, "Western");
-    TOFXParser::Reset();
+    ApplyCommandLineWriterOptions(given, output, writer);
+    EXPECT_EQ(writer.DefaultCurrency, "CAD");
+    EXPECT_TRUE(writer.ForceCurrency);
+    EXPECT_EQ(writer.Target, int(TOFXTarget::Ariett));
+    EXPECT_EQ(writer.DefaultBankID, "122000661");
+    EXPECT_EQ(writer.Encoding, "Western");
 }

@@ -47,11 +47,9 @@ public:
 
 class Conversion : public testing::Test {
 protected:
-    void SetUp() override { TOFXParser::Reset(); }
     void TearDown() override {
         session.ClearListView();
         DestroyAllAccounts();
-        TOFXParser::Reset();
     }
     void Load(const QByteArray& csv) {
         QFile f(dir.filePath("in.csv"));
@@ -92,7 +90,7 @@ TEST_F(Conversion, WritesTheTickedRowsInDisplayOrderWithThePanelsOptions) {
     EXPECT_TRUE(ofx.contains("<ACCTID>555"));
     EXPECT_LT(ofx.indexOf("<TRNAMT>-20.00"), ofx.indexOf("<TRNAMT>5.00"));
     EXPECT_FALSE(ofx.contains("<TRNAMT>-3.00"));
-    EXPECT_EQ(TOFXParser::Options().Target, 2); // YNAB
+    EXPECT_EQ(session.Writer.Options.Target, 2); // YNAB
     // the ID the user typed is remembered for the drop-downs
     EXPECT_EQ(session.Accounts.MemorizedAccounts, QStringList({"555"}));
     if (test::OfxToolsAvailable()) {

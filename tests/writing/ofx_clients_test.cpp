@@ -103,14 +103,14 @@ TEST_P(Clients, AcceptAndReadBackTheStatement) {
     if (!OfxToolsAvailable())
         GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     const Variant& v = GetParam();
-    TOFXParser::SetOFXVersion(static_cast<int>(v.target));
-    TOFXParser::SetEncoding(QString::fromLatin1(v.encoding));
-    TOFXParser::SetDeterministicReference(v.deterministic);
+    writer_.Options.SetOFXVersion(static_cast<int>(v.target));
+    writer_.Options.SetEncoding(QString::fromLatin1(v.encoding));
+    writer_.Options.SetDeterministicReference(v.deterministic);
     const QList<Expected> expected = BuildStatement();
 
     QTemporaryDir dir;
     const QString file = dir.filePath("statement.ofx");
-    ASSERT_TRUE(SaveOFXFile(file, rows_, OFXTargetName(static_cast<int>(v.target))));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, OFXTargetName(static_cast<int>(v.target))));
     const bool japanese = QLatin1StringView(v.encoding) == "Japanese"_L1;
     EXPECT_TRUE(
         OfxValidates(file, {.LongNames = OFXTargetTraits(static_cast<int>(v.target)).NameLimit > 32,

@@ -150,7 +150,7 @@ TEST_F(Document, SavedFileIsAcceptedAndReadBackByRealClients) {
     QTemporaryDir dir;
     const QString file = dir.filePath("statement.ofx");
     QString message = "stale";
-    ASSERT_TRUE(SaveOFXFile(file, rows_, "Regular OFX", &message));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, "Regular OFX", &message));
     EXPECT_EQ(message, QString());
     EXPECT_TRUE(OfxValidates(file));
     const OfxReadBack read = ReadOfx(file);
@@ -197,9 +197,9 @@ TEST_F(Document, AriettIsDecidedByTheDisplayName) {
     TParsedAccount* a = MakeAccount(ChequingAccount, "A", 10);
     Add(a, Day(2018, 11, 1), -1, "one");
     Add(a, Day(2018, 11, 4), -1, "two");
-    TOFXParser::SetOFXVersion(static_cast<int>(TOFXTarget::Ariett));
+    writer_.Options.SetOFXVersion(static_cast<int>(TOFXTarget::Ariett));
     EXPECT_EQ(Write("Regular OFX").count("<STMTRS>"), 1);
-    TOFXParser::SetOFXVersion(0);
+    writer_.Options.SetOFXVersion(0);
     const QStringList document = Write("Ariett");
     EXPECT_EQ(document.count("<STMTRS>"), 2);
     // Each statement carries the account's whole range and balance.
@@ -314,7 +314,7 @@ TEST_F(Document, AccountBlockAndCurrency) {
         SCOPED_TRACE(c.what);
         DestroyAllAccounts();
         rows_.clear();
-        TOFXParser::SetForceCurrency(c.force, c.force ? "CAD" : "USD");
+        writer_.Options.SetForceCurrency(c.force, c.force ? "CAD" : "USD");
         TParsedAccount* account = MakeAccount(c.type, c.accountId);
         account->SetTargetAccountID(c.targetId);
         account->SetCurrency(c.currency);
@@ -332,21 +332,21 @@ TEST_F(Document, BankAndBranchIDsAndEnteredBalance) {
     a->SetBankID("999999999"); // the source's bank ID is never written
     Add(a, Day(2018, 11, 1), -1, "a");
     Add(b, Day(2018, 11, 1), -1, "b");
-    TOFXParser::SetDefaultBankID(" 000123456 ");
-    TOFXParser::SetBranchID(" 77 ");
+    writer_.Options.SetDefaultBankID(" 000123456 ");
+    writer_.Options.SetBranchID(" 77 ");
     QStringList document = Write();
     EXPECT_EQ(document.count("<BANKID>000123456"), 2);
     EXPECT_EQ(document.count("<BRANCHID>77"), 2);
     EXPECT_EQ(Value(document, "<BALAMT>"), "1.50");
     EXPECT_EQ(document.count("<BALAMT>2.50"), 1);
 
-    TOFXParser::SetBranchID("  ");
-    TOFXParser::SetBalance(-500);
+    writer_.Options.SetBranchID("  ");
+    writer_.Options.SetBalance(-500);
     document = Write();
     EXPECT_EQ(document.filter("<BRANCHID>").size(), 0);
     EXPECT_EQ(document.count("<BALAMT>-500.00"), 2);
     // Back at 0, each account's own balance is written.
-    TOFXParser::SetBalance(0);
+    writer_.Options.SetBalance(0);
     EXPECT_EQ(Value(Write(), "<BALAMT>"), "1.50");
 }
 
@@ -373,7 +373,7 @@ TEST_F(Document, DateFormsOfTheTargets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(OFXTargetName(static_cast<int>(c.target)).toStdString());
-        TOFXParser::SetOFXVersion(static_cast<int>(c.target));
+        writer_.Options.SetOFXVersion(static_cast<int>(c.target));
         const QStringList document = Write(OFXTargetName(static_cast<int>(c.target)));
         EXPECT_EQ(Value(document, "<DTSERVER>"), QString::fromLatin1(c.server));
         EXPECT_EQ(Value(document, "<DTPOSTED>"), QString::fromLatin1(c.posted));
@@ -398,8 +398,8 @@ TEST_F(Document, BytesFollowTheEncoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
-        TOFXParser::SetEncoding(QString::fromLatin1(c.encoding));
-        const QByteArray bytes = OFXDocumentBytes(rows_, "Regular OFX");
+        writer_.Options.SetEncoding(QString::fromLatin1(c.encoding));
+        const QByteArray bytes = writer_.OFXDocumentBytes(rows_, "Regular OFX");
         EXPECT_TRUE(bytes.startsWith(c.start));
         EXPECT_TRUE(bytes.contains(c.charset));
         EXPECT_TRUE(bytes.contains(c.name)) << bytes.toStdString();
@@ -421,7 +421,7 @@ TEST_F(Document, AmountsIgnoreTheLocale) {
 }
 
 TEST_F(Document, ZoneSuffixFollowsTZAtTheMomentOfWriting) {
-    TOFXParser::SetClock(nullptr); // the system clock
+    writer_.Clock = nullptr; // the system clock
     Add(MakeAccount(ChequingAccount, "A"), Day(2018, 11, 3), -1, "P");
     struct Case {
         const char* tz;
@@ -451,18 +451,19 @@ TEST_F(Document, SaveReplacesAFileAndFailsWithTheMessage) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x'));
     }
-    ASSERT_TRUE(SaveOFXFile(file, rows_, "Regular OFX"));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, "Regular OFX"));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), OFXDocumentBytes(rows_, "Regular OFX"));
+    EXPECT_EQ(saved.readAll(), writer_.OFXDocumentBytes(rows_, "Regular OFX"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.ofx"})); // no temp left
 
     QString message;
-    EXPECT_FALSE(SaveOFXFile(dir.filePath("missing/out.ofx"), rows_, "Regular OFX", &message));
+    EXPECT_FALSE(
+        writer_.SaveOFXFile(dir.filePath("missing/out.ofx"), rows_, "Regular OFX", &message));
     EXPECT_EQ(message, "Cannot save to this file");
     // A folder in the way stays as it is.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.ofx"));
-    EXPECT_FALSE(SaveOFXFile(dir.filePath("taken.ofx"), rows_, "Regular OFX", &message));
+    EXPECT_FALSE(writer_.SaveOFXFile(dir.filePath("taken.ofx"), rows_, "Regular OFX", &message));
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.ofx")).isDir());
     EXPECT_EQ(message, CannotSaveMessage());
 }
@@ -477,6 +478,6 @@ TEST_F(Document, NothingToWriteStillMakesAValidDocument) {
     EXPECT_EQ(Write(), expected);
     QTemporaryDir dir;
     const QString file = dir.filePath("empty.ofx");
-    ASSERT_TRUE(SaveOFXFile(file, rows_, "Regular OFX"));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, "Regular OFX"));
     EXPECT_TRUE(OfxValidates(file));
 }

@@ -77,15 +77,14 @@ TEST(OFXText, ReduceToASCIIKeepsBaseLettersOnly) {
 }
 
 TEST(OFXText, NormalizeASCIIOnlyUnderWestern) {
-    TOFXParser::Reset();
+    TOFXOptions options;
     const QString text = u"Caf\u00E9"_s;
-    EXPECT_EQ(TOFXParser::NormalizeASCII(text), "Cafe");
+    EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), "Cafe");
     for (const char* encoding : {"Unicode", "Hebrew", "Japanese", "western"}) {
         SCOPED_TRACE(encoding);
-        TOFXParser::SetEncoding(QString::fromLatin1(encoding));
-        EXPECT_EQ(TOFXParser::NormalizeASCII(text), text);
+        options.SetEncoding(QString::fromLatin1(encoding));
+        EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), text);
     }
-    TOFXParser::Reset();
 }
 
 TEST(OFXText, CutNeverSplitsAnEntityOrASurrogatePair) {
