@@ -62,9 +62,9 @@ private:
 
 TCSVMapperPreview::TCSVMapperPreview(const QStringList& lines, const TCSVConfig& config,
                                      const TListOptions& listOptions, const TMappingRules& rules,
-                                     QObject* parent)
+                                     const TParsedTransactionView& view, QObject* parent)
     : QAbstractTableModel(parent), FLines(lines), FConfig(config), FListOptions(listOptions),
-      FRules(rules) {
+      FRules(rules), FView(view) {
     const TDateStateKeeper dates;
     ParseCSVLines(
         FLines, config, nullptr, QString(),
@@ -107,9 +107,9 @@ TCSVMapperPreview::TRowResult TCSVMapperPreview::Convert(int row) const {
     result.Converted = ParseCSVRow(FColumnNames, cells, *t, QString(), FConfig);
     if (result.Converted) {
         DeriveListValues(*t, FListOptions, FRules);
-        result.Date = TParsedTransactionView::ColumnValue(*t, kViewColumns[0]);
-        result.Amount = TParsedTransactionView::ColumnValue(*t, kViewColumns[1]);
-        result.Payee = TParsedTransactionView::ColumnValue(*t, kViewColumns[2]);
+        result.Date = FView.ColumnValue(*t, kViewColumns[0]);
+        result.Amount = FView.ColumnValue(*t, kViewColumns[1]);
+        result.Payee = FView.ColumnValue(*t, kViewColumns[2]);
     }
     t.reset(); // out of its account before the account may go
     return result;
@@ -156,8 +156,7 @@ QVariant TCSVMapperPreview::headerData(int section, Qt::Orientation orientation,
     if (section >= ResultColumns)
         return FColumnNames.value(section - ResultColumns);
     // "→ Date": what the mapping makes of the row, not a column of the file.
-    return QStringLiteral("\u2192 ") +
-           TParsedTransactionView::Header().value(kViewColumns[section]);
+    return QStringLiteral("\u2192 ") + FView.Header().value(kViewColumns[section]);
 }
 
 } // namespace ledgrin

@@ -2,6 +2,7 @@
 
 #include "app/transaction_list.h"
 #include "reading/csv_config.h"
+#include "writing/transaction_view.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -27,7 +28,7 @@ public:
 
     TCSVMapperPreview(const QStringList& lines, const TCSVConfig& config,
                       const TListOptions& listOptions, const TMappingRules& rules,
-                      QObject* parent = nullptr);
+                      const TParsedTransactionView& view, QObject* parent = nullptr);
 
     const QStringList& ColumnNames() const { return FColumnNames; }
     // The mapping whose results the first columns show.
@@ -58,6 +59,7 @@ private:
     TCSVConfig FConfig;
     TListOptions FListOptions;
     const TMappingRules& FRules;
+    TParsedTransactionView FView;
     mutable std::vector<std::optional<TRowResult>> FResults;
     mutable int FCachedRow = -1;
     mutable QStringList FCachedCells;

@@ -175,7 +175,7 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         return outcome();
     }
     case TCommandAction::Preview:
-        Print(streams.Out, TransactionListText(session.List()));
+        Print(streams.Out, TransactionListText(session.List(), session.View));
         return outcome();
     case TCommandAction::ShowMapping: {
         QStringList lines;

@@ -125,9 +125,8 @@ void TSession::ReverseAmount(qsizetype row) {
 
 void TSession::SortList(int column, int direction) {
     const TSortKey key = SortKeyOfColumn(column);
-    FList.Sort(key, direction, [column](const TParsedTransaction& t) {
-        return TParsedTransactionView::ColumnValue(t, column);
-    });
+    FList.Sort(key, direction,
+               [this, column](const TParsedTransaction& t) { return View.ColumnValue(t, column); });
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 
@@ -141,7 +140,7 @@ void TSession::SetListOptions(const TListOptions& options) {
 void TSession::SetShowDates(int entry) {
     const QStringList& entries = ShowDatesEntries();
     Options.ShowDates = entries.value(entry, entries.first());
-    ::ledgrin::SetShowDates(Options.ShowDates);
+    ::ledgrin::SetShowDates(Options.ShowDates, View);
     Notify([](ISessionObserver& o) { o.OptionsChanged(); });
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }

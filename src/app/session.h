@@ -31,6 +31,7 @@
 #include "reading/profile_fit.h"
 #include "reading/row_conversion.h"
 #include "writing/ofx_document.h"
+#include "writing/transaction_view.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,8 @@ public:
     TSessionOptions Options;
     TMappingRules Rules;
     TAccountMapping Accounts;
+    // The list's columns and display settings ("Show Dates:", titles, locale).
+    TParsedTransactionView View;
     // The writer of the Convert command: the options last handed to it
     // (ApplyOutputOptions) and the counter of time-based references of this run.
     TOFXWriter Writer;

@@ -87,7 +87,7 @@ void StartSession(TSession& session) {
     settings.ReadStringList(kPayeeCategoryRules, session.Rules.PayeeCategory);
     settings.ReadStringList(kCategoryRules, session.Rules.Category);
 
-    SetShowDates(session.Options.ShowDates);
+    SetShowDates(session.Options.ShowDates, session.View);
 
     const QDate today = QDate::currentDate();
     session.Options.Year = today.year();

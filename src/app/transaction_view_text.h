@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/transaction_list.h"
+#include "writing/transaction_view.h"
 
 #include <QString>
 
@@ -10,12 +11,13 @@ namespace ledgrin {
 // (Row #, Date, Amount, Deposit, Withdrawal by their values; the rest by text).
 TSortKey SortKeyOfColumn(int column);
 
-// Hands a "Show Dates:" entry ("MM/DD/YYYY", "DD.MM.YYYY", ...) to the views.
-void SetShowDates(const QString& entry);
+// Hands a "Show Dates:" entry ("MM/DD/YYYY", "DD.MM.YYYY", ...) to the view.
+void SetShowDates(const QString& entry, TParsedTransactionView& view);
 
 // The list as text: a line of column titles, then one line per row in display
 // order, cells separated by tabs (a tab or line break inside a cell becomes a
-// blank). Columns empty in every row are left out. Every line ends with "\n".
-QString TransactionListText(const TTransactionList& list);
+// blank), as the view shows them. Columns empty in every row are left out.
+// Every line ends with "\n".
+QString TransactionListText(const TTransactionList& list, const TParsedTransactionView& view);
 
 } // namespace ledgrin

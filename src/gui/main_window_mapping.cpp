@@ -19,7 +19,7 @@ void TfmMain::ReviewMapping() {
     // in force as it was.
     TCSVConfig config = FSession.Config();
     if (!TfmCSVMapper::DoCSVMapping(FDialogs, this, FSession.SourceLines(), config, name,
-                                    FSession.Options.List, FSession.Rules) ||
+                                    FSession.Options.List, FSession.Rules, FSession.View) ||
         name.isEmpty())
         return;
     if (!StoreProfile(FSession, name, config))

@@ -186,7 +186,8 @@ TEST_F(CSVMapper, PreviewShowsWhatTheEditedMappingMakesOfEachRow) {
     TCSVConfig config = Mapping(true);
     config.DateField = "Posted";
     config.AmountField = "Details"; // wrong: no amount there
-    TCSVMapperPreview preview(Lines(kWithHeader), config, TListOptions{}, rules);
+    TCSVMapperPreview preview(Lines(kWithHeader), config, TListOptions{}, rules,
+                              TParsedTransactionView());
     ASSERT_EQ(preview.rowCount(), 2);
     EXPECT_EQ(preview.columnCount(), 3 + 4);
     EXPECT_EQ(preview.headerData(3, Qt::Horizontal).toString(), "Posted");
@@ -221,7 +222,7 @@ TEST_F(CSVMapper, PreviewLeavesTheDateRecogniserAndExistingAccountsAsTheyWere) {
     TCSVConfig config = Mapping(true);
     config.DateField = "Date";
     config.AmountField = "Amount";
-    TCSVMapperPreview preview(Lines(text), config, TListOptions{}, rules);
+    TCSVMapperPreview preview(Lines(text), config, TListOptions{}, rules, TParsedTransactionView());
     ASSERT_EQ(preview.rowCount(), 2);
     EXPECT_EQ(preview.index(0, TCSVMapperPreview::ResultColumns).data(), "13/01/2024");
     EXPECT_EQ(TDateHelper::ConfirmedDateFormat(), confirmed);

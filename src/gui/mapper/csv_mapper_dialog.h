@@ -21,6 +21,7 @@ namespace ledgrin {
 class IUserDialogs;
 class TCSVMapperPreview;
 class TLookupTranslatable;
+class TParsedTransactionView;
 struct TListOptions;
 struct TMappingRules;
 
@@ -33,7 +34,7 @@ class TfmCSVMapper : public QDialog {
 public:
     TfmCSVMapper(const QStringList& lines, const TCSVConfig& config, const QString& profileName,
                  const TListOptions& listOptions, const TMappingRules& rules,
-                 QWidget* parent = nullptr);
+                 const TParsedTransactionView& view, QWidget* parent = nullptr);
     ~TfmCSVMapper() override;
 
     // Runs the dialog through dialogs on lines (read only) with config and the
@@ -42,7 +43,8 @@ public:
     // both are unchanged and the result is false.
     static bool DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const QStringList& lines,
                              TCSVConfig& config, QString& profileName,
-                             const TListOptions& listOptions, const TMappingRules& rules);
+                             const TListOptions& listOptions, const TMappingRules& rules,
+                             const TParsedTransactionView& view);
 
     const TCSVMapperEdit& Edit() const { return FEdit; }
     // The dialog's texts through a lookup (key, English) -> text.
