@@ -6,6 +6,8 @@
 #include "model/account_registry.h"
 #include "reading/csv_config.h"
 #include "reading/date_helper.h"
+#include "reading/reading_context.h"
+#include "writing/transaction_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +45,14 @@ constexpr int kRows = 100000;
 constexpr int kScreen = 40; // rows a preview shows at once
 
 void openPreview(benchmark::State& state) {
-    TDateHelper::ResetState();
+    const TReadingContext reading;
     const QStringList lines = Statement(kRows);
     const TCSVConfig config = Mapping();
     const TMappingRules rules;
     for (auto _ : state) {
         const TCSVMapperEdit edit(lines, config, QStringLiteral("Mapping1"));
-        TCSVMapperPreview preview(lines, config, TListOptions{}, rules);
+        TCSVMapperPreview preview(lines, config, TListOptions{}, rules, TParsedTransactionView(),
+                                  reading);
         for (int row = 0; row < kScreen; ++row)
             benchmark::DoNotOptimize(preview.Result(row));
         benchmark::DoNotOptimize(edit.ColumnNames().size());
@@ -59,11 +62,12 @@ void openPreview(benchmark::State& state) {
 BENCHMARK(openPreview)->Unit(benchmark::kMillisecond);
 
 void changeOneRow(benchmark::State& state) {
-    TDateHelper::ResetState();
+    const TReadingContext reading;
     const QStringList lines = Statement(kRows);
     TCSVConfig config = Mapping();
     const TMappingRules rules;
-    TCSVMapperPreview preview(lines, config, TListOptions{}, rules);
+    TCSVMapperPreview preview(lines, config, TListOptions{}, rules, TParsedTransactionView(),
+                              reading);
     bool payeeFromNote = false;
     for (auto _ : state) {
         payeeFromNote = !payeeFromNote;

@@ -4,6 +4,7 @@
 #include "reading/column_recognition.h"
 #include "reading/date_helper.h"
 #include "reading/field_separator.h"
+#include "reading/reading_context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +25,10 @@ QString oneLine(qsizetype bytes) {
 void recogniseOneHugeLine(benchmark::State& state) {
     const QStringList lines{oneLine(state.range(0) << 20)};
     for (auto _ : state) {
+        ledgrin::TReadingContext context;
         ledgrin::TCSVConfig config;
-        ledgrin::DetectCSVStructure(lines, ledgrin::TDateHelper::GetCurrentDateFormat(), config);
+        ledgrin::DetectCSVStructure(context, lines, config);
         benchmark::DoNotOptimize(config);
-        ledgrin::ResetFieldSeparatorCandidates();
     }
     state.SetBytesProcessed(state.iterations() * lines.front().size());
 }

@@ -6,6 +6,7 @@
 #include "reading/csv_split.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
+#include "reading/reading_context.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,16 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(!ledgrin::HasOddQuoteCount(lines[i]));
     ledgrin::RemoveLeadingBlankLines(lines);
 
-    ledgrin::ResetFieldSeparatorCandidates();
-    const QChar detected = ledgrin::DetectFieldSeparator(lines, separator);
-    check(ledgrin::FieldSeparatorCandidates().contains(detected));
+    ledgrin::TReadingContext context;
+    const QChar detected = ledgrin::DetectFieldSeparator(context, lines, separator);
+    check(context.SeparatorCandidates.contains(detected));
 
     ledgrin::TCSVConfig config;
     config.CFieldSeparator = detected;
     config.CHasHeader = (data[0] & 0x80) != 0;
     config.StartLine = (data[0] >> 4) & 0x7;
     QStringList names;
-    if (ledgrin::GetColumnNames(lines, names, config)) {
+    if (ledgrin::GetColumnNames(context, lines, names, config)) {
         for (const QString& line : lines) {
             ledgrin::SplitCSVLine(line, fields, detected);
             while (fields.size() < names.size())

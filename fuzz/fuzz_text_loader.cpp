@@ -7,6 +7,7 @@
 #include "model/codepage.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
+#include "reading/reading_context.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(!line.contains(u'\n'));
     LooksLikeBinary(lines);
 
-    DetectFieldSeparator(lines, kSystemListSeparator);
+    TReadingContext context;
+    DetectFieldSeparator(context, lines, kSystemListSeparator);
     JoinQuotedLines(lines);
     RemoveLeadingBlankLines(lines);
-    ResetFieldSeparatorCandidates();
     return 0;
 }

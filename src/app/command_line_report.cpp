@@ -113,8 +113,8 @@ void ReportRecognition(const TSession& session, const TInputLoaded& input, IMess
             columns.append(line);
     tell(QStringLiteral("columns: %1").arg(columns.join(QStringLiteral(", "))));
     const TSession::TConversionNotes& notes = session.ConversionNotes();
-    QString order =
-        QStringLiteral("date order: %1").arg(TDateHelper::PreferredDateFormat().toUpper());
+    QString order = QStringLiteral("date order: %1")
+                        .arg(session.ReadingContext().Dates.PreferredDateFormat().toUpper());
     if (notes.Rows.DateOrderVoted)
         order += QStringLiteral(", %1").arg(notes.Rows.DateOrderWhy);
     tell(order);

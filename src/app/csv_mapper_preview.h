@@ -2,6 +2,7 @@
 
 #include "app/transaction_list.h"
 #include "reading/csv_config.h"
+#include "reading/reading_context.h"
 #include "writing/transaction_view.h"
 
 #include <QAbstractTableModel>
@@ -20,7 +21,7 @@ namespace ledgrin {
 // file of a hundred thousand rows opens at once.
 //
 // Working out a result leaves no trace: the transaction, and any account made
-// for it, are deleted again, and the date recogniser's state is put back.
+// for it, are deleted again, and the preview's own date recogniser is put back.
 class TCSVMapperPreview : public QAbstractTableModel {
 public:
     // The three result columns come first, then one column per column name.
@@ -28,7 +29,8 @@ public:
 
     TCSVMapperPreview(const QStringList& lines, const TCSVConfig& config,
                       const TListOptions& listOptions, const TMappingRules& rules,
-                      const TParsedTransactionView& view, QObject* parent = nullptr);
+                      const TParsedTransactionView& view, const TReadingContext& reading,
+                      QObject* parent = nullptr);
 
     const QStringList& ColumnNames() const { return FColumnNames; }
     // The mapping whose results the first columns show.
@@ -60,6 +62,9 @@ private:
     TListOptions FListOptions;
     const TMappingRules& FRules;
     TParsedTransactionView FView;
+    // A copy of the load's context: the preview's readings leave the session's
+    // as it was, and each row starts from the state the rows were found with.
+    mutable TReadingContext FReading;
     mutable std::vector<std::optional<TRowResult>> FResults;
     mutable int FCachedRow = -1;
     mutable QStringList FCachedCells;

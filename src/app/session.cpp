@@ -57,12 +57,12 @@ void TSession::ClearListView() {
 }
 
 void TSession::UpdateTransactionsView() {
-    FList.Rebuild(Options.List, Rules);
+    FList.Rebuild(Options.List, Rules, FReading.Dates);
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 
 void TSession::RepopulateItems() {
-    FList.Refill(Options.List, Rules);
+    FList.Refill(Options.List, Rules, FReading.Dates);
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 

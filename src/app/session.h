@@ -5,8 +5,9 @@
 //
 // A statement goes through it in this order:
 //   file bytes -> lines in the input encoding (app/text_loading.h)
-//   -> prepared lines: separator candidates, quoted line breaks joined, leading
-//      blank lines dropped, TXT columns aligned (app/line_preparation.h)
+//   -> prepared lines: quoted line breaks joined, leading blank lines dropped,
+//      TXT columns aligned (app/line_preparation.h)
+//   -> a reading context for the load, from the options (reading/reading_context.h)
 //   -> column mapping: the selected profile, else recognised (reading/)
 //   -> transactions appended to the list (reading/row_conversion.h)
 //   -> list rows: payee and memo derived, rules applied (app/transaction_list.h)
@@ -29,6 +30,7 @@
 #include "app/transaction_list.h"
 #include "reading/csv_config.h"
 #include "reading/profile_fit.h"
+#include "reading/reading_context.h"
 #include "reading/row_conversion.h"
 #include "writing/ofx_document.h"
 #include "writing/transaction_view.h"
@@ -97,6 +99,13 @@ public:
         QString SignsReversedWhy;
     };
     const TConversionNotes& ConversionNotes() const { return FNotes; }
+    // The reading context the last conversion ended with: its day/month order
+    // and years, which the list's payee derivation and the mapping dialog's
+    // preview read dates with. Each load reads with a context of its own, built
+    // from Options (ReadingOptions); a stopped load leaves this one as it was.
+    const TReadingContext& ReadingContext() const { return FReading; }
+    // What a load is asked to read with, from Options.
+    TReadingOptions ReadingOptions() const;
 
     // ---- profiles
     // The folder of the profile files (created when missing).
@@ -210,6 +219,7 @@ private:
         QString HelpText;
         QStringList SourceHeader;
         std::vector<unsigned> SourceRowLines;
+        TReadingContext Reading;
     };
     TSavedState SaveState() const;
     void RestoreState(TSavedState state);
@@ -225,8 +235,8 @@ private:
     TLoadResult ConvertLines(const QString& label, const QStringList& lines,
                              const QString& profileName, bool remapOnEmpty,
                              const TLoadProgressCallback& progress);
-    int ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
-                           bool& stopped);
+    int ConvertSourceLines(TReadingContext& context, const QString& label,
+                           const TLoadProgressCallback& progress, bool& stopped);
     void AfterFileLoad();
     void Notify(const std::function<void(ISessionObserver&)>& call);
 
@@ -244,6 +254,7 @@ private:
     QString FLastLabel;
     TProfileFit FProfileFit;
     TConversionNotes FNotes;
+    TReadingContext FReading;
     QString FProfilesFolder;
     QStringList FProfileEntries;
     QString FCurrentProfile;

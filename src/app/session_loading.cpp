@@ -9,7 +9,6 @@
 #include "reading/card_sign.h"
 #include "reading/column_recognition.h"
 #include "reading/csv_config_file.h"
-#include "reading/date_helper.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
 #include "reading/workbook_source.h"
@@ -39,9 +38,8 @@ TFileKind KindOfFile(const QString& path) {
     return TFileKind::Other;
 }
 
-// Separator candidates, quoted line breaks, leading blank lines.
+// Quoted line breaks, leading blank lines.
 void PrepareLines(QStringList& lines) {
-    DetectFieldSeparator(lines, kSystemListSeparator); // puts the list separator first
     JoinQuotedLines(lines);
     RemoveLeadingBlankLines(lines);
 }
@@ -118,8 +116,8 @@ void TSession::Report(const TLoadResult& result) {
 }
 
 TSession::TSavedState TSession::SaveState() const {
-    return {FSourceLines, FConfig,  FLastLabel, FileName,      FCurrentProfile,
-            FLoadList,    FSources, HelpText,   FSourceHeader, FSourceRowLines};
+    return {FSourceLines, FConfig,  FLastLabel,    FileName,        FCurrentProfile, FLoadList,
+            FSources,     HelpText, FSourceHeader, FSourceRowLines, FReading};
 }
 
 void TSession::RestoreState(TSavedState state) {
@@ -133,6 +131,15 @@ void TSession::RestoreState(TSavedState state) {
     HelpText = std::move(state.HelpText);
     FSourceHeader = std::move(state.SourceHeader);
     FSourceRowLines = std::move(state.SourceRowLines);
+    FReading = std::move(state.Reading);
+}
+
+TReadingOptions TSession::ReadingOptions() const {
+    TReadingOptions options;
+    options.DateFormat = Options.InputDateFormat;
+    options.DefaultYear = Options.Year;
+    options.ParseAsIs = Options.ParseAsIs;
+    return options;
 }
 
 TLoadResult TSession::LoadFile(const QString& path, const TLoadProgressCallback& progress) {
@@ -351,28 +358,24 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
                                    const TLoadProgressCallback& progress) {
     FLastLabel = label;
     FSourceLines = lines;
-    SetParseAsIs(Options.ParseAsIs);
-    TDateHelper::SetPreferredDateFormat(Options.InputDateFormat);
-    TDateHelper::ConsiderDotAsSeparator(true);
-    if (Options.Year > 0)
-        TDateHelper::SetDefaultYear(Options.Year);
+    TReadingContext context(ReadingOptions());
 
     // A profile whose file is gone counts as "[auto]", not as the mapping of
     // the previous file.
-    const auto recognise = [this, &label] {
+    const auto recognise = [this, &label, &context] {
         QChar separator = Options.FieldSeparator;
         // Text copied from a spreadsheet comes tab-separated: the tab is preferred.
         if (separator.isNull() && label == kClipboardLabel)
-            separator = DetectFieldSeparator(FSourceLines, u'\t');
-        DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig, separator);
+            separator = DetectFieldSeparator(context, FSourceLines, u'\t');
+        DetectCSVStructure(context, FSourceLines, FConfig, separator);
     };
     FProfileFit = {};
     if (!profileName.isEmpty() && ProfileExists(FProfilesFolder, profileName)) {
         const QString path = ProfileFilePath(FProfilesFolder, profileName);
         const TProfileFileError error = ReadCSVConfigFile(path, FConfig);
         if (error == TProfileFileError::None) {
-            FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
-            FProfileFit = CheckProfileFit(FSourceLines, FConfig);
+            FConfig.CDateFormat = context.Dates.GetCurrentDateFormat();
+            FProfileFit = CheckProfileFit(context, FSourceLines, FConfig);
         } else {
             // An empty or damaged profile would give rows without dates or amounts.
             ShowMessage(ProfileFileErrorMessage(error), TMessageIcon::Warning, path);
@@ -385,18 +388,19 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
     const qsizetype firstNew = FList.Transactions().size();
     bool stopped = false;
     FNotes = {};
-    int count = ConvertSourceLines(label, progress, stopped);
+    int count = ConvertSourceLines(context, label, progress, stopped);
     if (count == 0 && !stopped) {
         // Nothing with this mapping: recognise the columns and try once more.
         SelectAutoProfile();
         recognise();
         FNotes = {};
-        count = ConvertSourceLines(label, progress, stopped);
+        count = ConvertSourceLines(context, label, progress, stopped);
     }
     if (stopped) {
         FList.DeleteFrom(firstNew);
         return StoppedResult();
     }
+    FReading = std::move(context);
     // A card file that writes its charges positive is reversed as if the switch
     // were set; with the switch set, it is reversed by the switch, once.
     const QList<TParsedTransaction*>& all = FList.Transactions();
@@ -419,8 +423,8 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
     return result;
 }
 
-int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
-                                 bool& stopped) {
+int TSession::ConvertSourceLines(TReadingContext& context, const QString& label,
+                                 const TLoadProgressCallback& progress, bool& stopped) {
     const qint64 total = FSourceLines.size();
     unsigned visited = 0;
     const TCSVHeaderCallback onHeader = [&](const QStringList& header) {
@@ -446,7 +450,7 @@ int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallba
     rules.SubtractLoneFee = true;
     rules.VoteDateOrder = !Options.InputDateFormatGiven &&
                           Options.InputDateFormat == TSessionOptions().InputDateFormat;
-    const int count = ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, onHeader,
+    const int count = ParseCSVLines(context, FSourceLines, FConfig, nullptr, label, onRow, onHeader,
                                     &FList.Transactions(), rules, &FNotes.Rows);
     if (!stopped && !Continue(progress, TLoadStage::Rows, total, total))
         stopped = true;

@@ -7,7 +7,6 @@
 #include "app/session.h"
 #include "app/transaction_view_text.h"
 #include "model/tdate.h"
-#include "reading/date_helper.h"
 #include "writing/currencies.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
@@ -91,7 +90,6 @@ void StartSession(TSession& session) {
 
     const QDate today = QDate::currentDate();
     session.Options.Year = today.year();
-    TDateHelper::SetDefaultYear(today.year());
 
     if (settings.ReadString(kInstalled, QString()).isEmpty()) {
         AppStorage().WriteString(kInstalled, QString::number(TDateEpoch().daysTo(today)));

@@ -114,7 +114,8 @@ private:
 };
 
 // Payee and memo of a row from its raw name and memo (the rules come after).
-void DeriveNames(TParsedTransaction& t, const TListOptions& options, TSharedTexts& payees) {
+void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDateHelper& dates,
+                 TSharedTexts& payees) {
     // Every text set here is clean already: the raw memo and name are stored
     // cleaned, a payee cut out of the clean memo holds only its characters and
     // spaces, and the fixed words put in front are plain ASCII. So the setters
@@ -129,7 +130,7 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, TSharedText
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
     else
-        t.SetCleanPayee(payees.Share(ExtractPayeeFromCleanDescription(t.Memo())));
+        t.SetCleanPayee(payees.Share(ExtractPayeeFromCleanDescription(dates, t.Memo())));
     if (memo.isEmpty() && options.MemoFromName)
         t.SetCleanMemo(t.Payee());
     if (t.Memo().isEmpty() && !t.Reference().isEmpty())
@@ -142,9 +143,9 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, TSharedText
 } // namespace
 
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
-                      const TMappingRules& rules) {
+                      const TMappingRules& rules, const TDateHelper& dates) {
     TSharedTexts payees;
-    DeriveNames(t, options, payees);
+    DeriveNames(t, options, dates, payees);
     TRowMapper(rules).Map(t);
 }
 
@@ -158,7 +159,8 @@ TTransactionList::~TTransactionList() {
     Clear();
 }
 
-void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& rules) {
+void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& rules,
+                               const TDateHelper& dates) {
     TRowMapper mapper(rules);
     FRows.clear();
     FRows.reserve(FTransactions.size());
@@ -166,18 +168,19 @@ void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules&
     TSharedTexts payees;
     for (TParsedTransaction* t : FTransactions) {
         t->SetRow(++row);
-        DeriveNames(*t, options, payees);
+        DeriveNames(*t, options, dates, payees);
         mapper.Map(*t);
         FRows.push_back({t, true});
     }
 }
 
-void TTransactionList::Refill(const TListOptions& options, const TMappingRules& rules) {
+void TTransactionList::Refill(const TListOptions& options, const TMappingRules& rules,
+                              const TDateHelper& dates) {
     TRowMapper mapper(rules);
     TSharedTexts payees;
     for (const TListRow& row : FRows) {
         if (row.Transaction) {
-            DeriveNames(*row.Transaction, options, payees);
+            DeriveNames(*row.Transaction, options, dates, payees);
             mapper.Map(*row.Transaction);
         }
     }

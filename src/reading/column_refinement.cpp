@@ -7,6 +7,7 @@
 #include "reading/folded_keywords.h"
 #include "reading/header_rules.h"
 #include "reading/match_helper.h"
+#include "reading/reading_context.h"
 #include "reading/reading_limits.h"
 #include "reading/row_keywords.h"
 
@@ -185,14 +186,14 @@ bool indicatorContradictsSigns(const TColumnSample& sample, const QString& indic
 
 } // namespace
 
-void RefineHeaderColumns(const QStringList& lines, TCSVConfig& config) {
+void RefineHeaderColumns(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
     if (names.isEmpty())
         return;
-    const TColumnSample sample(lines, config, names);
+    const TColumnSample sample(context.Dates, lines, config, names);
     TRefiner(names, sample).run(config);
 }
 
@@ -214,12 +215,12 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
     }
 }
 
-void RefineMemoAndPayee(const QStringList& lines, TCSVConfig& config) {
+void RefineMemoAndPayee(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
     if (lines.isEmpty() || !config.CHasHeader)
         return;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
-    const TColumnSample sample(lines, config, names);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
+    const TColumnSample sample(context.Dates, lines, config, names);
 
     // 'K' (a debit in Hungarian, read as a credit) beside '-4990': when the amounts
     // carry their own signs and the indicator contradicts them on most rows, the

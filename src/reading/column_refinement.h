@@ -6,10 +6,12 @@
 
 namespace ledgrin {
 
+struct TReadingContext;
+
 // Column recognition beyond the literal keyword rules. Each step changes a role only
 // where the literal result is implausible or missing, so a file the literal rules
 // read right keeps its profile unchanged. Never throws; reads cells without moving
-// the date recogniser's confirmed day/month order.
+// the load's confirmed day/month order.
 
 // After MatchHeaderColumns on a file with a header: a header naming a debit/credit
 // indicator over indicator values ('CreditDebet' holding D and C) becomes the
@@ -19,7 +21,7 @@ namespace ledgrin {
 // column without amounts, a memo of numbers) is banned for that column and the
 // matching runs again. An empty money-in or money-out column yields only to
 // another column of the same role.
-void RefineHeaderColumns(const QStringList& lines, TCSVConfig& config);
+void RefineHeaderColumns(TReadingContext& context, const QStringList& lines, TCSVConfig& config);
 
 // After GuessColumnsFromData: a date, money, memo or payee role that the literal
 // rules filled and that neither the refined matching nor the data guess refilled
@@ -31,6 +33,6 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
 // repeated words ('DEBIT', 'CREDIT') yields to a richer memo-keyword column
 // without a role; with a payee and no memo, the column of the longest plain text
 // (no numbers, dates, e-mail addresses or ID tokens) becomes the memo.
-void RefineMemoAndPayee(const QStringList& lines, TCSVConfig& config);
+void RefineMemoAndPayee(TReadingContext& context, const QStringList& lines, TCSVConfig& config);
 
 } // namespace ledgrin

@@ -1,7 +1,6 @@
 #include "reading/csv_config.h"
 
 #include "reading/column_roles.h"
-#include "reading/date_helper.h"
 #include "reading/field_separator.h"
 
 namespace ledgrin {
@@ -9,7 +8,6 @@ namespace ledgrin {
 void ClearCSVConfig(TCSVConfig& config) {
     config = TCSVConfig();
     config.CFieldSeparator = kSystemListSeparator;
-    config.CDateFormat = TDateHelper::GetCurrentDateFormat();
 }
 
 void ResetCSVConfigColumns(const TCSVConfig& source, TCSVConfig& target) {

@@ -1,6 +1,6 @@
 #include "reading/field_separator.h"
 
-#include "reading/csv_split.h"
+#include "reading/reading_context.h"
 #include "reading/reading_limits.h"
 
 #include <algorithm>
@@ -14,15 +14,6 @@ constexpr qsizetype kLinesLooked = 20;
 // Filler some exports put between empty cells; it must not count for the semicolon.
 constexpr QStringView kSemicolonFiller = u"; ; ; ; ,";
 
-QList<QChar> initialCandidates() {
-    return {QChar(u','), QChar(u'\t'), QChar(u';'), QChar(u'|')};
-}
-
-QList<QChar>& candidates() {
-    static QList<QChar> list = initialCandidates();
-    return list;
-}
-
 void moveToFront(QList<QChar>& list, QChar separator) {
     const qsizetype at = list.indexOf(separator);
     if (at < 0)
@@ -33,8 +24,9 @@ void moveToFront(QList<QChar>& list, QChar separator) {
 
 } // namespace
 
-QChar DetectFieldSeparator(const QStringList& lines, QChar preferredSeparator) {
-    QList<QChar>& list = candidates();
+QChar DetectFieldSeparator(TReadingContext& context, const QStringList& lines,
+                           QChar preferredSeparator) {
+    QList<QChar>& list = context.SeparatorCandidates;
     moveToFront(list, preferredSeparator);
     if (lines.isEmpty())
         return preferredSeparator;
@@ -51,9 +43,9 @@ QChar DetectFieldSeparator(const QStringList& lines, QChar preferredSeparator) {
             if (line.contains(kSemicolonFiller)) {
                 cleaned = line;
                 cleaned.remove(kSemicolonFiller.toString());
-                SplitCSVLine(cleaned, fields, candidate, kMaxRecognitionCells);
+                context.SplitLine(cleaned, fields, candidate, kMaxRecognitionCells);
             } else {
-                SplitCSVLine(line, fields, candidate, kMaxRecognitionCells);
+                context.SplitLine(line, fields, candidate, kMaxRecognitionCells);
             }
             total += fields.size();
         }
@@ -63,14 +55,6 @@ QChar DetectFieldSeparator(const QStringList& lines, QChar preferredSeparator) {
         }
     }
     return best;
-}
-
-QList<QChar> FieldSeparatorCandidates() {
-    return candidates();
-}
-
-void ResetFieldSeparatorCandidates() {
-    candidates() = initialCandidates();
 }
 
 } // namespace ledgrin

@@ -220,12 +220,12 @@ void storeRoles(THeaderMatcher& matcher, TCSVConfig& config, THeaderMoneySource*
 
 } // namespace
 
-void MatchHeaderColumns(const QStringList& lines, TCSVConfig& config) {
+void MatchHeaderColumns(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
     ResetCSVConfigColumns(config, config);
     if (lines.isEmpty())
         return;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
 
     THeaderMatcher matcher(names, nullptr);
     for (TPass pass : {TPass::Exact, TPass::StartsWith, TPass::Contains})

@@ -1,47 +1,38 @@
-// The whole of column recognition: DetectCSVStructure and the "Parse as is" switch.
+// The whole of column recognition: DetectCSVStructure.
 #include "reading/column_recognition.h"
 
 #include "reading/column_names.h"
 #include "reading/column_refinement.h"
 #include "reading/field_separator.h"
+#include "reading/reading_context.h"
 
 namespace ledgrin {
 
-namespace {
-bool parseAsIs = false;
-} // namespace
-
-void SetParseAsIs(bool value) {
-    parseAsIs = value;
+void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
+    DetectCSVStructure(context, lines, config, QChar());
 }
 
-bool ParseAsIs() {
-    return parseAsIs;
-}
-
-void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config) {
-    DetectCSVStructure(lines, dateFormat, config, QChar());
-}
-
-void DetectCSVStructure(const QStringList& lines, const QString& dateFormat, TCSVConfig& config,
+void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSVConfig& config,
                         QChar separator) {
     ClearCSVConfig(config);
-    config.CDateFormat = dateFormat;
+    config.CDateFormat = context.Dates.GetCurrentDateFormat();
     config.CFieldSeparator =
-        separator.isNull() ? DetectFieldSeparator(lines, kSystemListSeparator) : separator;
-    config.StartLine = parseAsIs ? 0 : FindHeaderLine(lines, config.CFieldSeparator) + 1;
-    config.CHasHeader = config.StartLine > 0 &&
-                        LooksLikeHeaderLine(lines, config.CFieldSeparator, config.StartLine);
+        separator.isNull() ? DetectFieldSeparator(context, lines, kSystemListSeparator) : separator;
+    config.StartLine =
+        context.ParseAsIs ? 0 : FindHeaderLine(context, lines, config.CFieldSeparator) + 1;
+    config.CHasHeader =
+        config.StartLine > 0 &&
+        LooksLikeHeaderLine(context, lines, config.CFieldSeparator, config.StartLine);
     if (config.CHasHeader) {
-        MatchHeaderColumns(lines, config);
+        MatchHeaderColumns(context, lines, config);
         const TCSVConfig literal = config;
-        RefineHeaderColumns(lines, config);
-        GuessColumnsFromData(lines, config);
+        RefineHeaderColumns(context, lines, config);
+        GuessColumnsFromData(context, lines, config);
         KeepLiteralWhereNothingReplaced(literal, config);
-        RefineMemoAndPayee(lines, config);
+        RefineMemoAndPayee(context, lines, config);
         config.ReadyWithoutReview = true;
     } else {
-        config.ReadyWithoutReview = GuessColumnsFromData(lines, config);
+        config.ReadyWithoutReview = GuessColumnsFromData(context, lines, config);
     }
 }
 

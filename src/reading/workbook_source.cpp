@@ -1,7 +1,6 @@
 #include "reading/workbook_source.h"
 
 #include "model/text.h"
-#include "reading/field_separator.h"
 #include "reading/line_preparation.h"
 #include "reading/workbook_reader.h"
 
@@ -31,7 +30,6 @@ bool LoadWorkbookSourceLines(const QString& path, QChar listSeparator, QStringLi
                              QString& error) {
     if (!ReadWorkbookLines(path, listSeparator, lines, error))
         return false;
-    DetectFieldSeparator(lines, listSeparator);
     JoinQuotedLines(lines);
     RemoveLeadingBlankLines(lines);
     RemoveEmptySheetLines(lines);

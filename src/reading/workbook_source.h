@@ -9,9 +9,8 @@ namespace ledgrin {
 // The source text of a workbook statement, everything loading does with a workbook
 // before converting its rows:
 //  1. the active sheet as delimited text with `listSeparator` (ReadWorkbookLines);
-//  2. line preparation: DetectFieldSeparator with `listSeparator` preferred,
-//     JoinQuotedLines (a cell with line breaks becomes one line again, the breaks
-//     turned into blanks), RemoveLeadingBlankLines;
+//  2. line preparation: JoinQuotedLines (a cell with line breaks becomes one line
+//     again, the breaks turned into blanks), RemoveLeadingBlankLines;
 //  3. RemoveEmptySheetLines.
 // False, with `error` set and `lines` empty, when the workbook cannot be read.
 bool LoadWorkbookSourceLines(const QString& path, QChar listSeparator, QStringList& lines,

@@ -11,6 +11,7 @@
 #include "reading/date_locale.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
+#include "reading/reading_context.h"
 #include "reading/row_conversion.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
@@ -577,8 +578,6 @@ protected:
     void TearDown() override {
         DestroyAllAccounts();
         ClearSecurityRegistry();
-        ResetFieldSeparatorCandidates();
-        TDateHelper::ResetState();
     }
 
     // Decodes and prepares the file as the loader does, then detects and converts it.
@@ -588,20 +587,16 @@ protected:
         const QByteArray bytes = file.readAll();
         const qsizetype mark = ByteOrderMarkLength(DetectByteOrderMark(bytes));
         lines = SplitTextLines(DecodeText(QByteArrayView(bytes).sliced(mark), charset));
-        DetectFieldSeparator(lines, kSystemListSeparator);
         JoinQuotedLines(lines);
         RemoveLeadingBlankLines(lines);
 
         DestroyAllAccounts();
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetPreferredDateFormat(dateOrder);
-        TDateHelper::ConsiderDotAsSeparator(true);
-        ResetFieldSeparatorCandidates();
-        SetParseAsIs(false);
-        DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+        TReadingContext context{TDateLocale::Fallback()};
+        context.Dates.SetPreferredDateFormat(dateOrder);
+        DetectCSVStructure(context, lines, config);
         transactions.clear();
-        return ParseCSVLines(lines, config, nullptr, QString::fromUtf8(path), nullptr, nullptr,
-                             &transactions);
+        return ParseCSVLines(context, lines, config, nullptr, QString::fromUtf8(path), nullptr,
+                             nullptr, &transactions);
     }
 
     void expectRow(const TParsedTransaction* t, const TRowSeen& seen) {

@@ -7,6 +7,7 @@
 #include "reading/date_helper.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
+#include "reading/reading_context.h"
 #include "reading/row_conversion.h"
 #include "support/qt_print.h"
 
@@ -23,22 +24,21 @@ protected:
     void TearDown() override {
         DestroyAllAccounts();
         ClearSecurityRegistry();
-        ResetFieldSeparatorCandidates();
-        TDateHelper::ResetState();
     }
 
     // Prepares, detects and converts; returns the number of transactions.
     int run(QStringList lines) {
         JoinQuotedLines(lines);
         RemoveLeadingBlankLines(lines);
-        DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+        DetectCSVStructure(context, lines, config);
         QList<TParsedTransaction*> transactions;
-        const int count = ParseCSVLines(lines, config, nullptr, QStringLiteral("dropped"), nullptr,
-                                        nullptr, &transactions);
+        const int count = ParseCSVLines(context, lines, config, nullptr, QStringLiteral("dropped"),
+                                        nullptr, nullptr, &transactions);
         EXPECT_EQ(transactions.size(), count);
         return count;
     }
 
+    TReadingContext context;
     TCSVConfig config;
 };
 

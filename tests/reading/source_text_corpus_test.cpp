@@ -6,6 +6,7 @@
 #include "reading/csv_split.h"
 #include "reading/field_separator.h"
 #include "reading/line_preparation.h"
+#include "reading/reading_context.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 
@@ -132,8 +133,8 @@ TEST(SourceTextCorpus, ReadsTheSharedCorpusExports) {
         SCOPED_TRACE(c.file);
         QStringList lines = readLines(corpus + c.file);
         ASSERT_FALSE(lines.isEmpty());
-        ResetFieldSeparatorCandidates();
-        const QChar separator = DetectFieldSeparator(lines, kSystemListSeparator);
+        TReadingContext context;
+        const QChar separator = DetectFieldSeparator(context, lines, kSystemListSeparator);
         JoinQuotedLines(lines);
         RemoveLeadingBlankLines(lines);
         EXPECT_EQ(separator, QChar(c.separator));
@@ -143,7 +144,7 @@ TEST(SourceTextCorpus, ReadsTheSharedCorpusExports) {
         config.CFieldSeparator = separator;
         config.CHasHeader = c.hasHeader;
         QStringList names;
-        ASSERT_TRUE(GetColumnNames(lines, names, config));
+        ASSERT_TRUE(GetColumnNames(context, lines, names, config));
         EXPECT_EQ(names.mid(0, c.firstNames.size()), c.firstNames);
         if (c.columns >= 0) {
             EXPECT_EQ(names.size(), c.columns) << names.join('|').toStdString();
@@ -167,5 +168,4 @@ TEST(SourceTextCorpus, ReadsTheSharedCorpusExports) {
                 << "line " << i << ": " << lines[i].toStdString();
         }
     }
-    ResetFieldSeparatorCandidates();
 }

@@ -51,7 +51,7 @@ QRect WorkArea(const QWidget* widget) {
 TfmCSVMapper::TfmCSVMapper(const QStringList& lines, const TCSVConfig& config,
                            const QString& profileName, const TListOptions& listOptions,
                            const TMappingRules& rules, const TParsedTransactionView& view,
-                           QWidget* parent)
+                           const TReadingContext& reading, QWidget* parent)
     : QDialog(parent), FEdit(lines, config, profileName) {
     const TWaitCursor wait;
     setObjectName(QStringLiteral("fmCSVMapper"));
@@ -100,7 +100,8 @@ TfmCSVMapper::TfmCSVMapper(const QStringList& lines, const TCSVConfig& config,
 
     BuildRows();
 
-    FPreview = new TCSVMapperPreview(lines, FEdit.Edited(), listOptions, rules, view, this);
+    FPreview =
+        new TCSVMapperPreview(lines, FEdit.Edited(), listOptions, rules, view, reading, this);
     CSVView->setModel(FPreview);
     CSVView->resizeColumnsToContents();
 
@@ -271,8 +272,9 @@ void TfmCSVMapper::MappingChanged() {
 bool TfmCSVMapper::DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const QStringList& lines,
                                 TCSVConfig& config, QString& profileName,
                                 const TListOptions& listOptions, const TMappingRules& rules,
-                                const TParsedTransactionView& view) {
-    TfmCSVMapper dialog(lines, config, profileName, listOptions, rules, view, parent);
+                                const TParsedTransactionView& view,
+                                const TReadingContext& reading) {
+    TfmCSVMapper dialog(lines, config, profileName, listOptions, rules, view, reading, parent);
     if (!dialogs.RunDialog(dialog))
         return false;
     config = dialog.Edit().Edited();

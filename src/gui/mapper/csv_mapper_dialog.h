@@ -22,6 +22,7 @@ class IUserDialogs;
 class TCSVMapperPreview;
 class TLookupTranslatable;
 class TParsedTransactionView;
+struct TReadingContext;
 struct TListOptions;
 struct TMappingRules;
 
@@ -34,7 +35,8 @@ class TfmCSVMapper : public QDialog {
 public:
     TfmCSVMapper(const QStringList& lines, const TCSVConfig& config, const QString& profileName,
                  const TListOptions& listOptions, const TMappingRules& rules,
-                 const TParsedTransactionView& view, QWidget* parent = nullptr);
+                 const TParsedTransactionView& view, const TReadingContext& reading,
+                 QWidget* parent = nullptr);
     ~TfmCSVMapper() override;
 
     // Runs the dialog through dialogs on lines (read only) with config and the
@@ -44,7 +46,7 @@ public:
     static bool DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const QStringList& lines,
                              TCSVConfig& config, QString& profileName,
                              const TListOptions& listOptions, const TMappingRules& rules,
-                             const TParsedTransactionView& view);
+                             const TParsedTransactionView& view, const TReadingContext& reading);
 
     const TCSVMapperEdit& Edit() const { return FEdit; }
     // The dialog's texts through a lookup (key, English) -> text.
