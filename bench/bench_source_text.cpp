@@ -1,10 +1,10 @@
 // Splitting and preparing statement lines, and decoding whole files.
 #include "model/codepage.h"
-#include "reading/csv_split.h"
-#include "reading/date_helper.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
+#include "reading/dates/date_helper.h"
 #include "reading/reading_context.h"
+#include "reading/text/csv_split.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
 
 #include <benchmark/benchmark.h>
 

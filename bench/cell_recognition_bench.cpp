@@ -1,9 +1,9 @@
 // Cost of recognising one statement cell: every cell of every conversion goes
 // through these functions, and column recognition runs them over whole columns.
-#include "reading/amount_helper.h"
-#include "reading/date_helper.h"
-#include "reading/description_cleanup.h"
-#include "reading/match_helper.h"
+#include "reading/amounts/amount_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/descriptions/description_cleanup.h"
+#include "reading/words/match_helper.h"
 
 #include <benchmark/benchmark.h>
 

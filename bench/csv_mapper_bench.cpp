@@ -3,11 +3,11 @@
 // rows worked out again).
 #include "app/csv_mapper_edit.h"
 #include "app/csv_mapper_preview.h"
+#include "app/transaction_view.h"
 #include "model/account_registry.h"
-#include "reading/csv_config.h"
-#include "reading/date_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/profiles/csv_config.h"
 #include "reading/reading_context.h"
-#include "writing/transaction_view.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Inputs that once took minutes: column recognition of one line of millions of
 // cells, and a settings file of a hundred thousand sections.
 #include "app/ini_document.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/field_separator.h"
+#include "reading/dates/date_helper.h"
 #include "reading/reading_context.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/text/field_separator.h"
 
 #include <benchmark/benchmark.h>
 

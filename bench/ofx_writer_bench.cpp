@@ -74,7 +74,7 @@ const QList<TOFXRow>& Rows(qsizetype count) {
 
 TOFXWriter Configured(const char* encoding, bool deterministic) {
     TOFXWriter writer;
-    writer.Options.SetEncoding(QString::fromLatin1(encoding));
+    writer.Options.SetEncoding(OFXEncodingChoice(QString::fromLatin1(encoding)));
     writer.Options.SetDeterministicReference(deterministic);
     return writer;
 }
@@ -91,7 +91,7 @@ void BM_DocumentBytes(benchmark::State& state, const char* encoding, bool determ
     TOFXWriter writer = Configured(encoding, deterministic);
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray document = writer.OFXDocumentBytes(rows, QStringLiteral("Regular OFX"));
+        const QByteArray document = writer.OFXDocumentBytes(rows, TOFXTarget::RegularOFX);
         bytes = document.size();
         benchmark::DoNotOptimize(document.data());
     }
@@ -105,7 +105,7 @@ void BM_SaveOFXFile(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.ofx"));
     for (auto _ : state) {
-        if (!writer.SaveOFXFile(file, rows, QStringLiteral("Regular OFX")))
+        if (!writer.SaveOFXFile(file, rows, TOFXTarget::RegularOFX))
             state.SkipWithError("save failed");
     }
     Report(state, rows.size(), QFileInfo(file).size());

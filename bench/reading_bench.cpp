@@ -10,11 +10,11 @@
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/line_preparation.h"
+#include "reading/dates/date_helper.h"
 #include "reading/reading_context.h"
-#include "reading/row_conversion.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/line_preparation.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // Reading the largest sheet a .xls holds (65536 rows of a five-column statement:
 // dates, shared-string payees, RK and NUMBER amounts, text references) from the
 // bytes of the file into delimited text.
-#include "reading/xls_reader.h"
+#include "reading/workbooks/xls_reader.h"
 
 #include "support/xls_builder.h"
 

@@ -2,7 +2,7 @@
 // an amount is finite and within range, and what the strict reading accepts the
 // lenient one reads the same.
 #include "fuzz_support.h"
-#include "reading/amount_helper.h"
+#include "reading/amounts/amount_helper.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // Date recognition on any text: it must not crash or hang, a failure leaves 0, and
 // a date found is a real day at 13:00 (or 0 for February 29 of a common year).
 #include "fuzz_support.h"
-#include "reading/date_helper.h"
-#include "reading/match_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/words/match_helper.h"
 
 #include <QString>
 

@@ -6,13 +6,13 @@
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
-#include "reading/card_sign.h"
-#include "reading/column_recognition.h"
-#include "reading/date_helper.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
+#include "reading/amounts/card_sign.h"
+#include "reading/dates/date_helper.h"
 #include "reading/reading_context.h"
-#include "reading/row_conversion.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
 
 #include <cstddef>
 #include <cstdint>

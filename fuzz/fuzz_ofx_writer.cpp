@@ -61,9 +61,8 @@ QString CheckedValue(QStringView value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    const int target = data[0] % kOFXTargetCount;
-    const QStringList encodings = OFXEncodingNames();
-    const QString encoding = encodings[data[1] % encodings.size()];
+    const auto target = static_cast<TOFXTarget>(data[0] % kOFXTargetCount);
+    const auto encoding = static_cast<TOutputEncoding>(data[1] % kOutputEncodingCount);
     const bool deterministic = (data[1] & 0x80) != 0;
     const QStringList fields = FieldsOf(data + 2, size - 2);
 
@@ -87,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->SetReference2(fields[4]);
 
     TOFXLines lines(options, moment);
-    BuildOFXDocument(lines, {{t, true}}, OFXTargetName(target));
-    const qsizetype nameLimit = target == static_cast<int>(TOFXTarget::YNAB) ? 255 : 32;
-    const bool western = encoding == QLatin1StringView("Western");
+    BuildOFXDocument(lines, {{t, true}}, target);
+    const qsizetype nameLimit = target == TOFXTarget::YNAB ? 255 : 32;
+    const bool western = encoding == TOutputEncoding::Western;
     for (const QString& line : lines.Lines()) {
         if (!line.startsWith(u'<'))
             continue; // header lines
@@ -104,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else if (tag == u"<MEMO>") {
             check(value.size() <= 255);
         } else if (tag == u"<CHECKNUM>") {
-            check(value.size() <= 12 || target == static_cast<int>(TOFXTarget::DominioContabil));
+            check(value.size() <= 12 || target == TOFXTarget::DominioContabil);
         } else if (tag == u"<REFNUM>") {
             check(value.size() <= 32);
         } else if (tag == u"<FITID>") {
@@ -114,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TOFXWriter writer;
     writer.Options = options;
     writer.Clock = [moment] { return moment; };
-    check(!writer.OFXDocumentBytes({{t, true}}, OFXTargetName(target)).isEmpty());
+    check(!writer.OFXDocumentBytes({{t, true}}, target).isEmpty());
     DestroyAllAccounts();
     return 0;
 }

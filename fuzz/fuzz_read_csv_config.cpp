@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a mapping profile file, then checks that writing the
 // profile and reading it back gives the same profile.
-#include "reading/csv_config.h"
-#include "reading/csv_config_file.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/profiles/csv_config_file.h"
 
 #include <QByteArrayView>
 #include <QStringList>

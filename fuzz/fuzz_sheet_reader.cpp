@@ -5,7 +5,7 @@
 // shared strings and styles are left out. The mode (else the input's size) picks
 // the batch size, so small inputs reach every batch boundary, and for one input
 // in 32 repeats the sheet's rows past 1 MiB, where the real batch size applies.
-#include "reading/xlsx_reader.h"
+#include "reading/workbooks/xlsx_reader.h"
 
 #include "fuzz_support.h"
 #include "support/xlsx_builder.h"

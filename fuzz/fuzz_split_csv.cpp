@@ -1,12 +1,12 @@
 // Prepares and splits arbitrary statement text: quoted-line joining, blank-line removal,
 // separator detection, splitting and column naming, checking what must always hold.
 #include "fuzz_support.h"
-#include "reading/column_names.h"
-#include "reading/csv_config.h"
-#include "reading/csv_split.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
+#include "reading/profiles/csv_config.h"
 #include "reading/reading_context.h"
+#include "reading/recognition/column_names.h"
+#include "reading/text/csv_split.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,9 +5,9 @@
 #include "app/text_loading.h"
 #include "fuzz_support.h"
 #include "model/codepage.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
 #include "reading/reading_context.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
 
 #include <cstddef>
 #include <cstdint>

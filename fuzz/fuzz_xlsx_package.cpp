@@ -1,7 +1,7 @@
 // Arbitrary bytes as an .xlsx file through the workbook reader: the package, its
 // relationships and parts, the sheet. Where both the batched and the whole-part
 // reading succeed they must give the same rows.
-#include "reading/xlsx_reader.h"
+#include "reading/workbooks/xlsx_reader.h"
 
 #include "fuzz_support.h"
 

@@ -1,5 +1,5 @@
 // Opens arbitrary bytes as a ZIP archive and reads every entry.
-#include "update/zip_archive.h"
+#include "zip/zip_archive.h"
 
 #include <cstddef>
 #include <cstdint>

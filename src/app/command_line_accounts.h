@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "reading/csv_config.h"
+#include "reading/profiles/csv_config.h"
 
 #include <QList>
 #include <QString>

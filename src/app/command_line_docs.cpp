@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 #include "app/input_encoding.h"
 #include "app/session_options.h"
-#include "writing/currencies.h"
+#include "model/currencies.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 

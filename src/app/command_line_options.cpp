@@ -1,9 +1,9 @@
 #include "app/command_line_options.h"
 
 #include "app/input_encoding.h"
+#include "model/currencies.h"
 #include "model/text.h"
-#include "reading/amount_helper.h"
-#include "writing/currencies.h"
+#include "reading/amounts/amount_helper.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 
@@ -61,14 +61,14 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
         const QString entry = FindEntry(names, *given.Target);
         if (entry.isEmpty())
             return Refuse(error, QStringLiteral("--target"), *given.Target, names);
-        options.Output.Target = entry;
+        options.Output.Target = OFXTargetChoice(entry);
     }
     if (given.Encoding) {
         const QStringList names = OFXEncodingNames();
         const QString entry = FindEntry(names, *given.Encoding);
         if (entry.isEmpty())
             return Refuse(error, QStringLiteral("--encoding"), *given.Encoding, names);
-        options.Output.Encoding = entry;
+        options.Output.Encoding = OFXEncodingChoice(entry);
     }
     if (given.Currency) {
         const QStringList codes = CurrencyNames();
@@ -100,7 +100,7 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
         if (entry.isEmpty())
             return Refuse(error, QStringLiteral("--date-format"), *given.DateFormat,
                           InputDateFormatEntries());
-        options.InputDateFormat = entry;
+        options.InputDateFormat = InputDateFormatChoice(entry);
         options.InputDateFormatGiven = true;
     }
     if (given.InputEncoding) {
@@ -110,7 +110,7 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
             !InputEncodingFromText(text.remove(QLatin1Char('-')), encoding)) // "utf-8"
             return Refuse(error, QStringLiteral("--input-encoding"), *given.InputEncoding,
                           InputEncodingEntries());
-        options.InputEncoding = InputEncodingEntry(encoding);
+        options.InputEncoding = encoding;
     }
     if (given.Year) {
         bool ok = false;
@@ -141,7 +141,7 @@ void ApplyCommandLineWriterOptions(const TCommandLineOptions& given, const TOutp
         writer.SetForceCurrency(true, given.Currency ? output.Currency : writer.DefaultCurrency);
     if (given.BankID)
         writer.SetDefaultBankID(output.BankID);
-    writer.SetOFXVersion(OFXTargetIndex(output.Target));
+    writer.SetOFXVersion(output.Target);
     if (given.BranchID)
         writer.SetBranchID(output.BranchID);
     if (given.DeterministicReference)

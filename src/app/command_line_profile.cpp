@@ -1,7 +1,7 @@
 #include "app/command_line_profile.h"
 
 #include "app/profile_names.h"
-#include "reading/csv_config_file.h"
+#include "reading/profiles/csv_config_file.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/messages.h"
-#include "reading/csv_config.h"
+#include "reading/profiles/csv_config.h"
 
 #include <QString>
 

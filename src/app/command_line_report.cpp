@@ -3,8 +3,8 @@
 #include "app/session.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
-#include "reading/csv_config_file.h"
-#include "reading/date_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/profiles/csv_config_file.h"
 #include "writing/ofx_document.h"
 #include "writing/ofx_parser.h"
 
@@ -146,8 +146,8 @@ void ReportInputLoad(TSession& session, const TInputLoaded& input, bool writing,
         ReportRecognition(session, input, messages);
 }
 
-int CountStatements(const TTransactionList& list, const QString& target) {
-    const bool eachApart = OFXTargetTraits(OFXTargetIndex(target)).StatementPerTransaction;
+int CountStatements(const TTransactionList& list, TOFXTarget target) {
+    const bool eachApart = OFXTargetTraits(target).StatementPerTransaction;
     const std::span<const quint8> groups[] = {kBankGroupTypes, kCreditCardGroupTypes,
                                               kInvestmentGroupTypes};
     int count = 0;

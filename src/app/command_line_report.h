@@ -2,6 +2,7 @@
 
 #include "app/command_line_load.h"
 #include "app/messages.h"
+#include "writing/ofx_targets.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ inline constexpr int kNamedUndatedRows = 100;
 // How many statements the writer makes of the ticked rows of list for target:
 // one per run of rows of the same account within each message set (one per
 // row for a target that wants each transaction apart).
-int CountStatements(const TTransactionList& list, const QString& target);
+int CountStatements(const TTransactionList& list, TOFXTarget target);
 
 // "26 transactions in 1 statement written to out.ofx"
 QString ConversionSummary(int transactions, int statements, const QString& output);

@@ -45,7 +45,7 @@ void ApplyOutputOptions(const TOutputOptions& output, TOFXOptions& writer) {
     writer.SetForceCurrency(output.ForceCurrency, output.Currency);
     writer.SetDefaultBankID(output.BankID);
     writer.SetNonNumericChecks(true);
-    writer.SetOFXVersion(OFXTargetIndex(output.Target));
+    writer.SetOFXVersion(output.Target);
     writer.SetCloseAllTags(false);
     writer.SetBranchID(output.BranchID);
     writer.SetDeterministicReference(output.DeterministicReference);
@@ -58,7 +58,7 @@ bool SaveSessionOFX(TSession& session, const QString& fileName) {
     for (const TListRow& row : session.List().Rows())
         rows.append({row.Transaction, row.Checked});
     // Statements are grouped by the target the writer writes for.
-    const QString target = OFXTargetName(session.Writer.Options.Target);
+    const TOFXTarget target = session.Writer.Options.Target;
     QString reason = OutputPathProblem(fileName);
     if (reason.isEmpty() && session.Writer.SaveOFXFile(fileName, rows, target, nullptr, &reason))
         return true;

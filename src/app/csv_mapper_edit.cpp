@@ -2,10 +2,10 @@
 
 #include "app/csv_mapper_fields.h"
 #include "app/profile_names.h"
+#include "model/currencies.h"
 #include "model/text.h"
-#include "reading/column_names.h"
 #include "reading/reading_context.h"
-#include "writing/currencies.h"
+#include "reading/recognition/column_names.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading/csv_config.h"
+#include "reading/profiles/csv_config.h"
 
 #include <QString>
 #include <QStringList>

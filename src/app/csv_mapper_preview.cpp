@@ -1,12 +1,12 @@
 #include "app/csv_mapper_preview.h"
 
+#include "app/transaction_view.h"
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
-#include "reading/csv_split.h"
-#include "reading/reading_limits.h"
-#include "reading/row_conversion.h"
-#include "writing/transaction_view.h"
+#include "reading/rows/row_conversion.h"
+#include "reading/text/csv_split.h"
+#include "reading/text/reading_limits.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/transaction_list.h"
-#include "reading/csv_config.h"
+#include "app/transaction_view.h"
+#include "reading/profiles/csv_config.h"
 #include "reading/reading_context.h"
-#include "writing/transaction_view.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

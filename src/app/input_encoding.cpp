@@ -19,6 +19,15 @@ constexpr TEncodingEntry Entries[] = {
     {TInputEncoding::Japanese, "Japanese"},
 };
 
+constexpr bool EntriesInEnumOrder() {
+    for (size_t i = 0; i < std::size(Entries); ++i) {
+        if (static_cast<size_t>(Entries[i].Encoding) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(EntriesInEnumOrder(), "an entry's position is its encoding's value");
+
 struct TEncodingMark {
     const char* Mark;
     TInputEncoding Encoding;
@@ -61,6 +70,14 @@ QString InputEncodingEntry(TInputEncoding encoding) {
             return QString::fromUtf8(e.Entry);
     }
     return QString::fromUtf8(Entries[0].Entry);
+}
+
+TInputEncoding InputEncodingChoice(const QString& stored) {
+    for (const TEncodingEntry& e : Entries) {
+        if (stored == QLatin1String(e.Entry))
+            return e.Encoding;
+    }
+    return Entries[0].Encoding;
 }
 
 } // namespace ledgrin

@@ -5,8 +5,9 @@
 
 namespace ledgrin {
 
-// The encodings a statement text file can be read with.
-enum class TInputEncoding {
+// The encodings a statement text file can be read with, in the order of the
+// input-encoding list.
+enum class TInputEncoding : int {
     Auto,     // byte-order mark, else UTF-8 when the bytes are UTF-8, else Windows-1252
     Western,  // Windows-1252
     Utf8,     // UTF-8
@@ -18,6 +19,7 @@ enum class TInputEncoding {
 
 // The entries of the input-encoding list, in the order the list shows them:
 // "[auto]", "Western (ANSI)", "UTF8", "Unicode", "Polish", "Hebrew", "Japanese".
+// The position of an entry is its TInputEncoding value.
 const QStringList& InputEncodingEntries();
 
 // The encoding an entry's text stands for, recognised by a part of its
@@ -27,5 +29,9 @@ bool InputEncodingFromText(const QString& text, TInputEncoding& encoding);
 
 // The list entry of an encoding.
 QString InputEncodingEntry(TInputEncoding encoding);
+
+// The encoding a stored entry selects: the one whose entry is exactly that
+// text, else Auto (the first entry).
+TInputEncoding InputEncodingChoice(const QString& stored);
 
 } // namespace ledgrin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading/csv_config_file.h"
+#include "reading/profiles/csv_config_file.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "app/messages.h"
 #include "app/profile_names.h"
 #include "app/session.h"
-#include "reading/csv_config_file.h"
+#include "reading/profiles/csv_config_file.h"
 
 namespace ledgrin {
 

@@ -11,13 +11,13 @@
 #include "app/profile_names.h"
 #include "app/session.h"
 #include "app/session_start.h"
+#include "app/setup_start.h"
 #include "app/standard_streams.h"
 #include "app/text_loading.h"
 #include "app/transaction_view_text.h"
 #include "app/version.h"
 #include "model/parsed_transaction.h"
-#include "reading/csv_config_file.h"
-#include "update/setup_start.h"
+#include "reading/profiles/csv_config_file.h"
 #include "writing/ofx_targets.h"
 
 #include <QCoreApplication>
@@ -166,10 +166,10 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         if (load.Transactions == 0)
             messages.ShowAppMessage({msg::NoTransactionsWritten, TMessageIcon::Error, shownOutput});
         if (command.Options.Verbose) {
-            const QString target = OFXTargetName(session.Writer.Options.Target);
             messages.ShowAppMessage(
                 {ConversionSummary(int(session.List().CheckedTransactions().size()),
-                                   CountStatements(session.List(), target), shownOutput),
+                                   CountStatements(session.List(), session.Writer.Options.Target),
+                                   shownOutput),
                  TMessageIcon::Information, QString()});
         }
         return outcome();

@@ -1,9 +1,9 @@
 #include "app/session.h"
 
 #include "app/profile_names.h"
+#include "app/transaction_view.h"
 #include "app/transaction_view_text.h"
 #include "model/parsed_transaction.h"
-#include "writing/transaction_view.h"
 
 #include <QDir>
 
@@ -137,10 +137,9 @@ void TSession::SetListOptions(const TListOptions& options) {
     Notify([](ISessionObserver& o) { o.OptionsChanged(); });
 }
 
-void TSession::SetShowDates(int entry) {
-    const QStringList& entries = ShowDatesEntries();
-    Options.ShowDates = entries.value(entry, entries.first());
-    ::ledgrin::SetShowDates(Options.ShowDates, View);
+void TSession::SetShowDates(TShowDates display) {
+    Options.ShowDates = display;
+    ::ledgrin::SetShowDates(display, View);
     Notify([](ISessionObserver& o) { o.OptionsChanged(); });
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }

@@ -4,12 +4,15 @@
 // widget, shared by the window and the quiet command-line run.
 //
 // A statement goes through it in this order:
-//   file bytes -> lines in the input encoding (app/text_loading.h)
+//   file bytes -> lines in the input encoding (app/text_loading.h), or a
+//      workbook's active sheet as delimited lines (reading/workbooks/)
 //   -> prepared lines: quoted line breaks joined, leading blank lines dropped,
-//      TXT columns aligned (app/line_preparation.h)
-//   -> a reading context for the load, from the options (reading/reading_context.h)
-//   -> column mapping: the selected profile, else recognised (reading/)
-//   -> transactions appended to the list (reading/row_conversion.h)
+//      TXT columns aligned (app/line_preparation.h, reading/text/line_preparation.h)
+//   -> a reading context for the load, built from the options
+//      (reading/reading_context.h)
+//   -> column mapping: the selected profile (reading/profiles/), else
+//      recognised (reading/recognition/)
+//   -> transactions appended to the list (reading/rows/row_conversion.h)
 //   -> list rows: payee and memo derived, rules applied (app/transaction_list.h)
 //   -> account panel (app/account_mapping.h)
 //   -> OFX file of the ticked rows (app/conversion.h, writing/).
@@ -28,12 +31,12 @@
 #include "app/session_observer.h"
 #include "app/session_options.h"
 #include "app/transaction_list.h"
-#include "reading/csv_config.h"
-#include "reading/profile_fit.h"
+#include "app/transaction_view.h"
+#include "reading/profiles/csv_config.h"
+#include "reading/profiles/profile_fit.h"
 #include "reading/reading_context.h"
-#include "reading/row_conversion.h"
+#include "reading/rows/row_conversion.h"
 #include "writing/ofx_document.h"
-#include "writing/transaction_view.h"
 
 #include <QString>
 #include <QStringList>
@@ -182,8 +185,8 @@ public:
     // "Switch Payee and Memo", "Allow empty name", "Get Memo from Name": the rows
     // are derived again and keep their ticks.
     void SetListOptions(const TListOptions& options);
-    // "Show Dates:" by entry index.
-    void SetShowDates(int entry);
+    // "Show Dates:": the views show dates that way and the list is shown again.
+    void SetShowDates(TShowDates display);
     // Options changed by a caller that writes Options itself.
     void NotifyOptionsChanged();
     void NotifyRulesChanged();

@@ -6,12 +6,12 @@
 #include "app/session.h"
 #include "app/text_loading.h"
 #include "model/parsed_transaction.h"
-#include "reading/card_sign.h"
-#include "reading/column_recognition.h"
-#include "reading/csv_config_file.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
-#include "reading/workbook_source.h"
+#include "reading/amounts/card_sign.h"
+#include "reading/profiles/csv_config_file.h"
+#include "reading/recognition/column_recognition.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
+#include "reading/workbooks/workbook_source.h"
 
 #include <QFileInfo>
 
@@ -136,7 +136,7 @@ void TSession::RestoreState(TSavedState state) {
 
 TReadingOptions TSession::ReadingOptions() const {
     TReadingOptions options;
-    options.DateFormat = Options.InputDateFormat;
+    options.DateFormat = InputDateFormatEntry(Options.InputDateFormat);
     options.DefaultYear = Options.Year;
     options.ParseAsIs = Options.ParseAsIs;
     return options;
@@ -238,9 +238,7 @@ TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallb
     const qint64 size = QFileInfo(path).size();
     if (!Continue(progress, TLoadStage::Decoding, 0, size))
         return StoppedResult();
-    TInputEncoding encoding = TInputEncoding::Auto;
-    InputEncodingFromText(Options.InputEncoding, encoding);
-    switch (ReadStatementTextFile(path, encoding, lines)) {
+    switch (ReadStatementTextFile(path, Options.InputEncoding, lines)) {
     case TTextReadError::None:
         break;
     case TTextReadError::CannotOpen:

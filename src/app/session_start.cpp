@@ -6,8 +6,8 @@
 #include "app/profile_names.h"
 #include "app/session.h"
 #include "app/transaction_view_text.h"
+#include "model/currencies.h"
 #include "model/tdate.h"
-#include "writing/currencies.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 
@@ -42,22 +42,10 @@ const QString kCategoryRules = QStringLiteral("categorymapping");
 const QString kMemorizedAccounts = QStringLiteral("memorizedaccountids");
 const QString kAccountMapping = QStringLiteral("AccountMapping");
 
-// The entry with exactly the stored text, else the first entry.
-QString Choice(const QStringList& entries, const QString& stored) {
-    return entries.contains(stored) ? stored : entries.first();
-}
-
-QStringList TargetEntries() {
-    QStringList entries;
-    FillOFXVersions(entries);
-    return entries;
-}
-
 void RestoreOptions(TSessionOptions& options, const TStorage& s) {
     options.ParseAsIs = s.ReadBoolean(kParseAsIs, false);
     options.ChargesPositive = s.ReadInteger(kChargesSwitch, 0) == 1;
-    options.InputDateFormat =
-        Choice(InputDateFormatEntries(), s.ReadString(kInputDateFormat, QString()));
+    options.InputDateFormat = InputDateFormatChoice(s.ReadString(kInputDateFormat, QString()));
     TOutputOptions& out = options.Output;
     out.Encoding = OFXEncodingChoice(s.ReadString(kOutputEncoding, QString()));
     out.BankID = s.ReadString(kBankID, QString());
@@ -67,9 +55,9 @@ void RestoreOptions(TSessionOptions& options, const TStorage& s) {
     out.DeterministicReference = s.ReadBoolean(kDeterministic, false);
     options.List.MemoFromName = s.ReadBoolean(kMemoFromName, true);
     options.List.AllowEmptyName = s.ReadBoolean(kAllowEmptyName, false);
-    out.Target = Choice(TargetEntries(), s.ReadString(kTarget, QString()));
-    options.InputEncoding = Choice(InputEncodingEntries(), s.ReadString(kInputEncoding, QString()));
-    options.ShowDates = Choice(ShowDatesEntries(), s.ReadString(kShowDates, QString()));
+    out.Target = OFXTargetChoice(s.ReadString(kTarget, QString()));
+    options.InputEncoding = InputEncodingChoice(s.ReadString(kInputEncoding, QString()));
+    options.ShowDates = ShowDatesChoice(s.ReadString(kShowDates, QString()));
     out.OpenAfterSave = s.ReadBoolean(kOpenAfterSave, false);
 }
 
@@ -112,24 +100,24 @@ void RestoreRememberedAccounts(TSession& session) {
 void SaveSessionSettings(TSession& session) {
     TStorage& s = AppStorage();
     const TSessionOptions& o = session.Options;
-    s.WriteString(kInputDateFormat, o.InputDateFormat);
+    s.WriteString(kInputDateFormat, InputDateFormatEntry(o.InputDateFormat));
     s.WriteBoolean(kOpenAfterSave, o.Output.OpenAfterSave);
     s.WriteBoolean(kDeterministic, o.Output.DeterministicReference);
     s.WriteString(kCurrency, o.Output.Currency);
     s.WriteBoolean(kForceCurrency, o.Output.ForceCurrency);
     s.WriteString(kBankID, o.Output.BankID);
     s.WriteString(kBranchID, o.Output.BranchID);
-    s.WriteString(kOutputEncoding, o.Output.Encoding);
+    s.WriteString(kOutputEncoding, OFXEncoding(o.Output.Encoding).Name);
     s.WriteBoolean(kMemoFromName, o.List.MemoFromName);
     s.WriteBoolean(kAllowEmptyName, o.List.AllowEmptyName);
-    s.WriteString(kTarget, o.Output.Target);
+    s.WriteString(kTarget, OFXTargetName(o.Output.Target));
     if (session.CurrentProfileName().isEmpty())
         s.DeleteValue(kCurrentProfile);
     else
         s.WriteString(kCurrentProfile, session.CurrentProfileName());
     s.WriteBoolean(kParseAsIs, o.ParseAsIs);
     s.WriteInteger(kChargesSwitch, o.ChargesPositive ? 1 : 0);
-    s.WriteString(kInputEncoding, o.InputEncoding);
+    s.WriteString(kInputEncoding, InputEncodingEntry(o.InputEncoding));
     MappingCleanup(session.Rules.Payee);
     MappingCleanup(session.Rules.PayeeCategory);
     MappingCleanup(session.Rules.Category);
@@ -138,7 +126,7 @@ void SaveSessionSettings(TSession& session) {
     s.WriteStringList(kCategoryRules, session.Rules.Category);
     s.WriteStringList(kMemorizedAccounts, session.Accounts.MemorizedAccounts);
     s.WriteStringList(kAccountMapping, session.Accounts.MemorizedAccountMapping);
-    s.WriteString(kShowDates, o.ShowDates);
+    s.WriteString(kShowDates, ShowDatesEntry(o.ShowDates));
 }
 
 } // namespace ledgrin

@@ -1,7 +1,7 @@
 #include "app/source_models.h"
 
 #include "app/session.h"
-#include "reading/csv_split.h"
+#include "reading/text/csv_split.h"
 
 #include <algorithm>
 

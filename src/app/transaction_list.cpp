@@ -1,7 +1,7 @@
 #include "app/transaction_list.h"
 
 #include "model/parsed_transaction.h"
-#include "reading/description_cleanup.h"
+#include "reading/descriptions/description_cleanup.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "app/transaction_table_model.h"
 
 #include "app/session.h"
+#include "app/transaction_view.h"
 #include "model/parsed_transaction.h"
-#include "writing/transaction_view.h"
 
 namespace ledgrin {
 

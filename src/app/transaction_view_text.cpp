@@ -1,8 +1,8 @@
 #include "app/transaction_view_text.h"
 
+#include "app/transaction_view.h"
 #include "model/parsed_transaction.h"
-#include "reading/date_helper.h"
-#include "writing/transaction_view.h"
+#include "reading/dates/date_helper.h"
 
 #include <vector>
 
@@ -57,8 +57,8 @@ TSortKey SortKeyOfColumn(int column) {
     return TSortKey::Text;
 }
 
-void SetShowDates(const QString& entry, TParsedTransactionView& view) {
-    view.SetViewDateFormat(TDateHelper::NormalizeDateFormat(entry));
+void SetShowDates(TShowDates display, TParsedTransactionView& view) {
+    view.SetViewDateFormat(TDateHelper::NormalizeDateFormat(ShowDatesEntry(display)));
 }
 
 QString TransactionListText(const TTransactionList& list, const TParsedTransactionView& view) {

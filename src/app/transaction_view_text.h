@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/session_options.h"
 #include "app/transaction_list.h"
-#include "writing/transaction_view.h"
+#include "app/transaction_view.h"
 
 #include <QString>
 
@@ -11,8 +12,9 @@ namespace ledgrin {
 // (Row #, Date, Amount, Deposit, Withdrawal by their values; the rest by text).
 TSortKey SortKeyOfColumn(int column);
 
-// Hands a "Show Dates:" entry ("MM/DD/YYYY", "DD.MM.YYYY", ...) to the view.
-void SetShowDates(const QString& entry, TParsedTransactionView& view);
+// Hands a "Show Dates:" choice to the view: its entry ("MM/DD/YYYY",
+// "DD.MM.YYYY", ...) is the pattern of its dates.
+void SetShowDates(TShowDates display, TParsedTransactionView& view);
 
 // The list as text: a line of column titles, then one line per row in display
 // order, cells separated by tabs (a tab or line break inside a cell becomes a

@@ -4,8 +4,8 @@
 #include "app/command_line.h"
 #include "app/console_messages.h"
 #include "app/program.h"
+#include "app/setup_start.h"
 #include "gui/window_program.h"
-#include "update/setup_start.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -76,6 +76,18 @@ constexpr qint64 kRowTextMs = 1000;
 
 const QChar kSeparators[] = {QChar(), u',', u';', u'\t'};
 
+// The id a choice box holds in the chosen entry's item data (the first entry's
+// when nothing is chosen): what the entry says may be translated, the id not.
+template <typename Id> Id ChosenId(const QComboBox* box) {
+    const QVariant data = box->currentIndex() >= 0 ? box->currentData() : box->itemData(0);
+    return static_cast<Id>(data.toInt());
+}
+
+// Chooses the entry that holds id, else the first entry.
+template <typename Id> void ShowId(QComboBox* box, Id id) {
+    box->setCurrentIndex(qMax(0, box->findData(static_cast<int>(id))));
+}
+
 // What a tab of the window shows after a load: the transactions, or the raw
 // source when nothing was found.
 constexpr int kTransactionsTab = 0;
@@ -177,9 +189,9 @@ void TfmMain::ConnectControls() {
     connect(lvImport->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfmMain::UpdateSelectionBar);
     connect(FTransactionModel, &QAbstractItemModel::modelReset, this, &TfmMain::UpdateSelectionBar);
-    connect(ShowDates, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(ShowDates, &QComboBox::currentIndexChanged, this, [this] {
         if (!FShowingOptions)
-            FSession.SetShowDates(index);
+            FSession.SetShowDates(ChosenId<TShowDates>(ShowDates));
     });
     const auto listOptions = [this] {
         if (FShowingOptions)
@@ -198,16 +210,16 @@ void TfmMain::ConnectControls() {
             FSession.SelectProfile(cbProfiles->itemText(index));
         OnTrigger(TTrigger::ProfileChanged);
     });
-    connect(cbInputDateFormat, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(cbInputDateFormat, &QComboBox::currentIndexChanged, this, [this] {
         if (FShowingOptions)
             return;
-        FSession.Options.InputDateFormat = InputDateFormatEntries().value(index);
+        FSession.Options.InputDateFormat = ChosenId<TInputDateFormat>(cbInputDateFormat);
         OnTrigger(TTrigger::InputDateFormatChanged);
     });
-    connect(InputEncoding, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(InputEncoding, &QComboBox::currentIndexChanged, this, [this] {
         if (FShowingOptions)
             return;
-        FSession.Options.InputEncoding = InputEncodingEntries().value(index);
+        FSession.Options.InputEncoding = ChosenId<TInputEncoding>(InputEncoding);
         OnTrigger(TTrigger::InputEncodingChanged);
     });
     connect(ckNoBodyDetection, &QCheckBox::toggled, this, [this](bool on) {
@@ -243,10 +255,9 @@ void TfmMain::ConnectControls() {
 void TfmMain::ShowOptions() {
     FShowingOptions = true;
     const TSessionOptions& o = FSession.Options;
-    cbInputDateFormat->setCurrentIndex(
-        qMax(0, InputDateFormatEntries().indexOf(o.InputDateFormat)));
-    InputEncoding->setCurrentIndex(qMax(0, InputEncodingEntries().indexOf(o.InputEncoding)));
-    ShowDates->setCurrentIndex(qMax(0, ShowDatesEntries().indexOf(o.ShowDates)));
+    ShowId(cbInputDateFormat, o.InputDateFormat);
+    ShowId(InputEncoding, o.InputEncoding);
+    ShowId(ShowDates, o.ShowDates);
     const int thisYear = QDate::currentDate().year();
     edYear->setRange(1900, thisYear + 100);
     edYear->setValue(o.Year > 0 ? o.Year : thisYear);
@@ -260,16 +271,13 @@ void TfmMain::ShowOptions() {
     SwitchPayeeMemo->setChecked(o.List.SwitchPayeeMemo);
     AllowEmptyName->setChecked(o.List.AllowEmptyName);
     DuplicateMemoPayee->setChecked(o.List.MemoFromName);
-    QStringList targets;
-    FillOFXVersions(targets);
-    cbTarget->setCurrentIndex(qMax(0, int(targets.indexOf(o.Output.Target))));
+    ShowId(cbTarget, o.Output.Target);
     cbCurrency->setCurrentIndex(qMax(0, cbCurrency->findData(o.Output.Currency)));
     ckForceCurrency->setChecked(o.Output.ForceCurrency);
     edOFXBalance->setText(o.Output.Balance == 0 ? QString() : QString::number(o.Output.Balance));
     edOFXBankID->setText(o.Output.BankID);
     cbBranchID->setText(o.Output.BranchID);
-    cbOFXOutputEncoding->setCurrentIndex(
-        qMax(0, int(OFXEncodingNames().indexOf(o.Output.Encoding))));
+    ShowId(cbOFXOutputEncoding, o.Output.Encoding);
     ckDeterministicReference->setChecked(o.Output.DeterministicReference);
     ckOpenAfterSave->setChecked(o.Output.OpenAfterSave);
     UpdateProfileBox();
@@ -279,17 +287,14 @@ void TfmMain::ShowOptions() {
 // The output panel's controls into the session's options.
 void TfmMain::TakeOutputOptions() {
     TOutputOptions& out = FSession.Options.Output;
-    // By position in the lists: the entries shown may be translated.
-    QStringList targets;
-    FillOFXVersions(targets);
-    out.Target = targets.value(cbTarget->currentIndex(), targets.value(0));
+    out.Target = ChosenId<TOFXTarget>(cbTarget);
     out.Currency = cbCurrency->currentData().toString();
     out.ForceCurrency = ckForceCurrency->isChecked();
     double balance = 0;
     out.Balance = ParseEndBalance(edOFXBalance->text(), balance) ? balance : 0;
     out.BankID = edOFXBankID->text().trimmed();
     out.BranchID = cbBranchID->text().trimmed();
-    out.Encoding = OFXEncodingNames().value(cbOFXOutputEncoding->currentIndex());
+    out.Encoding = ChosenId<TOutputEncoding>(cbOFXOutputEncoding);
     out.DeterministicReference = ckDeterministicReference->isChecked();
     out.OpenAfterSave = ckOpenAfterSave->isChecked();
     FSession.NotifyOptionsChanged();

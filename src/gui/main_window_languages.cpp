@@ -5,6 +5,7 @@
 #include "app/app_storage.h"
 #include "app/session.h"
 #include "app/transaction_table_model.h"
+#include "app/transaction_view.h"
 #include "app/version.h"
 #include "gui/dialog_seams.h"
 #include "gui/translation/language_menu_filler.h"
@@ -18,7 +19,6 @@
 #include "i18n/lookup_translatable.h"
 #include "i18n/translation_upload.h"
 #include "update/update_address.h"
-#include "writing/transaction_view.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -6,7 +6,7 @@
 #include "gui/account_panel.h"
 #include "gui/main_window.h"
 #include "gui/rule_editors.h"
-#include "writing/currencies.h"
+#include "model/currencies.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 
@@ -374,18 +374,23 @@ void TfmMain::BuildMenu() {
 
 void TfmMain::FillLists() {
     FShowingOptions = true;
-    cbInputDateFormat->addItems(InputDateFormatEntries());
-    InputEncoding->addItems(InputEncodingEntries());
-    ShowDates->addItems(ShowDatesEntries());
+    // Each entry carries its id as item data: the text is only what is shown.
+    const auto addEntries = [](QComboBox* box, const QStringList& entries) {
+        for (qsizetype id = 0; id < entries.size(); ++id)
+            box->addItem(entries.at(id), int(id));
+    };
+    addEntries(cbInputDateFormat, InputDateFormatEntries());
+    addEntries(InputEncoding, InputEncodingEntries());
+    addEntries(ShowDates, ShowDatesEntries());
     QStringList targets;
     FillOFXVersions(targets);
-    cbTarget->addItems(targets);
+    addEntries(cbTarget, targets);
     cbTarget->setMaxVisibleItems(qMax(10, int(targets.size())));
     QStringList codes;
     FillCurrencies(codes);
     for (const QString& code : codes)
         cbCurrency->addItem(CurrencyEntryText(code), code);
-    cbOFXOutputEncoding->addItems(OFXEncodingNames());
+    addEntries(cbOFXOutputEncoding, OFXEncodingNames());
     FShowingOptions = false;
 }
 

@@ -1,6 +1,6 @@
 #include "reading/reading_context.h"
 
-#include "reading/date_reading.h"
+#include "reading/dates/date_reading.h"
 
 namespace ledgrin {
 

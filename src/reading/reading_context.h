@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reading/csv_split.h"
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
+#include "reading/text/csv_split.h"
 
 #include <QChar>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "update/program_unpack.h"
 
-#include "update/zip_archive.h"
+#include "zip/zip_archive.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "update/self_updater.h"
 
+#include "app/program_replacement.h"
 #include "app/storage.h"
 #include "app/version.h"
 #include "update/archive_signature.h"
 #include "update/current_version.h"
-#include "update/program_replacement.h"
 #include "update/program_unpack.h"
 #include "update/version_compare.h"
 

@@ -82,9 +82,8 @@ void Prefetch(const TParsedTransaction* T) {
 }
 
 void AddGroup(TOFXLines& OFXLines, const QList<TRowGroup>& rows, std::span<const quint8> types,
-              const QString& targetName) {
-    const bool eachOwnStatement =
-        OFXTargetTraits(OFXTargetIndex(targetName)).StatementPerTransaction;
+              TOFXTarget target) {
+    const bool eachOwnStatement = OFXTargetTraits(target).StatementPerTransaction;
     const bool investment =
         std::find(types.begin(), types.end(), quint8(InvestmentAccount)) != types.end();
     bool member[256] = {};
@@ -125,16 +124,16 @@ void AddGroup(TOFXLines& OFXLines, const QList<TRowGroup>& rows, std::span<const
 } // namespace
 
 void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
-                           std::span<const quint8> types, const QString& targetName) {
-    AddGroup(OFXLines, GroupRows(rows), types, targetName);
+                           std::span<const quint8> types, TOFXTarget target) {
+    AddGroup(OFXLines, GroupRows(rows), types, target);
 }
 
-void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, const QString& targetName) {
+void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, TOFXTarget target) {
     const QList<TRowGroup> grouped = GroupRows(rows);
     TOFXParser::AddOFXHeader(OFXLines);
-    AddGroup(OFXLines, grouped, kBankGroupTypes, targetName);
-    AddGroup(OFXLines, grouped, kCreditCardGroupTypes, targetName);
-    AddGroup(OFXLines, grouped, kInvestmentGroupTypes, targetName);
+    AddGroup(OFXLines, grouped, kBankGroupTypes, target);
+    AddGroup(OFXLines, grouped, kCreditCardGroupTypes, target);
+    AddGroup(OFXLines, grouped, kInvestmentGroupTypes, target);
     TOFXParser::AddOFXFooter(OFXLines);
 }
 
@@ -152,8 +151,8 @@ TOFXLines TOFXWriter::NewDocument() {
     return TOFXLines(Options, ReadClock(), &FUniqueReferences);
 }
 
-QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetName) {
-    const TOFXEncoding& encoding = FindOFXEncoding(Options.Encoding);
+QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target) {
+    const TOFXEncoding& encoding = OFXEncoding(Options.Encoding);
     TOFXLines lines = NewDocument();
     QByteArray bytes;
     bytes.reserve(kChunkBytes + rows.size() * kBytesPerRowEstimate);
@@ -165,18 +164,18 @@ QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, const QStrin
             return true;
         },
         kChunkBytes);
-    BuildOFXDocument(lines, rows, targetName);
+    BuildOFXDocument(lines, rows, target);
     lines.Flush();
     return bytes;
 }
 
-bool TOFXWriter::SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows,
-                             const QString& targetName, QString* message, QString* reason) {
+bool TOFXWriter::SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
+                             QString* message, QString* reason) {
     if (message != nullptr)
         message->clear();
     if (reason != nullptr)
         reason->clear();
-    const TOFXEncoding& encoding = FindOFXEncoding(Options.Encoding);
+    const TOFXEncoding& encoding = OFXEncoding(Options.Encoding);
     QSaveFile file(fileName);
     // Unbuffered, so that a short write (a file size limit, a disk filling up)
     // shows in the counts: through Qt's buffer it can pass for a success, and the
@@ -205,7 +204,7 @@ bool TOFXWriter::SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows
                 return put(bytes.constData(), bytes.size());
             },
             kChunkBytes);
-        BuildOFXDocument(lines, rows, targetName);
+        BuildOFXDocument(lines, rows, target);
         written = lines.Flush() && file.size() == total && file.commit();
     }
     if (!written) {

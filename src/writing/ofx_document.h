@@ -2,14 +2,15 @@
 
 // The document assembly: which transactions go into the OFX file, grouped how,
 // and the saving of the file. Free of any window: the caller passes the rows of
-// its list (transaction and tick, in display order) and the display name of the
-// chosen target; the options come with the document (TOFXLines) or its writer.
+// its list (transaction and tick, in display order) and the chosen target; the
+// options come with the document (TOFXLines) or its writer.
 
 #include "model/parsed_transaction.h"
 #include "writing/ofx_clock.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_lines.h"
 #include "writing/ofx_options.h"
+#include "writing/ofx_targets.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,14 +37,13 @@ QString CannotSaveMessage(); // "Cannot save to this file"
 
 // Appends the message set of one group: the ticked rows whose account's final
 // type is in `types`, in row order, one statement per run of rows of the same
-// account (one per transaction for a target whose traits say so, found by its
-// display name).
+// account (one per transaction for a target whose traits say so).
 // A group without such rows appends nothing.
 void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
-                           std::span<const quint8> types, const QString& targetName);
+                           std::span<const quint8> types, TOFXTarget target);
 
 // Header, the bank, credit-card and investment groups, footer.
-void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, const QString& targetName);
+void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, TOFXTarget target);
 
 // The bytes of document text (UTF-8, as TOFXLines keeps it) in an output
 // encoding, without byte-order mark; characters the code page lacks become its
@@ -65,14 +65,14 @@ public:
     TOFXLines NewDocument();
 
     // The whole file as bytes, byte-order mark included.
-    QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, const QString& targetName);
+    QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target);
 
     // Builds the document and saves it: the bytes go to a temporary file in the
     // target's folder, which then replaces the target, so a failed save leaves an
     // existing file as it was. False on failure, with CannotSaveMessage() in
     // *message and the system's reason ("No space left on device") in *reason
     // (and nothing in them on success).
-    bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, const QString& targetName,
+    bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
                      QString* message = nullptr, QString* reason = nullptr);
 
 private:

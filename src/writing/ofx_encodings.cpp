@@ -10,22 +10,50 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// In drop-down order; the first entry is the fallback for unknown names.
-const std::array<TOFXEncoding, 4> kEncodings = {{
-    {"Western"_L1, "ENCODING:USASCII"_L1, "CHARSET:1252"_L1, kAnsiCharset, false},
-    {"Unicode"_L1, "ENCODING:UTF-8"_L1, "CHARSET:CSUNICODE"_L1, "UTF-8", true},
-    {"Hebrew"_L1, "ENCODING:USASCII"_L1, "CHARSET:1255"_L1, "windows-1255", false},
-    {"Japanese"_L1, "ENCODING:USASCII"_L1, "CHARSET:932"_L1, "windows-932", false},
+// In drop-down order: the position of a row is its TOutputEncoding value.
+constexpr std::array<TOFXEncoding, kOutputEncodingCount> kEncodings = {{
+    {TOutputEncoding::Western, "Western"_L1, "ENCODING:USASCII"_L1, "CHARSET:1252"_L1, kAnsiCharset,
+     false},
+    {TOutputEncoding::Unicode, "Unicode"_L1, "ENCODING:UTF-8"_L1, "CHARSET:CSUNICODE"_L1, "UTF-8",
+     true},
+    {TOutputEncoding::Hebrew, "Hebrew"_L1, "ENCODING:USASCII"_L1, "CHARSET:1255"_L1, "windows-1255",
+     false},
+    {TOutputEncoding::Japanese, "Japanese"_L1, "ENCODING:USASCII"_L1, "CHARSET:932"_L1,
+     "windows-932", false},
 }};
+
+constexpr bool RowsInListOrder() {
+    for (int i = 0; i < kOutputEncodingCount; ++i) {
+        if (static_cast<int>(kEncodings[size_t(i)].Id) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(RowsInListOrder(), "an encoding's row sits at its position in the list");
 
 } // namespace
 
-const TOFXEncoding& FindOFXEncoding(const QString& name) {
-    for (const TOFXEncoding& encoding : kEncodings) {
-        if (name == encoding.Name)
-            return encoding;
+const TOFXEncoding& OFXEncoding(TOutputEncoding encoding) {
+    const int index = static_cast<int>(encoding);
+    if (index < 0 || index >= kOutputEncodingCount)
+        return kEncodings.front();
+    return kEncodings[size_t(index)];
+}
+
+bool OFXEncodingFromName(const QString& name, TOutputEncoding& encoding) {
+    for (const TOFXEncoding& row : kEncodings) {
+        if (name == row.Name) {
+            encoding = row.Id;
+            return true;
+        }
     }
-    return kEncodings.front();
+    return false;
+}
+
+TOutputEncoding OFXEncodingChoice(const QString& stored) {
+    TOutputEncoding encoding = TOutputEncoding::Western;
+    OFXEncodingFromName(stored, encoding);
+    return encoding;
 }
 
 QStringList OFXEncodingNames() {
@@ -33,10 +61,6 @@ QStringList OFXEncodingNames() {
     for (const TOFXEncoding& encoding : kEncodings)
         names.append(encoding.Name);
     return names;
-}
-
-QString OFXEncodingChoice(const QString& stored) {
-    return FindOFXEncoding(stored).Name;
 }
 
 } // namespace ledgrin

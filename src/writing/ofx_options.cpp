@@ -4,11 +4,11 @@
 
 namespace ledgrin {
 
-void TOFXOptions::SetEncoding(const QString& encoding) {
+void TOFXOptions::SetEncoding(TOutputEncoding encoding) {
     Encoding = encoding;
 }
 
-void TOFXOptions::SetOFXVersion(int target) {
+void TOFXOptions::SetOFXVersion(TOFXTarget target) {
     Target = target;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 
 #include <QString>
@@ -10,8 +11,8 @@ namespace ledgrin {
 // (the session keeps one set for its run and hands it to the writer). The
 // member initialisers are the values at start.
 struct TOFXOptions {
-    QString Encoding = QStringLiteral("Western");
-    int Target = static_cast<int>(TOFXTarget::RegularOFX); // index into the target list
+    TOutputEncoding Encoding = TOutputEncoding::Western;
+    TOFXTarget Target = TOFXTarget::RegularOFX;
     QString DefaultCurrency = QStringLiteral("USD");
     bool ForceCurrency = false;
     QString DefaultBankID = QStringLiteral("122000661");
@@ -28,8 +29,8 @@ struct TOFXOptions {
     bool NonNumericChecks = true;
     bool SplitTransactionsSeparate = true;
 
-    void SetEncoding(const QString& encoding);        // stored unchanged
-    void SetOFXVersion(int target);                   // index into the target list
+    void SetEncoding(TOutputEncoding encoding);
+    void SetOFXVersion(TOFXTarget target);
     void SetDefaultCurrency(const QString& currency); // stored unchanged
     // Sets the flag and the default currency.
     void SetForceCurrency(bool force, const QString& currency);

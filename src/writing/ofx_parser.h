@@ -11,6 +11,7 @@
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "writing/ofx_clock.h"
+#include "writing/ofx_encodings.h"
 #include "writing/ofx_format.h"
 #include "writing/ofx_lines.h"
 #include "writing/ofx_options.h"
@@ -53,7 +54,7 @@ public:
     static QString GetDefaultAccountType(); // "CHECKING"
     // The date-time text of d for the options' target at that moment.
     static QString OFXDateToStr(TDate d, const TOFXOptions& options, const TClockReading& moment);
-    // ReduceToASCII (writing/ofx_text.h) under the "Western" encoding; any other
+    // ReduceToASCII (writing/ofx_text.h) under the Western encoding; any other
     // encoding returns the text unchanged.
     static QString NormalizeASCII(const QString& text, const TOFXOptions& options);
     // "&", "<", ">" as entities.

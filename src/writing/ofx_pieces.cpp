@@ -107,7 +107,7 @@ QString TOFXParser::OFXDateToStr(TDate d, const TOFXOptions& options, const TClo
 }
 
 QString TOFXParser::NormalizeASCII(const QString& text, const TOFXOptions& options) {
-    if (options.Encoding != "Western"_L1)
+    if (options.Encoding != TOutputEncoding::Western)
         return text;
     return ReduceToASCII(text);
 }
@@ -147,7 +147,7 @@ void TOFXParser::TransactionItemToOFX(TOFXLines& OFXLines, QLatin1StringView OFX
 }
 
 void TOFXParser::AddOFXHeader(TOFXLines& OFXLines) {
-    const TOFXEncoding& encoding = FindOFXEncoding(OFXLines.Options().Encoding);
+    const TOFXEncoding& encoding = OFXEncoding(OFXLines.Options().Encoding);
     OFXLines.AddLine("OFXHEADER:100"_L1);
     OFXLines.AddLine("DATA:OFXSGML"_L1);
     OFXLines.AddLine("VERSION:102"_L1);

@@ -40,30 +40,40 @@ static_assert(RowsInListOrder(), "a target's row sits at its position in the lis
 
 } // namespace
 
-const TOFXTargetTraits& OFXTargetTraits(int index) {
+const TOFXTargetTraits& OFXTargetTraits(TOFXTarget target) {
+    const int index = static_cast<int>(target);
     if (index < 0 || index >= kOFXTargetCount)
         return kTargets[0];
-    return kTargets[index];
+    return kTargets[size_t(index)];
 }
 
-QString OFXTargetName(int index) {
+QString OFXTargetName(TOFXTarget target) {
+    const int index = static_cast<int>(target);
     if (index < 0 || index >= kOFXTargetCount)
         return QString();
-    return QString::fromUtf16(kTargets[index].Name);
+    return QString::fromUtf16(kTargets[size_t(index)].Name);
 }
 
-int OFXTargetIndex(const QString& name) {
-    for (int i = 0; i < kOFXTargetCount; ++i) {
-        if (name == QStringView(kTargets[i].Name))
-            return i;
+bool OFXTargetFromName(const QString& name, TOFXTarget& target) {
+    for (const TOFXTargetTraits& row : kTargets) {
+        if (name == QStringView(row.Name)) {
+            target = row.Target;
+            return true;
+        }
     }
-    return 0;
+    return false;
+}
+
+TOFXTarget OFXTargetChoice(const QString& stored) {
+    TOFXTarget target = TOFXTarget::RegularOFX;
+    OFXTargetFromName(stored, target);
+    return target;
 }
 
 void FillOFXVersions(QStringList& items) {
     items.clear();
-    for (int i = 0; i < kOFXTargetCount; ++i)
-        items.append(OFXTargetName(i));
+    for (const TOFXTargetTraits& row : kTargets)
+        items.append(QString::fromUtf16(row.Name));
 }
 
 } // namespace ledgrin

@@ -8,8 +8,8 @@
 namespace ledgrin {
 
 // The target applications, by their position in the target list. The writer
-// looks up the Target option's traits; any other value writes the baseline
-// document, like RegularOFX.
+// looks up the Target option's traits; a value outside the list writes the
+// baseline document, like RegularOFX.
 enum class TOFXTarget : int {
     RegularOFX = 0,
     QBOnline = 1,
@@ -43,17 +43,20 @@ struct TOFXTargetTraits {
     bool ChecksAreCheck;            // a debit with a check number has TRNTYPE "CHECK"
 };
 
-// The traits of the target at index; an index outside the list gives Regular
-// OFX's.
-const TOFXTargetTraits& OFXTargetTraits(int index);
+// The traits of a target; a value outside the list gives Regular OFX's.
+const TOFXTargetTraits& OFXTargetTraits(TOFXTarget target);
 
 // The display name of a target ("Regular OFX", …, "Simply Accounting"); empty
 // outside the list.
-QString OFXTargetName(int index);
-// The position of a display name in the list, or 0 ("Regular OFX") for a name
-// that is not in it, so a stored name that went away selects the first entry.
-int OFXTargetIndex(const QString& name);
-// Replaces the items with the eleven display names, in list order.
+QString OFXTargetName(TOFXTarget target);
+// The target whose display name is exactly `name`; false (and `target`
+// untouched) for any other text.
+bool OFXTargetFromName(const QString& name, TOFXTarget& target);
+// The target a stored name selects: its own when it is in the list, else
+// Regular OFX, so a stored name that went away selects the first entry.
+TOFXTarget OFXTargetChoice(const QString& stored);
+// Replaces the items with the eleven display names, in list order: the
+// position of a name is its TOFXTarget value.
 void FillOFXVersions(QStringList& items);
 
 } // namespace ledgrin

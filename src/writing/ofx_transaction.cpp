@@ -24,13 +24,6 @@ constexpr qsizetype kReferenceNameLength = 30;
 // cycle of parts).
 constexpr int kMaxSplitDepth = 8;
 
-// The encoding is asked once per transaction: compared without a library call.
-bool IsWesternEncoding(const QString& encoding) {
-    constexpr char16_t kWestern[] = u"Western";
-    constexpr qsizetype kLength = std::size(kWestern) - 1;
-    return encoding.size() == kLength && std::equal(kWestern, kWestern + kLength, encoding.utf16());
-}
-
 // Name or memo as finally written. `text` is the transaction's own text: it
 // is cleaned (markup and control characters), under "Western" reduced to ASCII
 // (at most 255 characters), "&" becomes "&amp;", and the text is cut to
@@ -92,7 +85,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         return;
     }
     const TOFXOptions& options = lines.Options();
-    const bool western = IsWesternEncoding(options.Encoding);
+    const bool western = options.Encoding == TOutputEncoding::Western;
     const TOFXTargetTraits& target = OFXTargetTraits(options.Target);
     const double amount = T->OutputAmount();
 

@@ -1,5 +1,6 @@
 #include "app/command_line_options.h"
 
+#include "support/option_print.h"
 #include "support/qt_print.h"
 #include "writing/ofx_parser.h"
 #include "writing/ofx_targets.h"
@@ -22,11 +23,11 @@ TEST(CommandLineOptions, ValuesAreMatchedToTheLists) {
     TSessionOptions options;
     QString error;
     ASSERT_TRUE(ApplyCommandLineOptions(given, options, error)) << error.toStdString();
-    EXPECT_EQ(options.Output.Target, QStringLiteral("Domínio Contábil"));
-    EXPECT_EQ(options.Output.Encoding, "Unicode");
+    EXPECT_EQ(options.Output.Target, TOFXTarget::DominioContabil);
+    EXPECT_EQ(options.Output.Encoding, TOutputEncoding::Unicode);
     EXPECT_EQ(options.Output.Currency, "EUR");
-    EXPECT_EQ(options.InputDateFormat, "D/M/Y");
-    EXPECT_EQ(options.InputEncoding, "UTF8");
+    EXPECT_EQ(options.InputDateFormat, TInputDateFormat::DayMonthYear);
+    EXPECT_EQ(options.InputEncoding, TInputEncoding::Utf8);
     EXPECT_EQ(options.Year, 2019);
     EXPECT_DOUBLE_EQ(options.Output.Balance, -1234.5);
     EXPECT_EQ(options.Output.BankID, "999");
@@ -68,13 +69,13 @@ TEST(CommandLineOptions, OnlyGivenOutputOptionsAndTheTargetReachTheWriter) {
     given.ForceCurrency = true;
     TOutputOptions output;
     output.Currency = "CAD";
-    output.Target = "Ariett";
+    output.Target = TOFXTarget::Ariett;
     output.BankID = "from settings"; // not given on the command line: stays out
-    output.Encoding = "Hebrew";
+    output.Encoding = TOutputEncoding::Hebrew;
     ApplyCommandLineWriterOptions(given, output, writer);
     EXPECT_EQ(writer.DefaultCurrency, "CAD");
     EXPECT_TRUE(writer.ForceCurrency);
-    EXPECT_EQ(writer.Target, int(TOFXTarget::Ariett));
+    EXPECT_EQ(writer.Target, TOFXTarget::Ariett);
     EXPECT_EQ(writer.DefaultBankID, "122000661");
-    EXPECT_EQ(writer.Encoding, "Western");
+    EXPECT_EQ(writer.Encoding, TOutputEncoding::Western);
 }

@@ -4,6 +4,7 @@
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
 #include "support/ofx_check.h"
+#include "support/option_print.h"
 #include "support/qt_print.h"
 #include "writing/ofx_parser.h"
 
@@ -82,7 +83,7 @@ TEST_F(Conversion, WritesTheTickedRowsInDisplayOrderWithThePanelsOptions) {
     session.List().Sort(TSortKey::Amount, +1);
     session.List().SetChecked({1}, false); // the -3.00 row
     session.Options.Output.Currency = "CAD";
-    session.Options.Output.Target = "YNAB";
+    session.Options.Output.Target = TOFXTarget::YNAB;
     session.Accounts.ChangeAccountID(0, "555");
     ASSERT_TRUE(ConvertSession(session, dir.filePath("export.qfx")));
     const QByteArray ofx = Read(dir.filePath("export.ofx"));
@@ -90,7 +91,7 @@ TEST_F(Conversion, WritesTheTickedRowsInDisplayOrderWithThePanelsOptions) {
     EXPECT_TRUE(ofx.contains("<ACCTID>555"));
     EXPECT_LT(ofx.indexOf("<TRNAMT>-20.00"), ofx.indexOf("<TRNAMT>5.00"));
     EXPECT_FALSE(ofx.contains("<TRNAMT>-3.00"));
-    EXPECT_EQ(session.Writer.Options.Target, 2); // YNAB
+    EXPECT_EQ(session.Writer.Options.Target, TOFXTarget::YNAB);
     // the ID the user typed is remembered for the drop-downs
     EXPECT_EQ(session.Accounts.MemorizedAccounts, QStringList({"555"}));
     if (test::OfxToolsAvailable()) {
@@ -107,3 +108,4 @@ TEST_F(Conversion, AFailedSaveSaysSo) {
     EXPECT_FALSE(ConvertSession(session, dir.filePath("taken.ofx")));
     EXPECT_EQ(messages.Texts, QStringList({msg::CannotSaveBecause.arg(msg::OutputIsFolder)}));
 }
+

@@ -7,8 +7,8 @@
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
-#include "reading/date_helper.h"
-#include "reading/date_locale.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_locale.h"
 #include "reading/reading_context.h"
 #include "support/qt_print.h"
 

@@ -1,9 +1,9 @@
 #include "app/transaction_list.h"
-#include "reading/date_helper.h"
+#include "reading/dates/date_helper.h"
 
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
-#include "reading/description_cleanup.h"
+#include "reading/descriptions/description_cleanup.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>

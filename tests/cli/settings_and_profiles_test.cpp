@@ -2,7 +2,7 @@
 // written back with losses, and a profile named on the command line that gives
 // no mapping stops the run with the reason.
 
-#include "reading/csv_config_file.h"
+#include "reading/profiles/csv_config_file.h"
 #include "support/run_ledgrin.h"
 
 #include <QDir>

@@ -4,15 +4,23 @@
 #include "app/version.h"
 #include "gui/update/form_selfupdate.h"
 #include "i18n/language_locale.h"
+#include "support/ofx_check.h"
+#include "support/option_print.h"
+#include "support/run_ledgrin.h"
 #include "update/self_updater.h"
 #include "update/update_address.h"
 #include "window_language_fixture.h"
+#include "writing/ofx_encodings.h"
+#include "writing/ofx_parser.h"
+#include "writing/ofx_targets.h"
 
 #include "http_test_server.h"
 #include "update_test_support.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,10 +32,68 @@
 
 using namespace ledgrin;
 using namespace ledgrin::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-class WindowLanguages : public WindowLanguageTest {};
+class WindowLanguages : public WindowLanguageTest {
+protected:
+    // "Convert" answered with a file of that name; its bytes.
+    QByteArray ConvertedBytes(const QString& name) {
+        const QString path = dir.filePath(name);
+        dialogs.SaveAnswers.push_back(path);
+        QTest::mouseClick(Find<QAbstractButton>("btSave"), Qt::LeftButton);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+};
+
+// The choices of the window are what they stand for, not the texts shown:
+// the same target and encoding picked in the German window write the same
+// bytes as in the English one, and a German start restores them.
+TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
+    const QString statement = Write("bank.csv", "Date,Description,Amount\n"
+                                                "03/01/2024,CAF\xC3\x89 M\xC3\x9CLLER,-10.00\n"
+                                                "03/02/2024,SALARY,1234.50\n");
+    Start();
+    session->Writer.Clock = [] {
+        return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true};
+    };
+    Browse({statement});
+    // In English by what the entries say; in German below by what they hold.
+    Choose(Find<QComboBox>("cbTarget"), u"Dom\u00EDnio Cont\u00E1bil"_s);
+    Choose(Find<QComboBox>("cbOFXOutputEncoding"), "Unicode");
+    Find<QCheckBox>("ckDeterministicReference")->click(); // references that do not count up
+    const QByteArray english = ConvertedBytes("english.ofx");
+    // The choices took effect: the target's language and the encoding's bytes.
+    EXPECT_TRUE(english.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(english.contains("<LANGUAGE>POR"));
+    EXPECT_TRUE(english.contains("CAF\xC3\x89 M\xC3\x9CLLER"));
+    EXPECT_TRUE(OfxdumpAccepts(dir.filePath("english.ofx")));
+
+    ClickEntry(OpenMenu("mnLanguage"), "mnLanguage_de");
+    ASSERT_EQ(Caption("btSave"), "Konvertieren");
+    EXPECT_EQ(ChosenId<TOFXTarget>("cbTarget"), TOFXTarget::DominioContabil);
+    EXPECT_EQ(ChosenId<TOutputEncoding>("cbOFXOutputEncoding"), TOutputEncoding::Unicode);
+    EXPECT_EQ(ConvertedBytes("german.ofx"), english);
+
+    // Picked again in the German window, after another choice in between.
+    ChooseId("cbTarget", TOFXTarget::Xero);
+    ChooseId("cbOFXOutputEncoding", TOutputEncoding::Hebrew);
+    ChooseId("cbTarget", TOFXTarget::DominioContabil);
+    ChooseId("cbOFXOutputEncoding", TOutputEncoding::Unicode);
+    EXPECT_EQ(ConvertedBytes("german-again.ofx"), english);
+
+    // A new start comes up in German with the choices of before.
+    Restart();
+    session->Writer.Clock = [] {
+        return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true};
+    };
+    ASSERT_EQ(Caption("btSave"), "Konvertieren");
+    Browse({statement});
+    EXPECT_EQ(ConvertedBytes("german-restarted.ofx"), english);
+}
 
 TEST_F(WindowLanguages, PolishFromTheMenuTranslatesEveryOpenWindowAtOnceAndIsStored) {
     Start();

@@ -8,9 +8,11 @@
 #include "app/session_start.h"
 #include "app/window_texts.h"
 #include "gui/main_window.h"
+#include "gui/support/window_fixture.h"
 #include "gui/user_dialogs.h"
 #include "model/account_registry.h"
 #include "support/ofx_check.h"
+#include "support/option_print.h"
 #include "support/qt_print.h"
 #include "support/run_ledgrin.h"
 #include "support/test_env.h"
@@ -37,64 +39,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 
 using namespace ledgrin;
+using test::Choose;
 
 namespace {
-
-// Answers the window's dialogs from queues and records what it asked.
-class TestDialogs : public IUserDialogs {
-public:
-    QStringList OpenFiles(QWidget*, const QString& title, const QString& startPath,
-                          const QString&) override {
-        OpenCalls.append(startPath);
-        OpenTitle = title;
-        if (OpenAnswers.empty())
-            return {};
-        QStringList answer = OpenAnswers.front();
-        OpenAnswers.pop_front();
-        return answer;
-    }
-    QString SaveFile(QWidget*, const QString& title, const QString& startPath,
-                     const QString&) override {
-        SaveCalls.append(startPath);
-        SaveTitle = title;
-        if (SaveAnswers.empty())
-            return {};
-        QString answer = SaveAnswers.front();
-        SaveAnswers.pop_front();
-        return answer;
-    }
-    void ShowMessage(QWidget*, const TAppMessage& message) override {
-        Messages.append(message.Text);
-    }
-    bool Confirm(QWidget*, const QString& question) override {
-        Questions.append(question);
-        return ConfirmAnswer;
-    }
-    void ShowAbout(QWidget*, const QString&, const QString& text) override { About = text; }
-    void OpenUrl(const QUrl& url) override { Opened.append(url); }
-
-    std::deque<QStringList> OpenAnswers;
-    std::deque<QString> SaveAnswers;
-    bool ConfirmAnswer = false;
-    QStringList OpenCalls, SaveCalls, Messages, Questions;
-    QString OpenTitle, SaveTitle, About;
-    QList<QUrl> Opened;
-};
-
-class DialogMessages : public IMessageSink {
-public:
-    explicit DialogMessages(TestDialogs& dialogs) : FDialogs(dialogs) {}
-    void ShowAppMessage(const TAppMessage& message) override {
-        FDialogs.ShowMessage(nullptr, message);
-    }
-
-private:
-    TestDialogs& FDialogs;
-};
 
 QString Example() {
     return test::sourceDir() + QStringLiteral("/examples/checking-2024-03.csv");
@@ -105,56 +55,14 @@ const QByteArray kSmall = "Date,Description,Amount\n"
                           "03/02/2024,SALARY,1234.50\n"
                           "03/03/2024,RENT,-200.00\n";
 
-class MainWindow : public testing::Test {
+class MainWindow : public test::WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        // Each test starts from fresh settings.
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
-        ResetStorageFiles();
+        WindowTest::SetUp();
         Start();
-    }
-    void TearDown() override {
-        window.reset();
-        session.reset();
-        DestroyAllAccounts();
-        ResetStorageFiles();
-    }
-    // A start as the program makes it: settings read, then the window.
-    void Start() {
-        session = std::make_unique<TSession>(messages);
-        StartSession(*session);
-        window = std::make_unique<TfmMain>(*session, dialogs);
-        window->RestoreWindowSettings();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void Restart() {
-        window->close();
-        window.reset();
-        session.reset();
-        DestroyAllAccounts();
-        Start();
-    }
-    template <typename W = QWidget> W* Find(const char* name) {
-        W* w = window->findChild<W*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    QTableView* List() { return Find<QTableView>("lvImport"); }
-    QString Cell(int row, int column) {
-        return List()->model()->index(row, column).data().toString();
     }
     bool Ticked(int row) {
         return List()->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        return test::WriteFile(dir.path(), name, bytes);
-    }
-    void Click(const char* name) {
-        QPushButton* b = Find<QPushButton>(name);
-        EXPECT_FALSE(b->size().isEmpty()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
     }
     // Selects display rows as a mouse would: click, then Ctrl+click.
     void SelectRows(std::initializer_list<int> rows) {
@@ -173,18 +81,6 @@ protected:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(x, header->height() / 2));
     }
-    // Browse answered with these files.
-    void Browse(const QStringList& files) {
-        dialogs.OpenAnswers.push_back(files);
-        Click("btReadFile");
-    }
-    // Convert answered with this name; the file read back by ofxparse.
-    test::OfxReadBack ConvertTo(const QString& name) {
-        dialogs.SaveAnswers.push_back(name);
-        Click("btSave");
-        EXPECT_TRUE(test::OfxdumpAccepts(name));
-        return test::ReadOfx(name);
-    }
     static QStringList Amounts(const test::OfxReadBack& read) {
         QStringList out;
         for (const test::OfxAccount& a : read.Accounts)
@@ -192,12 +88,6 @@ protected:
                 out.append(t.Amount);
         return out;
     }
-
-    QTemporaryDir dir;
-    TestDialogs dialogs;
-    DialogMessages messages{dialogs};
-    std::unique_ptr<TSession> session;
-    std::unique_ptr<TfmMain> window;
 };
 
 } // namespace
@@ -442,6 +332,45 @@ TEST_F(MainWindow, HintsFollowTheControlUnderTheMouse) {
     EXPECT_EQ(hover("btSave"), general);
     EXPECT_EQ(hover("cbCurrency"), general);
     EXPECT_EQ(hover("ckForceCurrency"), general);
+}
+
+// Each choice box does what its entry says: the list's dates follow "Show
+// Dates:", the dates are read again in the chosen order, and the file is
+// decoded again in the chosen encoding.
+TEST_F(MainWindow, ChoiceBoxesActOnTheListByTheirIds) {
+    Browse({Write("bank.csv", "Date,Description,Amount\n"
+                              "11/03/2018,CAF\xC3\x89,-10.00\n"
+                              "11/04/2018,SALARY,1234.50\n")});
+    ASSERT_EQ(Cell(0, 1), "11/03/2018");
+    const struct {
+        const char* entry;
+        TShowDates display;
+        const char* date;
+    } displays[] = {
+        {"DD.MM.YYYY", TShowDates::DottedDayMonthYear, "03.11.2018"},
+        {"YYYY-MM-DD", TShowDates::YearMonthDay, "2018-11-03"},
+        {"DD/MM/YYYY", TShowDates::DayMonthYear, "03/11/2018"},
+        {"MM/DD/YYYY", TShowDates::MonthDayYear, "11/03/2018"},
+    };
+    for (const auto& c : displays) {
+        SCOPED_TRACE(c.entry);
+        Choose(Find<QComboBox>("ShowDates"), c.entry);
+        EXPECT_EQ(ChosenId<TShowDates>("ShowDates"), c.display);
+        EXPECT_EQ(Cell(0, 1), c.date);
+    }
+
+    Choose(Find<QComboBox>("cbInputDateFormat"), "D/M/Y");
+    EXPECT_EQ(ChosenId<TInputDateFormat>("cbInputDateFormat"), TInputDateFormat::DayMonthYear);
+    EXPECT_EQ(Cell(0, 1), "03/11/2018"); // 11 March
+    Choose(Find<QComboBox>("cbInputDateFormat"), "M/D/Y");
+    EXPECT_EQ(Cell(0, 1), "11/03/2018");
+
+    EXPECT_EQ(Cell(0, 5), "CAF\u00C9");
+    Choose(Find<QComboBox>("InputEncoding"), "Western (ANSI)");
+    EXPECT_EQ(ChosenId<TInputEncoding>("InputEncoding"), TInputEncoding::Western);
+    EXPECT_EQ(Cell(0, 5), "CAF\u00C3\u2030"); // the two bytes of "É" read as Windows-1252
+    Choose(Find<QComboBox>("InputEncoding"), "UTF8");
+    EXPECT_EQ(Cell(0, 5), "CAF\u00C9");
 }
 
 TEST_F(MainWindow, SettingsAreStoredOnCloseAndRestoredAtTheNextStart) {

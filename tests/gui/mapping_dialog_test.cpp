@@ -8,11 +8,12 @@
 #include "app/session_start.h"
 #include "gui/main_window.h"
 #include "gui/mapper/csv_mapper_dialog.h"
+#include "gui/support/window_fixture.h"
 #include "gui/user_dialogs.h"
 #include "i18n/language_settings.h"
 #include "i18n/translator.h"
 #include "model/account_registry.h"
-#include "reading/csv_config_file.h"
+#include "reading/profiles/csv_config_file.h"
 #include "support/ofx_check.h"
 #include "support/qt_print.h"
 #include "support/run_ledgrin.h"
@@ -39,61 +40,9 @@
 #include <memory>
 
 using namespace ledgrin;
+using test::Choose;
 
 namespace {
-
-// Answers the window: files to open and save from queues, the mapping dialog
-// by a function that works its controls and says whether it ended with OK.
-class TestDialogs : public IUserDialogs {
-public:
-    QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
-        if (OpenAnswers.empty())
-            return {};
-        QStringList answer = OpenAnswers.front();
-        OpenAnswers.pop_front();
-        return answer;
-    }
-    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        if (SaveAnswers.empty())
-            return {};
-        QString answer = SaveAnswers.front();
-        SaveAnswers.pop_front();
-        return answer;
-    }
-    void ShowMessage(QWidget*, const TAppMessage& message) override {
-        Messages.append(message.Text);
-    }
-    bool Confirm(QWidget*, const QString&) override { return false; }
-    void ShowAbout(QWidget*, const QString&, const QString&) override {}
-    void OpenUrl(const QUrl&) override {}
-    bool RunDialog(QDialog& dialog) override {
-        ++DialogsRun;
-        dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        const bool answered = OnDialog ? OnDialog(dialog) : false;
-        if (dialog.isVisible()) // the test closed it by no button: the window's close box
-            dialog.reject();
-        EXPECT_EQ(answered, dialog.result() == QDialog::Accepted);
-        return dialog.result() == QDialog::Accepted;
-    }
-
-    std::deque<QStringList> OpenAnswers;
-    std::deque<QString> SaveAnswers;
-    QStringList Messages;
-    int DialogsRun = 0;
-    std::function<bool(QDialog&)> OnDialog;
-};
-
-class DialogMessages : public IMessageSink {
-public:
-    explicit DialogMessages(TestDialogs& dialogs) : FDialogs(dialogs) {}
-    void ShowAppMessage(const TAppMessage& message) override {
-        FDialogs.ShowMessage(nullptr, message);
-    }
-
-private:
-    TestDialogs& FDialogs;
-};
 
 const QByteArray kNoted = "Date,Description,Amount,Note\n"
                           "03/01/2024,SHOP A,-10.00,Groceries\n"
@@ -107,15 +56,6 @@ template <typename W = QWidget> W* In(QDialog& dialog, const char* name) {
     W* w = dialog.findChild<W*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
-}
-
-// Picks an entry as the keyboard does, so the box tells of it like a person's choice.
-void Choose(QComboBox* box, const QString& text) {
-    const int wanted = box->findText(text);
-    ASSERT_GE(wanted, 0) << text.toStdString();
-    box->setFocus();
-    while (box->currentIndex() != wanted)
-        QTest::keyClick(box, box->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
 }
 
 QStringList Items(QComboBox* box) {
@@ -144,46 +84,11 @@ void TypeName(QDialog& dialog, const QString& name) {
     QTest::keyClicks(box, name);
 }
 
-class MappingDialog : public testing::Test {
+class MappingDialog : public test::WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
-        ResetStorageFiles();
+        WindowTest::SetUp();
         Start();
-    }
-    void TearDown() override {
-        window.reset();
-        session.reset();
-        DestroyAllAccounts();
-        ResetStorageFiles();
-    }
-    void Start() {
-        session = std::make_unique<TSession>(messages);
-        StartSession(*session);
-        window = std::make_unique<TfmMain>(*session, dialogs);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void Restart() {
-        window->close();
-        window.reset();
-        session.reset();
-        DestroyAllAccounts();
-        Start();
-    }
-    template <typename W = QWidget> W* Find(const char* name) {
-        W* w = window->findChild<W*>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
-    void Load(const QString& name, const QByteArray& bytes) {
-        dialogs.OpenAnswers.push_back({test::WriteFile(dir.path(), name, bytes)});
-        Click("btReadFile");
-    }
-    QString Cell(int row, int column) {
-        return Find<QTableView>("lvImport")->model()->index(row, column).data().toString();
     }
     QString ProfilePath(const QString& name) const {
         return QDir(session->ProfilesFolder()).filePath(name + ".csvmap");
@@ -195,12 +100,6 @@ protected:
         QDir().mkpath(session->ProfilesFolder());
         test::WriteFile(session->ProfilesFolder(), name + ".csvmap", lines);
     }
-
-    QTemporaryDir dir;
-    TestDialogs dialogs;
-    DialogMessages messages{dialogs};
-    std::unique_ptr<TSession> session;
-    std::unique_ptr<TfmMain> window;
 };
 
 } // namespace

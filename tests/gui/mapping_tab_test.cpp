@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "app/session_start.h"
 #include "gui/main_window.h"
+#include "gui/support/window_fixture.h"
 #include "gui/user_dialogs.h"
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
@@ -33,51 +34,11 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 
 using namespace ledgrin;
 
 namespace {
-
-class TestDialogs : public IUserDialogs {
-public:
-    QStringList OpenFiles(QWidget*, const QString&, const QString&, const QString&) override {
-        if (OpenAnswers.empty())
-            return {};
-        QStringList answer = OpenAnswers.front();
-        OpenAnswers.pop_front();
-        return answer;
-    }
-    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        if (SaveAnswers.empty())
-            return {};
-        QString answer = SaveAnswers.front();
-        SaveAnswers.pop_front();
-        return answer;
-    }
-    void ShowMessage(QWidget*, const TAppMessage& message) override {
-        Messages.append(message.Text);
-    }
-    bool Confirm(QWidget*, const QString&) override { return true; }
-    void ShowAbout(QWidget*, const QString&, const QString&) override {}
-    void OpenUrl(const QUrl&) override {}
-
-    std::deque<QStringList> OpenAnswers;
-    std::deque<QString> SaveAnswers;
-    QStringList Messages;
-};
-
-class DialogMessages : public IMessageSink {
-public:
-    explicit DialogMessages(TestDialogs& dialogs) : FDialogs(dialogs) {}
-    void ShowAppMessage(const TAppMessage& message) override {
-        FDialogs.ShowMessage(nullptr, message);
-    }
-
-private:
-    TestDialogs& FDialogs;
-};
 
 // Two accounts without numbers, told apart by their type column.
 const QByteArray kTwoAccounts = "Date,Description,Amount,Account Type\n"
@@ -88,54 +49,17 @@ const QByteArray kTwoAccounts = "Date,Description,Amount,Account Type\n"
 const QByteArray kAmazon = "Date,Payee,Amount\n"
                            "03/01/2024,AMAZON MKTP US*123,-10.00\n";
 
-class MappingTab : public testing::Test {
+class MappingTab : public test::WindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
-        ResetStorageFiles();
-        Start();
-    }
-    void TearDown() override {
-        window.reset();
-        session.reset();
-        DestroyAllAccounts();
-        ResetStorageFiles();
-    }
     // A windowed start without files on the command line: settings, window,
-    // then the remembered accounts.
-    void Start() {
-        session = std::make_unique<TSession>(messages);
-        StartSession(*session);
-        window = std::make_unique<TfmMain>(*session, dialogs);
-        window->RestoreWindowSettings();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        RestoreRememberedAccounts(*session);
-    }
-    void Stop() {
-        window->close();
-        window.reset();
-        session.reset();
-        DestroyAllAccounts();
-    }
-    void Restart() {
-        Stop();
+    // then the remembered accounts. Questions are answered "Yes".
+    void SetUp() override {
+        WindowTest::SetUp();
+        start.RememberedAccounts = true;
+        dialogs.ConfirmAnswer = true;
         Start();
     }
-    template <typename W = QWidget> W* Find(const QString& name) {
-        W* w = window->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    QString Write(const QString& name, const QByteArray& bytes) {
-        return test::WriteFile(dir.path(), name, bytes);
-    }
-    void Browse(const QString& file) {
-        dialogs.OpenAnswers.push_back({file});
-        QTest::mouseClick(Find<QWidget>("btReadFile"), Qt::LeftButton);
-    }
+    void Browse(const QString& file) { WindowTest::Browse({file}); }
     void ShowTab(int index) {
         QTabBar* bar = Find<QTabWidget>("pcMain")->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
@@ -186,23 +110,11 @@ protected:
     QComboBox* TypeBox(int n) {
         return Find<QComboBox>(QStringLiteral("cbMappedAccountKind%1").arg(n));
     }
-    test::OfxReadBack ConvertTo(const QString& name) {
-        dialogs.SaveAnswers.push_back(name);
-        QTest::mouseClick(Find<QWidget>("btSave"), Qt::LeftButton);
-        EXPECT_TRUE(test::OfxdumpAccepts(name));
-        return test::ReadOfx(name);
-    }
     static QString FileText(const QString& path) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QString::fromLatin1(f.readAll());
     }
-
-    QTemporaryDir dir;
-    TestDialogs dialogs;
-    DialogMessages messages{dialogs};
-    std::unique_ptr<TSession> session;
-    std::unique_ptr<TfmMain> window;
 };
 
 } // namespace

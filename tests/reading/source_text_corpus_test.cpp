@@ -1,12 +1,12 @@
 // Real bank exports through line preparation, separator detection, column names and
 // splitting.
 #include "model/codepage.h"
-#include "reading/column_names.h"
-#include "reading/csv_config.h"
-#include "reading/csv_split.h"
-#include "reading/field_separator.h"
-#include "reading/line_preparation.h"
+#include "reading/profiles/csv_config.h"
 #include "reading/reading_context.h"
+#include "reading/recognition/column_names.h"
+#include "reading/text/csv_split.h"
+#include "reading/text/field_separator.h"
+#include "reading/text/line_preparation.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 

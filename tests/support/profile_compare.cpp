@@ -1,6 +1,6 @@
 #include "support/profile_compare.h"
 
-#include "reading/column_roles.h"
+#include "reading/profiles/column_roles.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 //   // DATE: "Datum" where "Date" was expected
 //   // FIELDSEPARATOR: ";" where "," was expected
 
-#include "reading/csv_config.h"
+#include "reading/profiles/csv_config.h"
 
 #include <gtest/gtest.h>
 

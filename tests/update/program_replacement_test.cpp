@@ -1,8 +1,8 @@
 // The program file is replaced in one rename, the old one kept as
 // "_previous"; a folder the user may not write stays untouched. The setup
 // start ("setup DEST") uses the same replacement.
-#include "update/program_replacement.h"
-#include "update/setup_start.h"
+#include "app/program_replacement.h"
+#include "app/setup_start.h"
 
 #include "app/command_line.h"
 #include "support/qt_print.h"

@@ -103,18 +103,17 @@ TEST_P(Clients, AcceptAndReadBackTheStatement) {
     if (!OfxToolsAvailable())
         GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     const Variant& v = GetParam();
-    writer_.Options.SetOFXVersion(static_cast<int>(v.target));
-    writer_.Options.SetEncoding(QString::fromLatin1(v.encoding));
+    writer_.Options.SetOFXVersion(v.target);
+    writer_.Options.SetEncoding(EncodingNamed(v.encoding));
     writer_.Options.SetDeterministicReference(v.deterministic);
     const QList<Expected> expected = BuildStatement();
 
     QTemporaryDir dir;
     const QString file = dir.filePath("statement.ofx");
-    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, OFXTargetName(static_cast<int>(v.target))));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, v.target));
     const bool japanese = QLatin1StringView(v.encoding) == "Japanese"_L1;
-    EXPECT_TRUE(
-        OfxValidates(file, {.LongNames = OFXTargetTraits(static_cast<int>(v.target)).NameLimit > 32,
-                            .SkipLibofx = japanese}));
+    EXPECT_TRUE(OfxValidates(
+        file, {.LongNames = OFXTargetTraits(v.target).NameLimit > 32, .SkipLibofx = japanese}));
 
     const OfxReadBack read = ReadOfx(file);
     ASSERT_TRUE(read.Ok()) << read.Error.toStdString();

@@ -150,7 +150,7 @@ TEST_F(Document, SavedFileIsAcceptedAndReadBackByRealClients) {
     QTemporaryDir dir;
     const QString file = dir.filePath("statement.ofx");
     QString message = "stale";
-    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, "Regular OFX", &message));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, TOFXTarget::RegularOFX, &message));
     EXPECT_EQ(message, QString());
     EXPECT_TRUE(OfxValidates(file));
     const OfxReadBack read = ReadOfx(file);
@@ -193,14 +193,15 @@ TEST_F(Document, StatementsFollowTheRowsAndGroupsFollowTheirOrder) {
                                     "<ACCTID>C", "<NAME>card", "</CREDITCARDMSGSRSV1>"}));
 }
 
-TEST_F(Document, AriettIsDecidedByTheDisplayName) {
+// Statements are grouped for the target the caller names, whatever the options say.
+TEST_F(Document, AriettIsDecidedByTheTargetGiven) {
     TParsedAccount* a = MakeAccount(ChequingAccount, "A", 10);
     Add(a, Day(2018, 11, 1), -1, "one");
     Add(a, Day(2018, 11, 4), -1, "two");
-    writer_.Options.SetOFXVersion(static_cast<int>(TOFXTarget::Ariett));
-    EXPECT_EQ(Write("Regular OFX").count("<STMTRS>"), 1);
-    writer_.Options.SetOFXVersion(0);
-    const QStringList document = Write("Ariett");
+    writer_.Options.SetOFXVersion(TOFXTarget::Ariett);
+    EXPECT_EQ(Write(TOFXTarget::RegularOFX).count("<STMTRS>"), 1);
+    writer_.Options.SetOFXVersion(TOFXTarget::RegularOFX);
+    const QStringList document = Write(TOFXTarget::Ariett);
     EXPECT_EQ(document.count("<STMTRS>"), 2);
     // Each statement carries the account's whole range and balance.
     EXPECT_EQ(document.count("<DTSTART>20181101000000.000[-5]"), 2);
@@ -372,9 +373,9 @@ TEST_F(Document, DateFormsOfTheTargets) {
         {TOFXTarget::Xero, "20181129140502.000[-5]", "20181103000000.000[-5]"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(OFXTargetName(static_cast<int>(c.target)).toStdString());
-        writer_.Options.SetOFXVersion(static_cast<int>(c.target));
-        const QStringList document = Write(OFXTargetName(static_cast<int>(c.target)));
+        SCOPED_TRACE(OFXTargetName(c.target).toStdString());
+        writer_.Options.SetOFXVersion(c.target);
+        const QStringList document = Write(c.target);
         EXPECT_EQ(Value(document, "<DTSERVER>"), QString::fromLatin1(c.server));
         EXPECT_EQ(Value(document, "<DTPOSTED>"), QString::fromLatin1(c.posted));
         EXPECT_EQ(Value(document, "<DTASOF>"), QString::fromLatin1(c.posted));
@@ -398,8 +399,8 @@ TEST_F(Document, BytesFollowTheEncoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
-        writer_.Options.SetEncoding(QString::fromLatin1(c.encoding));
-        const QByteArray bytes = writer_.OFXDocumentBytes(rows_, "Regular OFX");
+        writer_.Options.SetEncoding(EncodingNamed(c.encoding));
+        const QByteArray bytes = writer_.OFXDocumentBytes(rows_, TOFXTarget::RegularOFX);
         EXPECT_TRUE(bytes.startsWith(c.start));
         EXPECT_TRUE(bytes.contains(c.charset));
         EXPECT_TRUE(bytes.contains(c.name)) << bytes.toStdString();
@@ -451,19 +452,20 @@ TEST_F(Document, SaveReplacesAFileAndFailsWithTheMessage) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x'));
     }
-    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, "Regular OFX"));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, TOFXTarget::RegularOFX));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), writer_.OFXDocumentBytes(rows_, "Regular OFX"));
+    EXPECT_EQ(saved.readAll(), writer_.OFXDocumentBytes(rows_, TOFXTarget::RegularOFX));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.ofx"})); // no temp left
 
     QString message;
-    EXPECT_FALSE(
-        writer_.SaveOFXFile(dir.filePath("missing/out.ofx"), rows_, "Regular OFX", &message));
+    EXPECT_FALSE(writer_.SaveOFXFile(dir.filePath("missing/out.ofx"), rows_, TOFXTarget::RegularOFX,
+                                     &message));
     EXPECT_EQ(message, "Cannot save to this file");
     // A folder in the way stays as it is.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.ofx"));
-    EXPECT_FALSE(writer_.SaveOFXFile(dir.filePath("taken.ofx"), rows_, "Regular OFX", &message));
+    EXPECT_FALSE(
+        writer_.SaveOFXFile(dir.filePath("taken.ofx"), rows_, TOFXTarget::RegularOFX, &message));
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.ofx")).isDir());
     EXPECT_EQ(message, CannotSaveMessage());
 }
@@ -478,6 +480,6 @@ TEST_F(Document, NothingToWriteStillMakesAValidDocument) {
     EXPECT_EQ(Write(), expected);
     QTemporaryDir dir;
     const QString file = dir.filePath("empty.ofx");
-    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, "Regular OFX"));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, TOFXTarget::RegularOFX));
     EXPECT_TRUE(OfxValidates(file));
 }

@@ -25,6 +25,14 @@ inline TClockReading WorkedExampleClock() {
     return {QDate(2018, 11, 29), QTime(14, 5, 2, 123), -5 * 3600, true};
 }
 
+// The encoding a table of cases names by its display name; a name that is not
+// in the list fails the test.
+inline TOutputEncoding EncodingNamed(const char* name) {
+    TOutputEncoding encoding = TOutputEncoding::Western;
+    EXPECT_TRUE(OFXEncodingFromName(QString::fromLatin1(name), encoding)) << name;
+    return encoding;
+}
+
 inline TDate Day(int year, int month, int day) {
     return ToTDate(QDate(year, month, day));
 }
@@ -61,10 +69,10 @@ protected:
         return t;
     }
 
-    // The document of rows_ as lines, with the target's display name.
-    QStringList Write(const QString& targetName = QStringLiteral("Regular OFX")) {
+    // The document of rows_ as lines, grouped for target.
+    QStringList Write(TOFXTarget target = TOFXTarget::RegularOFX) {
         TOFXLines lines = writer_.NewDocument();
-        BuildOFXDocument(lines, rows_, targetName);
+        BuildOFXDocument(lines, rows_, target);
         return lines.Lines();
     }
 

@@ -1,6 +1,6 @@
 // Writer options, the target, encoding and currency lists, and account-type words.
+#include "model/currencies.h"
 #include "support/qt_print.h"
-#include "writing/currencies.h"
 #include "writing/ofx_account_type.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_parser.h"
@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 TEST(Options, StartValues) {
     const TOFXOptions o;
-    EXPECT_EQ(o.Encoding, "Western");
-    EXPECT_EQ(o.Target, 0);
+    EXPECT_EQ(o.Encoding, TOutputEncoding::Western);
+    EXPECT_EQ(o.Target, TOFXTarget::RegularOFX);
     EXPECT_EQ(o.DefaultCurrency, "USD");
     EXPECT_FALSE(o.ForceCurrency);
     EXPECT_EQ(o.DefaultBankID, "122000661");
@@ -47,8 +47,10 @@ TEST(Options, SettersStoreTrimOrFallBack) {
     o.SetForceCurrency(true, "CAD");
     EXPECT_TRUE(o.ForceCurrency);
     EXPECT_EQ(o.DefaultCurrency, "CAD");
-    o.SetEncoding("Klingon");
-    EXPECT_EQ(o.Encoding, "Klingon"); // stored unchanged
+    o.SetEncoding(TOutputEncoding::Hebrew);
+    EXPECT_EQ(o.Encoding, TOutputEncoding::Hebrew);
+    o.SetOFXVersion(TOFXTarget::Xero);
+    EXPECT_EQ(o.Target, TOFXTarget::Xero);
 
     // An entered balance stays marked for good, even at 0.
     o.SetBalance(12.5);
@@ -72,12 +74,25 @@ TEST(OFXTargets, ListOrderAndLookup) {
                                   "Xero",
                                   "Simply Accounting"};
     EXPECT_EQ(items, expected);
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(OFXTargetIndex(expected[i]), i);
-    // A stored name that is no longer in the list selects "Regular OFX".
-    EXPECT_EQ(OFXTargetIndex("Quicken 2004"), 0);
-    EXPECT_EQ(OFXTargetIndex("ynab"), 0);
-    EXPECT_EQ(OFXTargetName(11), "");
+    // The position of a name is its target; name and target go both ways.
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].toStdString());
+        TOFXTarget found = TOFXTarget::Xero;
+        EXPECT_TRUE(OFXTargetFromName(expected[i], found));
+        EXPECT_EQ(static_cast<int>(found), i);
+        EXPECT_EQ(OFXTargetName(found), expected[i]);
+        EXPECT_EQ(OFXTargetChoice(expected[i]), found);
+    }
+    // Names are matched exactly: a stored name that is no longer in the list,
+    // or in other letters, selects "Regular OFX" and is refused as a name.
+    for (const char* name : {"Quicken 2004", "ynab", "Dominio Contabil", ""}) {
+        SCOPED_TRACE(name);
+        TOFXTarget untouched = TOFXTarget::Xero;
+        EXPECT_FALSE(OFXTargetFromName(QString::fromUtf8(name), untouched));
+        EXPECT_EQ(untouched, TOFXTarget::Xero);
+        EXPECT_EQ(OFXTargetChoice(QString::fromUtf8(name)), TOFXTarget::RegularOFX);
+    }
+    EXPECT_EQ(OFXTargetName(static_cast<TOFXTarget>(11)), "");
     EXPECT_EQ(static_cast<int>(TOFXTarget::DominioContabil), 8);
 }
 
@@ -85,7 +100,7 @@ TEST(OFXTargets, ListOrderAndLookup) {
 // a row that changes one trait too many shows here by name.
 TEST(OFXTargets, EachDiffersFromTheBaselineOnlyInItsTraits) {
     auto differences = [](const TOFXTargetTraits& t) {
-        const TOFXTargetTraits& base = OFXTargetTraits(0);
+        const TOFXTargetTraits& base = OFXTargetTraits(TOFXTarget::RegularOFX);
         QStringList names;
         if (t.Dates != base.Dates)
             names << "dates";
@@ -119,19 +134,18 @@ TEST(OFXTargets, EachDiffersFromTheBaselineOnlyInItsTraits) {
         {}, // Simply Accounting
     };
     for (int i = 0; i < kOFXTargetCount; ++i) {
-        SCOPED_TRACE(OFXTargetName(i).toStdString());
-        EXPECT_EQ(static_cast<int>(OFXTargetTraits(i).Target), i);
-        EXPECT_EQ(differences(OFXTargetTraits(i)), expected[i]);
+        const TOFXTarget target = static_cast<TOFXTarget>(i);
+        SCOPED_TRACE(OFXTargetName(target).toStdString());
+        EXPECT_EQ(OFXTargetTraits(target).Target, target);
+        EXPECT_EQ(differences(OFXTargetTraits(target)), expected[i]);
     }
-    EXPECT_EQ(OFXTargetTraits(static_cast<int>(TOFXTarget::MSMoney99)).Dates,
-              TOFXDateStyle::SecondsNoZone);
-    EXPECT_EQ(OFXTargetTraits(static_cast<int>(TOFXTarget::PeachTree)).Dates,
-              TOFXDateStyle::DayNoZone);
-    EXPECT_EQ(OFXTargetTraits(static_cast<int>(TOFXTarget::DominioContabil)).Dates,
-              TOFXDateStyle::Seconds);
+    EXPECT_EQ(OFXTargetTraits(TOFXTarget::MSMoney99).Dates, TOFXDateStyle::SecondsNoZone);
+    EXPECT_EQ(OFXTargetTraits(TOFXTarget::PeachTree).Dates, TOFXDateStyle::DayNoZone);
+    EXPECT_EQ(OFXTargetTraits(TOFXTarget::DominioContabil).Dates, TOFXDateStyle::Seconds);
     // outside the list: the baseline, as a writer that runs before the list is filled
-    EXPECT_EQ(OFXTargetTraits(-1).Target, TOFXTarget::RegularOFX);
-    EXPECT_EQ(OFXTargetTraits(kOFXTargetCount).Target, TOFXTarget::RegularOFX);
+    EXPECT_EQ(OFXTargetTraits(static_cast<TOFXTarget>(-1)).Target, TOFXTarget::RegularOFX);
+    EXPECT_EQ(OFXTargetTraits(static_cast<TOFXTarget>(kOFXTargetCount)).Target,
+              TOFXTarget::RegularOFX);
 }
 
 TEST(OFXEncodings, ListHeaderLinesAndFallback) {
@@ -142,23 +156,35 @@ TEST(OFXEncodings, ListHeaderLinesAndFallback) {
         const char* charsetLine;
         bool bom;
     };
+    // A stored name that is not in the list selects Western; so do the names
+    // of other spellings (names are matched exactly).
     const Case cases[] = {
         {"Western", "ENCODING:USASCII", "CHARSET:1252", false},
         {"Unicode", "ENCODING:UTF-8", "CHARSET:CSUNICODE", true},
         {"Hebrew", "ENCODING:USASCII", "CHARSET:1255", false},
         {"Japanese", "ENCODING:USASCII", "CHARSET:932", false},
         {"UTF-8", "ENCODING:USASCII", "CHARSET:1252", false},
+        {"western", "ENCODING:USASCII", "CHARSET:1252", false},
+        {"Cyrillic", "ENCODING:USASCII", "CHARSET:1252", false},
         {"", "ENCODING:USASCII", "CHARSET:1252", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TOFXEncoding& e = FindOFXEncoding(QString::fromLatin1(c.name));
+        const TOutputEncoding chosen = OFXEncodingChoice(QString::fromLatin1(c.name));
+        const TOFXEncoding& e = OFXEncoding(chosen);
+        EXPECT_EQ(e.Id, chosen);
         EXPECT_EQ(QString(e.EncodingLine), QString::fromLatin1(c.encodingLine));
         EXPECT_EQ(QString(e.CharsetLine), QString::fromLatin1(c.charsetLine));
         EXPECT_EQ(e.ByteOrderMark, c.bom);
+        TOutputEncoding named = TOutputEncoding::Japanese;
+        const bool known = OFXEncodingNames().contains(QString::fromLatin1(c.name));
+        EXPECT_EQ(OFXEncodingFromName(QString::fromLatin1(c.name), named), known);
+        if (known)
+            EXPECT_EQ(QString(OFXEncoding(named).Name), QString::fromLatin1(c.name));
     }
-    EXPECT_EQ(OFXEncodingChoice("Hebrew"), "Hebrew");
-    EXPECT_EQ(OFXEncodingChoice("Cyrillic"), "Western");
+    // outside the list: Western
+    EXPECT_EQ(OFXEncoding(static_cast<TOutputEncoding>(kOutputEncodingCount)).Id,
+              TOutputEncoding::Western);
 }
 
 TEST(Currencies, DropDownListHasSevenCommonCodesTwice) {

@@ -80,11 +80,14 @@ TEST(OFXText, NormalizeASCIIOnlyUnderWestern) {
     TOFXOptions options;
     const QString text = u"Caf\u00E9"_s;
     EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), "Cafe");
-    for (const char* encoding : {"Unicode", "Hebrew", "Japanese", "western"}) {
-        SCOPED_TRACE(encoding);
-        options.SetEncoding(QString::fromLatin1(encoding));
+    for (TOutputEncoding encoding :
+         {TOutputEncoding::Unicode, TOutputEncoding::Hebrew, TOutputEncoding::Japanese}) {
+        SCOPED_TRACE(OFXEncoding(encoding).Name.data());
+        options.SetEncoding(encoding);
         EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), text);
     }
+    options.SetEncoding(TOutputEncoding::Western);
+    EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), "Cafe");
 }
 
 TEST(OFXText, CutNeverSplitsAnEntityOrASurrogatePair) {

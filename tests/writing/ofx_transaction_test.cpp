@@ -14,9 +14,7 @@ namespace {
 class Transaction : public OFXWriterTest {
 protected:
     // The element lines of the only transaction written for T.
-    QStringList Written(const QString& targetName = "Regular OFX") {
-        return FirstTransaction(Write(targetName));
-    }
+    QStringList Written() { return FirstTransaction(Write()); }
 };
 
 } // namespace
@@ -51,7 +49,7 @@ TEST_F(Transaction, TypeAndCheckNumber) {
                      std::to_string(c.accountType));
         DestroyAllAccounts();
         rows_.clear();
-        writer_.Options.SetOFXVersion(static_cast<int>(c.target));
+        writer_.Options.SetOFXVersion(c.target);
         TParsedTransaction* t =
             Add(MakeAccount(c.accountType, "1"), Day(2018, 11, 1), c.amount, "Payee");
         t->SetCheckNum(c.checkNum);
@@ -148,8 +146,8 @@ TEST_F(Transaction, NameAndMemoRules) {
         SCOPED_TRACE(c.what);
         DestroyAllAccounts();
         rows_.clear();
-        writer_.Options.SetEncoding(QString::fromLatin1(c.encoding));
-        writer_.Options.SetOFXVersion(static_cast<int>(c.target));
+        writer_.Options.SetEncoding(EncodingNamed(c.encoding));
+        writer_.Options.SetOFXVersion(c.target);
         Add(MakeAccount(ChequingAccount, "1"), Day(2018, 11, 1), -1, c.payee, c.memo);
         const QStringList lines = Written();
         EXPECT_EQ(Value(lines, "<NAME>"), c.name);
@@ -295,12 +293,12 @@ TEST_F(Transaction, SplitPartsReplaceTheirParent) {
 }
 
 TEST_F(Transaction, DominioContabilGivesEveryTransactionACheckNumber) {
-    writer_.Options.SetOFXVersion(static_cast<int>(TOFXTarget::DominioContabil));
+    writer_.Options.SetOFXVersion(TOFXTarget::DominioContabil);
     TParsedAccount* account = MakeAccount(ChequingAccount, "1");
     TParsedTransaction* t = Add(account, Day(2018, 11, 3), -5, "Padaria", "Padaria centro");
     t->SetRow(12);
     Add(account, Day(2018, 11, 3), -5, "Padaria", "padaria centro")->SetRow(7);
-    const QStringList document = Write(u"Dom\u00EDnio Cont\u00E1bil"_s);
+    const QStringList document = Write(TOFXTarget::DominioContabil);
     const QStringList first = FirstTransaction(document, 0);
     EXPECT_EQ(Value(first, "<CHECKNUM>"), "2018110312");
     EXPECT_EQ(Value(first, "<DTPOSTED>"), "20181103000000[-5]");

@@ -1,0 +1,617 @@
+#include "reading/descriptions/description_cleanup.h"
+
+#include "model/text.h"
+#include "model/transaction_text.h"
+#include "reading/dates/date_helper.h"
+#include "reading/descriptions/description_words.h"
+#include "reading/words/match_helper.h"
+#include "reading/words/word_index.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ledgrin {
+
+namespace {
+
+bool isAsciiDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// A text read as a decimal integer; 0 when it is none.
+int decimalOrZero(const QString& s) {
+    bool ok = false;
+    const int value = s.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// The text a payee is cut out of, edited in place: descriptions are short, so it
+// lives on the stack and the clean-up steps need no heap.
+using TText = QVarLengthArray<char16_t, 128>;
+
+QStringView viewOf(const TText& p) {
+    return QStringView(p.constData(), p.size());
+}
+void assign(TText& p, QStringView s) {
+    p.resize(s.size());
+    std::copy_n(s.utf16(), s.size(), p.data());
+}
+// The text as a QString; `original` itself when it is the same text, so an
+// unchanged description is handed back without a copy.
+QString toQString(const TText& p, const QString& original) {
+    if (viewOf(p) == QStringView(original))
+        return original;
+    return QString(reinterpret_cast<const QChar*>(p.constData()), p.size());
+}
+// The character at i, or a null character outside the text.
+char16_t charAt(const TText& p, qsizetype i) {
+    return (i >= 0 && i < p.size()) ? p[i] : u'\0';
+}
+// Compared here, unit for unit: the prefixes are a few characters, shorter than
+// the call into the library would take.
+bool startsWith(const TText& p, QStringView s) {
+    return p.size() >= s.size() && std::equal(s.utf16(), s.utf16() + s.size(), p.constData());
+}
+
+// Where the first space stands, -1 without one; looked for here: descriptions are
+// short, shorter than the call into the library would take.
+qsizetype indexOfSpace(const TText& p) {
+    const auto at = std::find(p.begin(), p.end(), u' ');
+    return at == p.end() ? -1 : qsizetype(at - p.begin());
+}
+
+// Removes leading and trailing characters whose code is 32 or below.
+void trim(TText& p) {
+    qsizetype first = 0;
+    qsizetype last = p.size();
+    while (first < last && p[first] <= 32)
+        ++first;
+    while (last > first && p[last - 1] <= 32)
+        --last;
+    p.resize(last);
+    if (first > 0)
+        p.remove(0, first);
+}
+
+// A character as CleanTransactionText leaves it: a middle dot or a bullet becomes
+// a hyphen, a left single quotation mark an apostrophe.
+char16_t cleanUnit(char16_t c) {
+    switch (c) {
+    case 0x00B7:
+    case 0x2022:
+        return u'-';
+    case 0x2018:
+        return u'\'';
+    default:
+        return c;
+    }
+}
+
+// p := s with every '#' a space and, when `clean`, passed through
+// CleanTransactionText (which replaces character for character). Answers whether s
+// holds a character from U+0100 up: the bits above the lowest eight of all its
+// characters together tell.
+bool assignForCutting(TText& p, QStringView s, bool clean) {
+    p.resize(s.size());
+    const char16_t* in = s.utf16();
+    char16_t* out = p.data();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = in[i];
+        all |= c;
+        out[i] = c == u'#' ? u' ' : c;
+    }
+    // Only characters from U+0080 up are ever replaced, and few texts with those
+    // (accented letters) hold one that is.
+    if (clean && all >= 0x80) {
+        bool replaced = false;
+        for (const char16_t c : p)
+            replaced |= (c == 0x00B7) | (c == 0x2022) | (c == 0x2018);
+        if (replaced)
+            for (char16_t& c : p)
+                c = cleanUnit(c);
+    }
+    return all >= 0x100;
+}
+
+bool hasDigitOneToNine(QStringView s) {
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
+// dates.ReadsAsDate(s): the date recogniser turns down a text without a digit
+// from 1 to 9 before anything else, so such a text (most words) is not asked.
+bool isDate(const TDateHelper& dates, QStringView s) {
+    return hasDigitOneToNine(s) && dates.ReadsAsDate(s);
+}
+
+// The characters a prefix cut consumes behind a bank phrase: space, '#', ',',
+// '-', '.', '/', ':' and the digits, all below 64.
+constexpr std::uint64_t kNoise = (std::uint64_t(1) << ' ') | (std::uint64_t(1) << '#') |
+                                 (std::uint64_t(1) << ',') | (std::uint64_t(1) << '-') |
+                                 (std::uint64_t(1) << '.') | (std::uint64_t(1) << '/') |
+                                 (std::uint64_t(1) << ':') | (std::uint64_t(0x3FF) << '0');
+bool isNoise(char16_t c) {
+    return c < 64 && ((kNoise >> c) & 1) != 0;
+}
+
+bool isTimeSuffixLetter(char16_t c) {
+    return c == u'A' || c == u'P' || c == u'a' || c == u'p';
+}
+
+// Cuts one bank phrase and what follows it ("POS PURCHASE 0412 12:31 " becomes a
+// space). Only the phrase's first occurrence is looked at; without anything behind
+// it to consume, the text stays as it is.
+// `at` is where the prefix stands in p, upper-cased. Answers whether p changed:
+// then the cut left one space at `at`.
+bool cutPrefix(TText& p, qsizetype at, qsizetype prefixLength) {
+    const qsizetype start = at + prefixLength;
+    qsizetype i = start;
+    while (i < p.size()) {
+        const char16_t c = p[i];
+        // '12:31', '0412', '#55'
+        if (isNoise(c)) {
+            ++i;
+            continue;
+        }
+        if (i == start)
+            break;
+        const char16_t before = p[i - 1];
+        const char16_t after = charAt(p, i + 1);
+        // '9:15A ' and '12:31P '
+        const bool timeSuffix = isTimeSuffixLetter(c) && before != u' ' && after == u' ';
+        // ' X1234': a code letter in front of digits
+        const bool codeLetter = isAsciiLetter(c) && before == u' ' && isAsciiDigit(after);
+        if (!(timeSuffix || codeLetter))
+            break;
+        ++i;
+    }
+    if (i == start)
+        return false;
+    if (viewOf(p).mid(i, 3) == u"AT ")
+        i += 3;
+    p[at] = u' ';
+    p.remove(at + 1, i - at - 1);
+    return true;
+}
+
+bool isNumberRunChar(char16_t c) {
+    return c == u'-' || c == u'/' || isAsciiDigit(c);
+}
+
+// Removes numbers, dates and codes after the first word: a run of digits, hyphens
+// and slashes (letters inside do not end it; a space or comma does) is deleted when
+// it spans three characters or more, or when it ends the text.
+void cutNumbers(TText& p) {
+    qsizetype firstBreak = -1;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        if (p[i] == u' ' || p[i] == u',') {
+            firstBreak = i;
+            break;
+        }
+    if (firstBreak < 0)
+        return;
+    qsizetype pos = firstBreak + 1;
+    while (pos < p.size()) {
+        if (!isNumberRunChar(p[pos])) {
+            ++pos;
+            continue;
+        }
+        const qsizetype first = pos;
+        qsizetype last = pos;
+        qsizetype end = pos + 1;
+        while (end < p.size() && p[end] != u' ' && p[end] != u',') {
+            if (isNumberRunChar(p[end]))
+                last = end;
+            ++end;
+        }
+        const bool endsAtBreak = end < p.size();
+        const bool endsText = last == p.size() - 1;
+        if (endsText || (endsAtBreak && last - first + 1 >= 3)) {
+            p.remove(first, last - first + 1);
+            pos = first;
+        } else {
+            pos = end;
+        }
+    }
+}
+
+// Every run of spaces becomes one space (what replacing "  " by " " until none
+// is left comes to).
+void collapseSpaces(TText& p) {
+    qsizetype i = 1;
+    while (i < p.size() && !(p[i] == u' ' && p[i - 1] == u' '))
+        ++i;
+    if (i >= p.size())
+        return;
+    qsizetype length = i; // what stands before the first double space stays
+    for (; i < p.size(); ++i) {
+        if (p[i] == u' ' && p[length - 1] == u' ')
+            continue;
+        p[length++] = p[i];
+    }
+    p.resize(length);
+}
+
+char16_t asciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Removes every occurrence of the ASCII `word` from p, ASCII letter case ignored,
+// left to right and each after the one before, as QString::remove does with
+// Qt::CaseInsensitive. For a text without characters from U+0100 up that is the
+// same removal: below U+0100 only ASCII letters fold into ASCII.
+void removeAllIgnoringAsciiCase(TText& p, QStringView word) {
+    const qsizetype m = word.size();
+    const auto standsAt = [&](qsizetype i) {
+        for (qsizetype j = 0; j < m; ++j)
+            if (asciiLower(p[i + j]) != asciiLower(word[j].unicode()))
+                return false;
+        return true;
+    };
+    qsizetype kept = 0;
+    qsizetype i = 0;
+    while (i < p.size()) {
+        if (m > 0 && p.size() - i >= m && standsAt(i)) {
+            i += m;
+            continue;
+        }
+        p[kept++] = p[i++];
+    }
+    p.resize(kept);
+}
+
+// Whether the upper-cased `text` holds a check keyword (CHECK, CHEQUE, CHQ or CHK).
+// The replacements made before the keywords are looked for only put spaces in, so
+// they never make one: a text without a keyword (most descriptions) has no check
+// number.
+bool holdsCheckKeyword(const QString& text) {
+    const auto* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    // Upper case of ASCII letters only, as UpperASCII(QString) makes it.
+    const auto upperAt = [&](qsizetype i) { return UpperASCII(QChar(chars[i])).unicode(); };
+    const auto holdsAt = [&](qsizetype i, QStringView rest) {
+        if (n - i < rest.size())
+            return false;
+        for (qsizetype j = 0; j < rest.size(); ++j)
+            if (upperAt(i + j) != rest[j].unicode())
+                return false;
+        return true;
+    };
+    const auto keywordAt = [&](qsizetype i) {
+        const char16_t third = upperAt(i + 2);
+        return third == u'Q' || third == u'K' ||
+               (third == u'E' && (holdsAt(i + 3, u"CK") || holdsAt(i + 3, u"QUE")));
+    };
+    // Every keyword begins with "CH", and every pair of neighbours holds one odd
+    // position: only those are looked at, for a 'C' with an 'H' behind it or an 'H'
+    // with a 'C' in front (c | 0x20 is 'c' for 'C' and 'c' only).
+    for (qsizetype j = 1; j + 1 < n; j += 2) {
+        const char16_t c = chars[j] | 0x20;
+        if (c == u'c' && j + 2 < n && (chars[j + 1] | 0x20) == u'h' && keywordAt(j))
+            return true;
+        if (c == u'h' && (chars[j - 1] | 0x20) == u'c' && keywordAt(j - 1))
+            return true;
+    }
+    return false;
+}
+
+// The word lists as searched: letter case ignored (case-folded, as a
+// case-insensitive search compares), or, for the prefixes, in upper case.
+const TWordIndex& descriptionNoise() {
+    static const TWordIndex words(DescriptionNoisePhrases(), TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& payeeNoise() {
+    static const TWordIndex words(PayeeNoiseWords(), TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& payeeNoiseAfterPurchase() {
+    static const TWordIndex words(PayeeNoiseWordsAfterPurchase(), TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& purchaseWord() {
+    static const TWordIndex words({QStringLiteral("PURCHASE")}, TLetterCase::Folded);
+    return words;
+}
+const TWordIndex& payeePrefixes() {
+    static const TWordIndex prefixes(PayeePrefixes(), TLetterCase::AsciiUpper);
+    return prefixes;
+}
+
+// The lists of the payee clean-up together.
+struct TPayeeLists {
+    TPayeeLists();
+
+    // The phrases, the prefixes and the payee words (the lists removed from a
+    // payee, "PURCHASE" among them) in one index, block after block: one pass over
+    // a text tells which of them it holds and where. All are compared folded. For
+    // the prefixes, compared in ASCII upper case on their own, that gives the same
+    // answer on a text without characters from U+0100 up: below U+0100 only ASCII
+    // letters fold into ASCII, and the prefixes are ASCII in upper case.
+    TWordIndex All;
+    qsizetype PrefixFrom = 0;
+    qsizetype PayeeWordFrom = 0;
+    qsizetype PurchaseAt = 0;
+    // Every word is ASCII and no prefix holds a lower-case letter, as the fast
+    // paths for texts without characters from U+0100 up need.
+    bool Ascii = true;
+};
+
+TPayeeLists::TPayeeLists()
+    : All(DescriptionNoisePhrases() + PayeePrefixes() + PayeeNoiseWords() +
+              QStringList{QStringLiteral("PURCHASE")} + PayeeNoiseWordsAfterPurchase(),
+          TLetterCase::Folded) {
+    PrefixFrom = DescriptionNoisePhrases().size();
+    PayeeWordFrom = PrefixFrom + PayeePrefixes().size();
+    PurchaseAt = PayeeWordFrom + PayeeNoiseWords().size();
+    for (qsizetype i = 0; i < All.Size(); ++i)
+        for (const QChar c : All.Word(i))
+            if (c.unicode() >= 0x80 ||
+                (i >= PrefixFrom && i < PayeeWordFrom && c >= u'a' && c <= u'z'))
+                Ascii = false;
+}
+
+const TPayeeLists& payeeLists() {
+    static const TPayeeLists lists;
+    return lists;
+}
+
+// Removes every occurrence of each word in turn, letter case ignored. The index
+// answers "is it there?" cheaply; the removal runs only for the few words that are.
+void removeAllIgnoringCase(QString& p, const TWordIndex& words) {
+    for (qsizetype i = words.FirstIn(p); i >= 0; i = words.FirstIn(p, i + 1))
+        p.remove(words.Word(i), Qt::CaseInsensitive);
+}
+
+// Whether `text` starts with `upper` (upper-case ASCII), ASCII letter case ignored.
+bool startsWithIgnoringAsciiCase(const QString& text, QStringView upper) {
+    if (text.size() < upper.size())
+        return false;
+    for (qsizetype i = 0; i < upper.size(); ++i)
+        if (UpperASCII(text.at(i)) != upper.at(i))
+            return false;
+    return true;
+}
+
+// A payee on its way out of a description: the text being cut and where the
+// words of the lists stand in it.
+struct TPayeeText {
+    explicit TPayeeText(const TPayeeLists& lists) : Lists(lists), Words(lists.All.Size()) {}
+
+    const TPayeeLists& Lists;
+    TText Text;
+    TWordPositions Words;
+    // Text may hold a character from U+0100 up: the steps that count on there
+    // being none take their general way then.
+    bool Wide = false;
+
+    void Rescan() { Lists.All.FindFirstPositions(viewOf(Text), Words, !Wide); }
+    // Whether a word from list position `first` up to `end` stands in Text.
+    bool Holds(qsizetype first, qsizetype end) const {
+        const qsizetype k = Words.Found.First(first);
+        return k >= 0 && k < end;
+    }
+};
+
+// Which way the payee steps take for a text without characters from U+0100 up.
+enum class TPayeePath {
+    Shortcut, // ASCII letter case only, the words found in one pass
+    General,  // the way every other text takes: the reference of the shortcut
+};
+
+// StripDescriptionNoise into p, with p.Words found in the result; of
+// CleanTransactionText(text) when `clean`.
+void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayeeText& p, bool clean,
+                           TPayeePath path = TPayeePath::Shortcut) {
+    p.Wide = assignForCutting(p.Text, text, clean) || !p.Lists.Ascii || path == TPayeePath::General;
+    p.Rescan();
+    // No phrase holds a '#': a text without them once its '#' are spaces had none
+    // before (most descriptions).
+    if (p.Holds(0, p.Lists.PrefixFrom)) {
+        QString s = clean ? CleanTransactionText(text) : text;
+        removeAllIgnoringCase(s, descriptionNoise());
+        assignForCutting(p.Text, s, false);
+    }
+    trim(p.Text);
+
+    // '01/05/2020 ACME': a leading date
+    const qsizetype space = indexOfSpace(p.Text);
+    if (space + 1 > 8 && isDate(dates, viewOf(p.Text).left(space)))
+        p.Text.remove(0, space + 1);
+
+    // 'ACME 01/05/2020': a trailing date of ten characters
+    if (text.size() >= 12 && p.Text.size() >= 11 && p.Text[p.Text.size() - 11] == u' ' &&
+        isDate(dates, viewOf(p.Text).right(10)))
+        p.Text.resize(p.Text.size() - 11);
+    trim(p.Text);
+    // Every step above only takes characters away.
+    if (p.Text.size() != text.size())
+        p.Rescan();
+}
+
+// Cuts the bank phrases in front of the payee, entry after entry in list order,
+// each where it first stands in the text the entries before it left (cutPrefix).
+// The prefixes are the words of `index` from `first` up to `end`; `found` tells
+// where those stand in p. `narrow`: p holds no character from U+0100 up.
+void cutPrefixes(TText& p, const TWordIndex& index, qsizetype first, qsizetype end,
+                 TWordPositions& found, bool narrow) {
+    for (qsizetype k = found.Found.First(first); k >= 0 && k < end; k = found.Found.First(k + 1))
+        if (cutPrefix(p, found.At[k], index.Word(k).size()))
+            index.FindFirstPositions(viewOf(p), found, narrow);
+}
+
+void cutPrefixes(TPayeeText& p) {
+    if (!p.Wide)
+        return cutPrefixes(p.Text, p.Lists.All, p.Lists.PrefixFrom, p.Lists.PayeeWordFrom, p.Words,
+                           true);
+    const TWordIndex& prefixes = payeePrefixes();
+    TWordPositions found(prefixes.Size());
+    prefixes.FindFirstPositions(viewOf(p.Text), found);
+    cutPrefixes(p.Text, prefixes, 0, prefixes.Size(), found, false);
+    p.Rescan();
+}
+
+// Removes the payee words wherever they stand, also inside longer words;
+// "PURCHASE" unless the text holds "PURCHASES".
+void removePayeeWords(TText& p) {
+    QString s(reinterpret_cast<const QChar*>(p.constData()), p.size());
+    removeAllIgnoringCase(s, payeeNoise());
+    // Without "purchase" in any letter case there is nothing to remove.
+    if (purchaseWord().FirstIn(s) >= 0 &&
+        !TMatchHelper::Match(s, QStringLiteral("\"PURCHASES\""), false, false, QString()))
+        s.remove(QLatin1String("PURCHASE"), Qt::CaseInsensitive);
+    removeAllIgnoringCase(s, payeeNoiseAfterPurchase());
+    assign(p, s);
+}
+
+// removePayeeWords for a text without characters from U+0100 up, where the
+// words (ASCII) are found ignoring ASCII letter case only; p.Words tells which
+// stand in the text.
+void removePayeeWordsNarrow(TPayeeText& p) {
+    const TPayeeLists& lists = p.Lists;
+    const auto removeFound = [&p](qsizetype first, qsizetype end) {
+        for (qsizetype k = p.Words.Found.First(first); k >= 0 && k < end;
+             k = p.Words.Found.First(k + 1)) {
+            removeAllIgnoringAsciiCase(p.Text, p.Lists.All.Word(k));
+            p.Rescan();
+        }
+    };
+    removeFound(lists.PayeeWordFrom, lists.PurchaseAt);
+    if (p.Words.Found.Contains(lists.PurchaseAt) &&
+        !TMatchHelper::Match(viewOf(p.Text), u"\"PURCHASES\"", false, false)) {
+        removeAllIgnoringAsciiCase(p.Text, u"PURCHASE");
+        p.Rescan();
+    }
+    removeFound(lists.PurchaseAt + 1, lists.All.Size());
+}
+
+// The last clean-up of a payee: a leading "AT " or comma, the numbers, commas,
+// hyphens at the ends and runs of spaces go.
+void tidyPayee(TText& p) {
+    if (startsWith(p, u"AT "))
+        p.remove(0, 3);
+    if (startsWith(p, u","))
+        p.remove(0, 1);
+
+    cutNumbers(p);
+
+    std::replace(p.begin(), p.end(), u',', u' ');
+    trim(p);
+    qsizetype hyphens = 0;
+    while (hyphens < p.size() && p[hyphens] == u'-')
+        ++hyphens;
+    p.remove(0, hyphens);
+    collapseSpaces(p);
+    trim(p);
+    if (!p.isEmpty() && p.back() == u'-')
+        p.removeLast();
+    trim(p);
+}
+
+} // namespace
+
+QString CleanCheckNumber(const QString& text) {
+    QString s = TrimText(text);
+    s.remove(QLatin1Char('*'));
+    s.remove(QLatin1String(" T"), Qt::CaseInsensitive);
+    for (const QChar mark : {QChar(u'^'), QChar(u'<'), QChar(u'>'), QChar(u'|'), QChar(0x2022)})
+        s.remove(mark);
+    return TrimText(s);
+}
+
+QString ExtractCheckNumber(const QString& text) {
+    if (!holdsCheckKeyword(text))
+        return QString();
+    QString t = UpperASCII(text);
+    if (t.contains(QLatin1String(" FOR CHE")))
+        return QString();
+    for (const QString& noise : CheckNumberNoise()) {
+        // A single mark is swapped in place, without a search for a text.
+        if (noise.size() == 1)
+            t.replace(noise.front(), QLatin1Char(' '));
+        else
+            t.replace(noise, QStringLiteral(" "));
+    }
+    QString result;
+    for (const QString& keyword : CheckKeywords()) {
+        const qsizetype at = t.indexOf(keyword);
+        if (at < 0)
+            continue;
+        t = TrimText(t.mid(at + keyword.size()));
+        const qsizetype space = t.indexOf(QLatin1Char(' '));
+        result = space < 0 ? t : t.left(space);
+        if (decimalOrZero(result) != 0)
+            break;
+        result.clear();
+    }
+    return CleanCheckNumber(result);
+}
+
+QString StripDescriptionNoise(const TDateHelper& dates, const QString& text) {
+    TPayeeText p(payeeLists());
+    stripDescriptionNoise(dates, text, p, false);
+    return toQString(p.Text, text);
+}
+
+namespace {
+
+QString extractPayee(const TDateHelper& dates, const QString& description, bool clean,
+                     TPayeePath path = TPayeePath::Shortcut) {
+    TPayeeText p(payeeLists());
+    stripDescriptionNoise(dates, description, p, clean, path);
+    if (p.Text.isEmpty())
+        return description;
+    TText fallback = p.Text;
+    if (startsWithIgnoringAsciiCase(description, u"LOAN PAYMENT NO"))
+        assign(fallback, description);
+
+    cutPrefixes(p);
+    // No payee word begins or ends with a blank: trimming leaves p.Words right
+    // about which of them stand in the text.
+    trim(p.Text);
+    if (p.Text.isEmpty()) {
+        p.Text = fallback;
+        p.Rescan();
+    }
+
+    // Most payees hold none of the payee words: the pass over the text settled it.
+    if (p.Holds(p.Lists.PayeeWordFrom, p.Lists.All.Size())) {
+        fallback = p.Text;
+        if (p.Wide)
+            removePayeeWords(p.Text);
+        else
+            removePayeeWordsNarrow(p);
+        trim(p.Text);
+        if (p.Text.isEmpty())
+            p.Text = fallback;
+    } else {
+        // The text holds more than blanks (a cut left some, or it is the fallback):
+        // trimming never empties it.
+        trim(p.Text);
+    }
+    fallback = p.Text;
+
+    tidyPayee(p.Text);
+    return toQString(p.Text.isEmpty() ? fallback : p.Text, description);
+}
+
+} // namespace
+
+QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& description) {
+    return extractPayee(dates, description, true);
+}
+
+QString ExtractPayeeFromDescriptionReference(const TDateHelper& dates, const QString& description) {
+    return extractPayee(dates, description, true, TPayeePath::General);
+}
+
+QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description) {
+    return extractPayee(dates, description, false);
+}
+
+} // namespace ledgrin

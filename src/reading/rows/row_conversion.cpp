@@ -1,0 +1,796 @@
+#include "reading/rows/row_conversion.h"
+
+#include "model/parsed_account.h"
+#include "model/parsed_transaction.h"
+#include "model/tdate.h"
+#include "model/text.h"
+#include "reading/amounts/amount_helper.h"
+#include "reading/dates/date_helper.h"
+#include "reading/dates/date_order_vote.h"
+#include "reading/dates/date_reading.h"
+#include "reading/dates/date_tables.h"
+#include "reading/descriptions/description_cleanup.h"
+#include "reading/profiles/column_roles.h"
+#include "reading/reading_context.h"
+#include "reading/recognition/column_checks.h"
+#include "reading/recognition/column_names.h"
+#include "reading/recognition/fee_column.h"
+#include "reading/rows/row_drop_check.h"
+#include "reading/rows/row_keywords.h"
+#include "reading/text/cell_text.h"
+#include "reading/text/csv_split.h"
+#include "reading/text/line_preparation.h"
+#include "reading/text/reading_limits.h"
+#include "reading/words/match_helper.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ledgrin {
+
+namespace {
+
+// A text read as a decimal integer; 0 when it is none.
+int decimalOrZero(const QString& s) {
+    bool ok = false;
+    const int value = s.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+bool isDecimalInteger(const QString& s) {
+    bool ok = false;
+    s.toInt(&ok, 10);
+    return ok;
+}
+
+bool sameColumn(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The position of a column by name (letter case ignored), or -1.
+qsizetype columnIndex(const QString& name, const QStringList& columnNames) {
+    return name.isEmpty() ? -1 : IndexOfColumn(name, columnNames);
+}
+
+// 'Field12' in the twelfth column: the name given to a column without a header.
+bool isGeneratedName(const QString& name, qsizetype index) {
+    return name.compare(QLatin1String("Field") + QString::number(index + 1), Qt::CaseInsensitive) ==
+           0;
+}
+
+// One row's cells, and whether every one of them is trimmed already (as SplitCSVLine
+// leaves them), so that reading a cell need not trim it again.
+struct TRowCells {
+    const QStringList& cells;
+    bool trimmed = false;
+};
+
+// One configured column: whether the profile names it, and where it is in the file.
+struct TColumn {
+    bool configured = false;
+    qsizetype index = -1;
+
+    TColumn() = default;
+    TColumn(const QString& name, const QStringList& columnNames)
+        : configured(!name.isEmpty()), index(columnIndex(name, columnNames)) {}
+
+    // The trimmed cell; empty when the column is not in the file.
+    QString cell(const TRowCells& row) const { return cellAt(row, index); }
+    // The trimmed cell as a view, for readers that only look at it (amounts).
+    QStringView view(const TRowCells& row) const {
+        if (index < 0 || index >= row.cells.size())
+            return QStringView();
+        const QStringView text = row.cells.at(index);
+        return row.trimmed ? text : TrimView(text);
+    }
+    static QString cellAt(const TRowCells& row, qsizetype at) {
+        if (at < 0 || at >= row.cells.size())
+            return QString();
+        return row.trimmed ? row.cells.at(at) : TrimText(row.cells.at(at));
+    }
+};
+
+using Role = TColumnRole;
+
+// A profile resolved against the column names of one file, so that every row
+// reads its cells by position.
+struct TRowReader {
+    const TCSVConfig& config;
+    // The columns of the roles row conversion reads (TColumnRoleRow::ReadByRows),
+    // by role; every other role's column stays unconfigured.
+    std::array<TColumn, kColumnRoleCount> columns;
+    // Memo2, Memo3, ... that follow a memo column named Memo1.
+    QList<qsizetype> memoContinuation;
+    bool memoContinues = false;
+    // The memo column is the last named one and only unnamed columns follow it
+    // (Field11, Field12, ...): its text spilled over into them, and every cell from
+    // this position on continues the memo.
+    qsizetype memoSpillFrom = -1;
+    // Columns without a role: a row with neither payee nor memo takes its memo from
+    // the longest plain text among them.
+    QList<qsizetype> unassigned;
+    // The profile's date format as the default format it names ('D/M/Y' is 'd/m/y'),
+    // the very entry of the table, which the date reading knows without comparing;
+    // empty when the profile names none (the preferred format then).
+    QStringView dateFormat;
+    // Whether the file has any of the columns naming an account (see readAccount), and
+    // the label of an account no cell names.
+    bool accountCells = false;
+    QString defaultAccountLabel = TParsedAccount::GetAccountLabel(QString(), QString(), QString());
+    // How the amount is read (see readAmount).
+    bool separateInOut = false;
+    TColumn signedInOut;
+
+    // The load's date recogniser, which reads the date column (and may move its
+    // confirmed day/month order) and says whether a cell is plain text.
+    TDateHelper* dates;
+
+    TRowReader(TDateHelper& d, const TCSVConfig& c, const QStringList& names)
+        : config(c), dates(&d) {
+        for (const TColumnRoleRow& role : ColumnRoles()) {
+            if (role.ReadByRows)
+                columns[size_t(role.Role)] = TColumn(c.*role.Field, names);
+        }
+        if (!c.CDateFormat.isEmpty())
+            dateFormat = date_tables::kDefaultDateFormats[StartingFormatIndex(c.CDateFormat)];
+        accountCells = columnOf(Role::BankID).index >= 0 || columnOf(Role::Account).index >= 0 ||
+                       columnOf(Role::AccountID).index >= 0 ||
+                       columnOf(Role::Currency).index >= 0 ||
+                       columnOf(Role::AccountType).index >= 0;
+
+        // 'Memo1' continues with 'Memo2', 'Memo3', ...; 'Field1' never does.
+        const QString& memoName = c.MemoField;
+        if (memoName.endsWith(QLatin1Char('1')) && !memoName.startsWith(QLatin1String("Field"))) {
+            memoContinues = true;
+            const QString stem = memoName.left(memoName.size() - 1);
+            for (int k = 2;; ++k) {
+                const qsizetype at = columnIndex(stem + QString::number(k), names);
+                if (at < 0)
+                    break;
+                memoContinuation.append(at);
+            }
+        }
+
+        const qsizetype memoAt = columnOf(Role::Memo).index;
+        if (!memoContinues && memoAt >= 0 && c.CHasHeader &&
+            !isGeneratedName(c.MemoField, memoAt) && memoAt + 1 < names.size()) {
+            bool unnamedAfter = true;
+            for (qsizetype i = memoAt + 1; i < names.size() && unnamedAfter; ++i)
+                unnamedAfter = isGeneratedName(names.at(i), i);
+            if (unnamedAfter)
+                memoSpillFrom = memoAt + 1;
+        }
+
+        QStringList mapped;
+        GetMappedColumnNames(c, mapped);
+        // The first columns only: a file of thousands of columns costs no more.
+        for (qsizetype i = 0; i < qMin(names.size(), kMaxRecognitionCells); ++i)
+            if (!mapped.contains(names.at(i), Qt::CaseInsensitive))
+                unassigned.append(i);
+
+        separateInOut = c.AmountField.isEmpty() &&
+                        (!c.AmountInField.isEmpty() || !c.AmountOutField.isEmpty()) &&
+                        !sameColumn(c.AmountInField, c.AmountOutField);
+        // One column named for both In and Out (or neither): a signed amount.
+        signedInOut = columnOf(Role::AmountIn);
+    }
+
+    const TColumn& columnOf(TColumnRole role) const { return columns[size_t(role)]; }
+
+    bool convert(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const;
+
+private:
+    void readDate(const TRowCells& row, TParsedTransaction& t) const;
+    void readIndicator(const TRowCells& row, TParsedTransaction& t) const;
+    void readCheckAndReferences(const TRowCells& row, TParsedTransaction& t) const;
+    void readAmount(const TRowCells& row, TParsedTransaction& t) const;
+    void readNameAndMemo(const TRowCells& row, TParsedTransaction& t) const;
+    void readTexts(const TRowCells& row, TParsedTransaction& t) const;
+    void readNumbers(const TRowCells& row, TParsedTransaction& t) const;
+    void readAccount(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const;
+    void readSplits(const TRowCells& row, TParsedTransaction& t) const;
+};
+
+void TRowReader::readDate(const TRowCells& row, TParsedTransaction& t) const {
+    if (!columnOf(Role::Date).configured) {
+        t.SetDate(ToTDate(QDate::currentDate()));
+        return;
+    }
+    const QString cell = columnOf(Role::Date).cell(row);
+    t.SetRawDate(cell);
+    TDate value = 0;
+    if (dates->ConvertDate(cell, value, dateFormat, 0))
+        t.SetDate(value);
+}
+
+// 'DR', 'D', 'DEBIT' and BAI codes from 400 up are debits; any other text a credit.
+void TRowReader::readIndicator(const TRowCells& row, TParsedTransaction& t) const {
+    if (!columnOf(Role::ColumnType).configured)
+        return;
+    const QString text = columnOf(Role::ColumnType).cell(row);
+    if (text.isEmpty())
+        return;
+    t.SetTransType(text);
+    const QString upper = UpperASCII(text);
+    const bool debit =
+        DebitIndicatorValues().contains(QLatin1Char(',') + upper + QLatin1Char(',')) ||
+        decimalOrZero(upper) >= 400;
+    t.SetTransactionType(debit ? 1 : 2);
+}
+
+void TRowReader::readAmount(const TRowCells& row, TParsedTransaction& t) const {
+    double value = 0;
+    if (separateInOut) {
+        const TColumn& in = columnOf(Role::AmountIn);
+        const TColumn& out = columnOf(Role::AmountOut);
+        if (in.configured && TryStrToAmount(in.view(row), value, false))
+            t.SetAmountIn(std::abs(value));
+        if (out.configured && TryStrToAmount(out.view(row), value, false))
+            t.SetAmountOut(std::abs(value));
+        return;
+    }
+    const TColumn& column = config.AmountField.isEmpty() ? signedInOut : columnOf(Role::Amount);
+    if (!TryStrToAmount(column.view(row), value, false))
+        return;
+    if (t.TransactionType() == 1)
+        value = -std::abs(value);
+    else if (t.TransactionType() == 2 && !config.AmountField.isEmpty())
+        value = std::abs(value);
+    SetSignedAmount(t, value);
+}
+
+void TRowReader::readCheckAndReferences(const TRowCells& row, TParsedTransaction& t) const {
+    // '0' is no check number; ''1234' (a spreadsheet's text mark) is 1234.
+    if (columnOf(Role::Check).configured) {
+        QString cell = columnOf(Role::Check).cell(row);
+        if (!cell.isEmpty() && cell != QLatin1String("0")) {
+            cell.remove(QLatin1Char('\''));
+            cell.remove(QLatin1Char('"'));
+            const QString found = ExtractCheckNumber(cell);
+            t.SetCheckNum(found.isEmpty() ? cell : found);
+        }
+    }
+
+    if (columnOf(Role::Reference).configured) {
+        const QString cell = columnOf(Role::Reference).cell(row);
+        if (!cell.isEmpty())
+            t.SetReference(cell);
+    }
+    if (columnOf(Role::Reference2).configured) {
+        const QString cell = columnOf(Role::Reference2).cell(row);
+        if (!cell.isEmpty())
+            t.SetReference2(cell);
+    }
+}
+
+void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) const {
+    if (columnOf(Role::Name).configured) {
+        const QString cell = columnOf(Role::Name).cell(row);
+        if (!cell.isEmpty())
+            t.SetRawName(cell);
+        if (t.CheckNum().isEmpty() || UpperASCII(t.CheckNum()) == QLatin1String("N/A"))
+            t.SetCheckNum(ExtractCheckNumber(cell));
+    }
+
+    if (columnOf(Role::Memo).configured) {
+        const QString cell = columnOf(Role::Memo).cell(row);
+        if (!cell.isEmpty())
+            t.SetMemoAndRawMemo(cell);
+        if (memoContinues) {
+            QString joined = t.RawMemo();
+            for (qsizetype at : memoContinuation)
+                joined += QLatin1Char(' ') + TColumn::cellAt(row, at);
+            t.SetRawMemo(joined);
+            t.SetMemo(t.RawMemo());
+        }
+        if (memoSpillFrom >= 0) {
+            QString joined = t.RawMemo();
+            for (qsizetype at = memoSpillFrom; at < row.cells.size(); ++at) {
+                const QString more = TColumn::cellAt(row, at);
+                if (more.isEmpty())
+                    continue;
+                if (!joined.isEmpty())
+                    joined += QLatin1Char(' ');
+                joined += more;
+            }
+            if (joined != t.RawMemo())
+                t.SetMemoAndRawMemo(joined);
+        }
+        if (t.CheckNum().isEmpty())
+            t.SetCheckNum(ExtractCheckNumber(cell));
+    }
+
+    // 'tariff package name' in an unnamed column, payee and memo empty: the row
+    // still says what it was.
+    if (t.RawName().isEmpty() && t.RawMemo().isEmpty()) {
+        QString longest;
+        for (qsizetype at : unassigned) {
+            const QString text = TColumn::cellAt(row, at);
+            if (text.size() > longest.size() && IsPlainText(*dates, text))
+                longest = text;
+        }
+        if (!longest.isEmpty())
+            t.SetMemoAndRawMemo(longest);
+    }
+}
+
+// Text columns copied into the transaction as they are, in this order.
+struct TTextRole {
+    TColumnRole role;
+    void (TParsedTransaction::*set)(const QString&);
+};
+constexpr TTextRole kTextRoles[] = {
+    {Role::Category, &TParsedTransaction::SetRawCategory},
+    {Role::Tags, &TParsedTransaction::SetRawTag},
+    {Role::ParentClass, &TParsedTransaction::SetParentClass},
+    {Role::Class, &TParsedTransaction::SetRawClass},
+    {Role::IIFType, &TParsedTransaction::SetIIFType},
+    {Role::InvItem, &TParsedTransaction::SetInvItem},
+    {Role::Address, &TParsedTransaction::SetAddress},
+    {Role::Cleared, &TParsedTransaction::SetCleared},
+    {Role::Reimbursed, &TParsedTransaction::SetReimbursed},
+    {Role::InvestmentAction, &TParsedTransaction::SetInvestmentAction},
+};
+
+void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
+    const auto setWhenPresent = [&row](const TColumn& column, auto setter) {
+        if (!column.configured)
+            return;
+        const QString cell = column.cell(row);
+        if (!cell.isEmpty())
+            setter(cell);
+    };
+    for (const TTextRole& text : kTextRoles) {
+        setWhenPresent(columnOf(text.role), [&t, &text](const QString& v) { (t.*text.set)(v); });
+    }
+
+    setWhenPresent(columnOf(Role::SecurityName), [&t](const QString& v) {
+        t.SetSecurityName(v);
+        t.SetSecurityType(QStringLiteral("INTERNAL"));
+        t.RegisterSecurityByName();
+    });
+    setWhenPresent(columnOf(Role::Ticker), [&t](const QString& v) {
+        t.SetTicker(v);
+        t.RegisterSecurityByName();
+    });
+}
+
+// Set whenever configured: an empty or unreadable cell gives 0.
+void TRowReader::readNumbers(const TRowCells& row, TParsedTransaction& t) const {
+    if (columnOf(Role::Price).configured)
+        t.SetPrice(StrToAmount(columnOf(Role::Price).view(row)));
+    if (columnOf(Role::Quantity).configured)
+        t.SetQuantity(StrToAmount(columnOf(Role::Quantity).view(row)));
+    if (columnOf(Role::Commission).configured)
+        t.SetCommission(std::abs(StrToAmount(columnOf(Role::Commission).view(row))));
+    if (columnOf(Role::AmountTransferred).configured)
+        t.SetAmountTransferred(StrToAmount(columnOf(Role::AmountTransferred).view(row)));
+    if (columnOf(Role::Balance).configured)
+        t.SetBalance(StrToAmount(columnOf(Role::Balance).view(row)));
+}
+
+void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
+                             const QString& aLabel) const {
+    if (!accountCells) { // every account cell empty: the source's default account
+        t.AssignAccount(defaultAccountLabel, aLabel);
+        return;
+    }
+    const QString bank = columnOf(Role::BankID).cell(row);
+    const QString accountName = columnOf(Role::Account).cell(row);
+    const QString number = columnOf(Role::AccountID).cell(row);
+    // 'EUR' names a currency; '978' and 'EURO' do not.
+    QString code = columnOf(Role::Currency).cell(row);
+    if (code.size() != 3 || isDecimalInteger(code))
+        code.clear();
+    const QString typeText = columnOf(Role::AccountType).cell(row);
+
+    if (bank.isEmpty() && accountName.isEmpty() && number.isEmpty() && code.isEmpty() &&
+        typeText.isEmpty()) {
+        t.AssignAccount(defaultAccountLabel, aLabel);
+        return;
+    }
+    TParsedAccount* target =
+        t.AssignAccount(TParsedAccount::GetAccountLabel(accountName, number, typeText), aLabel);
+    // Every row writes these, so the last row of an account decides them.
+    target->SetAccountName(accountName);
+    target->SetAccountRawType(typeText);
+    if (!typeText.isEmpty())
+        target->SetAccountType(TParsedAccount::GetAccountType(typeText));
+    if (target->AccountType() == 0)
+        target->SetAccountType(TParsedAccount::GetAccountType(accountName));
+    target->SetBankID(bank);
+    target->SetAccountID(number);
+    target->SetCurrency(code);
+}
+
+// Gross, Fee and the like: one split part per split column, its category the
+// column's name.
+void TRowReader::readSplits(const TRowCells& row, TParsedTransaction& t) const {
+    constexpr int kSplitCount = int(Role::Split8) - int(Role::Split1) + 1;
+    for (int n = 0; n < kSplitCount; ++n) {
+        const Role role = Role(int(Role::Split1) + n);
+        const TColumn& split = columnOf(role);
+        if (!split.configured)
+            continue;
+        auto part = std::make_unique<TParsedTransaction>();
+        part->SetCategory(n + 1);
+        if (n == 0)
+            part->SetDate(t.Date());
+        part->SetRawCategory(RoleField(config, role));
+        part->SetRawName(t.RawName());
+        double value = 0;
+        if (TryStrToAmount(split.view(row), value, false))
+            part->SetSplitAmount(value);
+        t.AddSplitTransaction(part.release());
+    }
+}
+
+// 'ACME CORP CL A COMMON' names the security ACME CORP; 'Sold' is a SELL.
+void settleInvestment(TParsedTransaction& t) {
+    if (t.Price() == 0 && t.Quantity() == 0)
+        return;
+    if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
+        QString upper = UpperASCII(t.RawMemo());
+        for (const QString& mark : SecurityNameCutMarks()) {
+            const qsizetype at = upper.indexOf(mark);
+            if (at >= 0)
+                upper.replace(at, mark.size(), QLatin1String("@"));
+        }
+        const qsizetype at = upper.indexOf(QLatin1Char('@'));
+        if (at >= 0)
+            t.SetSecurityName(TrimText(upper.left(at)));
+    }
+    if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty() &&
+        InvestmentActionValues().contains(UpperASCII(t.TransType()) + QLatin1Char(',')))
+        t.SetInvestmentAction(t.TransType());
+
+    const QString action = UpperASCII(t.InvestmentAction());
+    if (action == QLatin1String("SALE") || action == QLatin1String("SOLD"))
+        t.SetInvestmentAction(QStringLiteral("SELL"));
+    else if (action == QLatin1String("PURCHASE") || action == QLatin1String("BOUGHT"))
+        t.SetInvestmentAction(QStringLiteral("BUY"));
+
+    if (!t.SecurityName().isEmpty() && t.InvestmentAction().isEmpty()) {
+        if (t.Amount() > 0)
+            t.SetInvestmentAction(QStringLiteral("BUY"));
+        else if (t.Amount() < 0)
+            t.SetInvestmentAction(QStringLiteral("SELL"));
+    }
+    t.SetQuantity(std::abs(t.Quantity()));
+    t.SetPrice(std::abs(t.Price()));
+}
+
+bool TRowReader::convert(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const {
+    readDate(row, t);
+    readIndicator(row, t);
+    readCheckAndReferences(row, t);
+    readAmount(row, t);
+    readNameAndMemo(row, t);
+    readTexts(row, t);
+    readNumbers(row, t);
+    readAccount(row, t, aLabel);
+    readSplits(row, t);
+    settleInvestment(t);
+    return t.IsTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
+}
+
+// Opening balances, subtotals and totals: a memo that starts with one of the
+// keywords, on a row without date and amount.
+bool isBalanceOrTotalRow(const TParsedTransaction& t) {
+    return t.Date() == 0 && t.Amount() == 0 &&
+           TMatchHelper::Match(t.RawMemo(), BalanceAndTotalKeywords(), false, true);
+}
+
+bool allEmpty(const QStringList& fields) {
+    for (const QString& field : fields)
+        if (!field.isEmpty())
+            return false;
+    return true;
+}
+
+// 'Total:,,123.45' as the last line of a file with a preamble.
+bool isClosingTotal(const QStringList& fields) {
+    return fields.join(QString()).toUpper().contains(QLatin1String("TOTAL:"));
+}
+
+// How the date column reads its dates, kept apart from the other cells of the row.
+// Splitting asks the date recogniser about every cell, and a time stamp in a memo
+// ('2018-03-30T17:47:21') would otherwise switch dots off as date separators, losing
+// every date written '29.03.18', and prove year-first for them. Here only the date
+// column's own cells decide both.
+class TDateColumnReading {
+public:
+    explicit TDateColumnReading(TDateHelper& dates)
+        : dates_(dates), order_(dates.PreferredDateFormat()) {}
+
+    // The recogniser as the date column left it, before a row's date is read.
+    void restore() const {
+        if (dates_.IsDotConsideredAsSeparator() != dots_)
+            dates_.ConsiderDotAsSeparator(dots_);
+        if (!dates_.IsConfirmedDateFormat(order_))
+            dates_.SetConfirmedDateFormat(order_);
+    }
+
+    // What the row's date proved.
+    void record(const TParsedTransaction& t) {
+        if (!dates_.IsConfirmedDateFormat(order_))
+            order_ = dates_.ConfirmedDateFormat();
+        // '01/05/2020', '2020-01-05': from now on a dot separates no date parts.
+        if (dots_ && t.Date() != 0 && (t.RawDateContains(u'/') || t.RawDateContains(u'-'))) {
+            dots_ = false;
+            dates_.ConsiderDotAsSeparator(false);
+        }
+    }
+
+private:
+    TDateHelper& dates_;
+    bool dots_ = true;
+    QString order_;
+};
+
+// Each account's balance: the balance cell of its latest row. Of several rows
+// of the latest day, the one the file lists last in its own order: the first
+// in a newest-first file ('15/01, 15/01, 14/01'), else the last.
+void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
+                       const std::vector<bool>& balanceGiven) {
+    struct TLatest {
+        const TParsedTransaction* first = nullptr; // first and last dated row with a balance
+        const TParsedTransaction* last = nullptr;
+        const TParsedTransaction* firstOfLatest = nullptr; // of the latest day
+        const TParsedTransaction* lastOfLatest = nullptr;
+    };
+    QHash<TParsedAccount*, TLatest> accounts;
+    for (qsizetype i = 0; i < rows.size() && size_t(i) < balanceGiven.size(); ++i) {
+        const TParsedTransaction* t = rows.at(i);
+        if (!balanceGiven[size_t(i)] || t->Date() == 0 || !t->Account())
+            continue;
+        TLatest& latest = accounts[t->Account()];
+        if (!latest.first)
+            latest.first = t;
+        latest.last = t;
+        const TDate day = std::floor(t->Date());
+        if (!latest.firstOfLatest || day > std::floor(latest.firstOfLatest->Date())) {
+            latest.firstOfLatest = t;
+            latest.lastOfLatest = t;
+        } else if (day == std::floor(latest.firstOfLatest->Date())) {
+            latest.lastOfLatest = t;
+        }
+    }
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it) {
+        const TLatest& latest = it.value();
+        const bool newestFirst = latest.first->Date() > latest.last->Date();
+        it.key()->SetBalance((newestFirst ? latest.firstOfLatest : latest.lastOfLatest)->Balance());
+    }
+}
+
+// The day/month order once the literal rules have settled theirs (`order`, a
+// format index): with `vote`, when no date proves an order, the file's dates
+// choose it and are read again in it. Tells `notes` why the order is what it is.
+// True when dates were read again.
+bool SettleDayMonthOrder(TDateHelper& dates, const QList<TParsedTransaction*>& rows, int order,
+                         bool vote, TRowNotes* notes) {
+    QStringList texts;
+    texts.reserve(rows.size());
+    // Rows of one day follow each other: they share one text, so a million rows
+    // hold a few thousand date strings here, not a million.
+    QString last;
+    for (const TParsedTransaction* t : rows) {
+        QString text = t->RawDate();
+        if (text != last)
+            last = std::move(text);
+        texts.append(last);
+    }
+    const TDateOrderVote result = VoteDayMonthOrder(dates, texts);
+    QString why;
+    bool reread = false;
+    if (!result.Proof.isEmpty()) {
+        why = QStringLiteral("proved by \"%1\"").arg(result.Proof);
+    } else if (!vote) {
+        why = QStringLiteral("the input date setting");
+    } else if (result.Order < 0) {
+        why = QStringLiteral("the input date setting; the dates read %1 and %2 alike")
+                  .arg(DateOrderName(0), DateOrderName(1));
+    } else {
+        why = QStringLiteral("chosen by the dates: %1").arg(result.Why);
+        if (result.Order != order) {
+            const QStringView format = date_tables::kDefaultDateFormats[result.Order];
+            dates.SetPreferredDateFormat(format);
+            for (TParsedTransaction* t : rows) {
+                TDate value = 0;
+                if (dates.ConvertDate(t->RawDate(), value, format, 0))
+                    t->SetDate(value);
+            }
+            reread = true;
+        }
+    }
+    if (notes) {
+        notes->DateOrderWhy = why;
+        notes->DateOrderVoted = vote && result.Proof.isEmpty() && result.Order >= 0;
+    }
+    return reread;
+}
+
+} // namespace
+
+void SetSignedAmount(TParsedTransaction& transaction, double value) {
+    if (value < 0) {
+        transaction.SetAmountOut(-value);
+        transaction.SetAmountIn(0);
+    } else {
+        transaction.SetAmountOut(0);
+        transaction.SetAmountIn(value);
+    }
+}
+
+bool ParseCSVRow(TReadingContext& context, const QStringList& columnNames, const QStringList& row,
+                 TParsedTransaction& transaction, const QString& aLabel, const TCSVConfig& config) {
+    return TRowReader(context.Dates, config, columnNames)
+        .convert(TRowCells{row, false}, transaction, aLabel);
+}
+
+int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
+    return ParseCSVLines(context, lines, config, columnNames, aLabel, onRow, onHeader, transactions,
+                         TRowRules(), nullptr);
+}
+
+int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes) {
+    TDateHelper& dates = context.Dates;
+    dates.ConsiderDotAsSeparator(true);
+    RemoveLeadingBlankLines(lines);
+    const qsizetype lineCount = lines.size();
+
+    QStringList ownNames;
+    QStringList& names = columnNames ? *columnNames : ownNames;
+    GetColumnNames(context, lines, names, config, kMaxStatementColumns);
+    if (onHeader)
+        onHeader(names);
+
+    qsizetype first = config.CHasHeader ? 1 : 0;
+    if (config.StartLine > 1)
+        first = config.StartLine - 1 + (config.CHasHeader ? 1 : 0);
+
+    const TRowReader reader(dates, config, names);
+    const TRowDropCheck dropCheck(names);
+    const qsizetype feeColumn = rules.SubtractLoneFee ? LoneFeeColumn(names, config) : -1;
+    // A dropped row may have widened its account's date range.
+    bool droppedDatedRow = false;
+    const qsizetype firstNew = transactions ? transactions->size() : 0;
+    if (transactions && lineCount > first)
+        transactions->reserve(firstNew + (lineCount - first)); // at most one per line
+    TDateColumnReading dateReading(dates);
+    // Per appended row: whether its balance cell holds a value (a pending row's
+    // is often empty), for the statement's ledger balance.
+    std::vector<bool> balanceGiven;
+    int count = 0;
+    bool debitTextSeen = false;
+    bool creditTextSeen = false;
+    QStringList fields;
+    for (qsizetype i = first; i < lineCount; ++i) {
+        const QString& line = lines.at(i);
+        if (!line.contains(config.CFieldSeparator))
+            continue;
+        context.SplitLine(line, fields, config.CFieldSeparator, kMaxStatementColumns);
+        while (fields.size() < names.size())
+            fields.append(QString());
+        if (allEmpty(fields))
+            continue;
+        if (i == lineCount - 1 && first > 1 && isClosingTotal(fields))
+            break;
+        if (onRow && onRow(unsigned(i), names, fields, config, aLabel)) {
+            // Stopped: the caller drops what this call made, so nothing after
+            // the loop (sign or date rules) may touch shared state.
+            dateReading.restore();
+            return count;
+        }
+        if (!transactions)
+            continue;
+
+        dateReading.restore();
+        auto t = std::make_unique<TParsedTransaction>();
+        const bool converted = reader.convert(TRowCells{fields, true}, *t, aLabel);
+        dateReading.record(*t);
+        if (!converted || isBalanceOrTotalRow(*t))
+            continue; // the account lets go of it when it is deleted
+        if (feeColumn >= 0 && feeColumn < fields.size()) {
+            const double net = AmountAfterFee(t->Amount(), fields.at(feeColumn));
+            if (net != t->Amount())
+                SetSignedAmount(*t, net);
+        }
+        if (rules.DropBalanceAndStatusRows) {
+            const QString why = dropCheck.Why(*t, fields);
+            if (!why.isEmpty()) {
+                if (notes)
+                    notes->Dropped.append(
+                        {qint32(i + 1), TRowDropCheck::Description(*t, fields), why});
+                droppedDatedRow = droppedDatedRow || t->Date() != 0;
+                continue;
+            }
+        }
+        TParsedTransaction* kept = t.release();
+        transactions->append(kept);
+        if (reader.columnOf(Role::Balance).index >= 0)
+            balanceGiven.push_back(
+                !reader.columnOf(Role::Balance).cell(TRowCells{fields, true}).isEmpty());
+        ++count;
+        kept->SetRow(qint32(transactions->size()));
+        if (kept->Date() == 0) {
+            kept->SetUndatedLine(qint32(i + 1));
+            // Not used, but reading it may settle the day/month order.
+            TDate scratch = 0;
+            dates.ConvertDate(kept->RawDate(), scratch, 0);
+            dateReading.record(*kept);
+        }
+        if (!kept->TransType().isEmpty()) {
+            debitTextSeen = debitTextSeen || kept->TransactionType() == 1;
+            creditTextSeen = creditTextSeen || kept->TransactionType() == 2;
+        }
+    }
+    if (!transactions)
+        return count;
+    dateReading.restore();
+
+    // Only this call's rows: transactions of files loaded before keep their signs and dates.
+    const auto added = transactions->mid(firstNew);
+    if (!debitTextSeen && creditTextSeen) {
+        // An indicator column that marks only credits: the unmarked rows are debits.
+        for (TParsedTransaction* t : added)
+            if (t->TransType().isEmpty())
+                t->SetAmount(-t->Amount());
+    }
+    const bool rescan = dates.RescanNeeded();
+    if (rescan) {
+        dates.SetConfirmedAsPreferredDateFormat();
+        // Rows of one day follow each other. Reading the same text again right after
+        // gives the same date and confirms the same format (nothing the reading
+        // depends on changes in between), so the last answer serves.
+        QString lastText;
+        bool lastRead = false;
+        TDate lastValue = 0;
+        for (TParsedTransaction* t : added) {
+            const QString text = t->RawDate();
+            if (lastText.isNull() || text != lastText) {
+                lastValue = 0;
+                lastRead = dates.ConvertDate(text, lastValue, 0);
+                lastText = text;
+            }
+            if (lastRead)
+                t->SetDate(lastValue);
+        }
+    }
+    bool datesChanged = rescan;
+    if (reader.columnOf(Role::Date).configured && (rules.VoteDateOrder || notes)) {
+        const int order = rescan || reader.dateFormat.isEmpty()
+                              ? dates.GetDateFormatIndex(QString())
+                              : StartingFormatIndex(reader.dateFormat);
+        datesChanged =
+            SettleDayMonthOrder(dates, added, order, rules.VoteDateOrder, notes) || datesChanged;
+    }
+    if (datesChanged || droppedDatedRow) {
+        // Setting a date only widens an account's range, which still holds the
+        // first reading's dates (or a dropped row's): each account of these rows
+        // counts its range anew.
+        QSet<TParsedAccount*> accounts;
+        for (TParsedTransaction* t : added)
+            if (t->Account())
+                accounts.insert(t->Account());
+        for (TParsedAccount* account : accounts)
+            account->RefreshMinMaxDate();
+    }
+    if (!balanceGiven.empty())
+        SetLedgerBalances(added, balanceGiven);
+    return count;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,271 @@
+#include "reading/text/csv_split.h"
+
+#include "model/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace ledgrin {
+
+namespace {
+
+constexpr char16_t kQuote = u'"';
+
+// U+00A0, and U+C2A0: the UTF-8 bytes C2 A0 of a no-break space read as one character.
+bool isNoBreakSpace(char16_t c) {
+    return c == 0x00A0 || c == 0xC2A0;
+}
+
+bool isCellBreak(char16_t c, char16_t sep) {
+    return c == sep || c == kQuote || isNoBreakSpace(c);
+}
+
+// Lines are scanned a block of units at a time. The block tests below look at every
+// unit of the block, with no early exit and no branch, so that the compiler compares
+// many units at once (kept as a loop, not unrolled into single compares, for that).
+constexpr qsizetype kBlock = 16;
+
+// The position in the block of its first separator, quote or no-break space, or
+// kBlock when it has none.
+qsizetype firstCellBreakInBlock(const char16_t* units, char16_t sep) {
+    std::int16_t first = kBlock;
+#pragma GCC unroll 1
+    for (std::int16_t k = 0; k < kBlock; ++k) {
+        const char16_t c = units[k];
+        const bool hit = (c == sep) | (c == kQuote) | (c == 0x00A0) | (c == 0xC2A0);
+        first = std::min<std::int16_t>(first, hit ? k : std::int16_t(kBlock));
+    }
+    return first;
+}
+
+bool blockHasSlashOrHyphen(const char16_t* units) {
+    std::uint16_t any = 0;
+#pragma GCC unroll 1
+    for (qsizetype k = 0; k < kBlock; ++k) {
+        const char16_t c = units[k];
+        any |= std::uint16_t(-(c == u'/')) | std::uint16_t(-(c == u'-'));
+    }
+    return any != 0;
+}
+
+// Where the first separator, quote or no-break space stands in [i, end), else end.
+qsizetype findCellBreak(const QChar* text, qsizetype i, qsizetype end, char16_t sep) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(text);
+    for (; end - i >= kBlock; i += kBlock) {
+        const qsizetype at = firstCellBreakInBlock(units + i, sep);
+        if (at < kBlock)
+            return i + at;
+    }
+    for (; i < end; ++i)
+        if (isCellBreak(units[i], sep))
+            return i;
+    return end;
+}
+
+// Copies text into target, keeping target's buffer when target owns a large enough one.
+// A target shared with an earlier transaction that already holds the text stays shared:
+// the date of the row before ('01/01/2016') is usually the date of this one.
+void assignText(QString& target, QStringView text) {
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        if (target.size() != text.size())
+            target.resize(text.size());
+        if (!text.isEmpty())
+            std::memcpy(target.data(), text.data(), text.size() * sizeof(QChar));
+    } else if (target.size() != text.size() || QStringView(target) != text) {
+        target = text.toString();
+    }
+}
+
+bool hasSlashOrHyphen(QStringView cell) {
+    const char16_t* units = cell.utf16();
+    qsizetype i = 0;
+    for (; cell.size() - i >= kBlock; i += kBlock)
+        if (blockHasSlashOrHyphen(units + i))
+            return true;
+    for (; i < cell.size(); ++i)
+        if (units[i] == u'/' || units[i] == u'-')
+            return true;
+    return false;
+}
+
+bool pointsInto(QStringView line, const QStringList& fields) {
+    const QChar* p = line.data();
+    for (const QString& field : fields) {
+        if (p >= field.constData() && p <= field.constData() + field.size())
+            return true;
+    }
+    return false;
+}
+
+// Writes the cells into the list, overwriting the strings it already holds.
+class FieldWriter {
+public:
+    FieldWriter(QStringList& fields, qsizetype maxCells) : fields_(fields), maxCells_(maxCells) {}
+
+    bool full() const { return count_ >= maxCells_; }
+
+    void add(QStringView raw) {
+        QStringView cell = TrimView(raw);
+        // '"""x"""' → 'x': quotes left over from doubled quotes around a cell.
+        if (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote) {
+            while (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote)
+                cell = cell.sliced(1, cell.size() - 2);
+            cell = TrimView(cell);
+        }
+        if (count_ < fields_.size())
+            assignText(fields_[count_], cell);
+        else
+            fields_.append(cell.toString());
+        ++count_;
+    }
+
+    void finish() {
+        if (count_ < fields_.size())
+            fields_.erase(fields_.begin() + count_, fields_.end());
+    }
+
+private:
+    QStringList& fields_;
+    qsizetype maxCells_;
+    qsizetype count_ = 0;
+};
+
+} // namespace
+
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
+    SplitCSVLine(line, fields, separator, kAllCells);
+}
+
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizetype maxCells) {
+    if (line.isEmpty() || maxCells <= 0) {
+        fields.clear();
+        return;
+    }
+    if (pointsInto(line, fields)) {
+        // The line is one of the cells being overwritten: split a copy.
+        const QString copy = line.toString();
+        SplitCSVLine(copy, fields, separator, maxCells);
+        return;
+    }
+
+    const char16_t sep = separator.unicode();
+    // Trim the line, but never a separator that is itself a blank (tab): a leading empty
+    // cell of a tab-separated row must not vanish and shift every column to the left.
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line[begin].unicode() <= 32 && line[begin].unicode() != sep)
+        ++begin;
+    while (end > begin && line[end - 1].unicode() <= 32 && line[end - 1].unicode() != sep)
+        --end;
+    bool whole = begin == 0 && end == line.size();
+
+    // '"1,2,3"': a whole line quoted as one unit, with no quote inside, splits unquoted.
+    if (end - begin >= 2 && line[begin] == kQuote && line[end - 1] == kQuote) {
+        const QStringView inner = line.sliced(begin + 1, end - begin - 2);
+        if (inner.contains(separator) && !inner.contains(QChar(kQuote))) {
+            ++begin;
+            --end;
+            whole = false;
+        }
+    }
+
+    thread_local std::u16string scratch;
+    FieldWriter writer(fields, maxCells);
+    const QChar* text = line.data();
+    qsizetype i = begin;
+    for (;;) {
+        const qsizetype start = i;
+        // Most cells hold neither quotes nor no-break spaces: take them as a slice.
+        i = findCellBreak(text, i, end, sep);
+        char16_t c = i < end ? text[i].unicode() : 0;
+        if (i == end) {
+            writer.add(line.sliced(start, end - start));
+            break;
+        }
+        if (c == sep) {
+            writer.add(line.sliced(start, i - start));
+            if (writer.full())
+                break;
+            ++i;
+            continue;
+        }
+
+        // The cell holds a quote or a no-break space: build it character by character.
+        // It can be no longer than the rest of the line.
+        if (static_cast<qsizetype>(scratch.size()) < end - start)
+            scratch.resize(end - start);
+        char16_t* const cell = scratch.data();
+        qsizetype length = i - start;
+        std::memcpy(cell, text + start, length * sizeof(char16_t));
+        bool inQuotes = false;
+        bool endedAtSeparator = false;
+        for (; i < end; ++i) {
+            c = text[i].unicode();
+            if (c == kQuote) {
+                if (!inQuotes) {
+                    inQuotes = true;
+                } else if (i + 1 < end && text[i + 1].unicode() == kQuote) {
+                    cell[length++] = kQuote; // "" inside quotes
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else if (c == sep && !inQuotes) {
+                endedAtSeparator = true;
+                break;
+            } else {
+                cell[length++] = isNoBreakSpace(c) ? u' ' : c;
+            }
+        }
+        writer.add(QStringView(cell, length));
+        if (endedAtSeparator) {
+            if (writer.full())
+                break;
+            ++i;
+            continue;
+        }
+        // The line ran out inside quotes right after a separator ('a,"b,'): the
+        // separator at the very end still opens one more, empty, cell.
+        if (whole && text[end - 1].unicode() == sep && !writer.full())
+            writer.add(QStringView());
+        break;
+    }
+    writer.finish();
+    // Keep the buffer for the next line, unless one huge line made it huge.
+    constexpr std::size_t kKeptScratch = 1 << 16;
+    if (scratch.capacity() > kKeptScratch)
+        std::u16string().swap(scratch);
+}
+
+qsizetype FindCellBreak(QStringView text, qsizetype from, QChar separator) {
+    if (from >= text.size())
+        return text.size();
+    return findCellBreak(text.data(), qMax<qsizetype>(from, 0), text.size(), separator.unicode());
+}
+
+qsizetype FindCellBreakReference(QStringView text, qsizetype from, QChar separator) {
+    for (qsizetype i = qMax<qsizetype>(from, 0); i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == separator.unicode() || c == u'"' || c == 0x00A0 || c == 0xC2A0)
+            return i;
+    }
+    return text.size();
+}
+
+bool HasSlashOrHyphen(QStringView cell) {
+    return hasSlashOrHyphen(cell);
+}
+
+bool HasSlashOrHyphenReference(QStringView cell) {
+    return cell.contains(u'/') || cell.contains(u'-');
+}
+
+QStringList SplitCSVLine(QStringView line, QChar separator) {
+    QStringList fields;
+    SplitCSVLine(line, fields, separator);
+    return fields;
+}
+
+} // namespace ledgrin
