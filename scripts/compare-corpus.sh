@@ -121,7 +121,8 @@ for file in "${files[@]}"; do
         unexpected=$((unexpected + 1))
         unexpected_files+=("$file")
         echo "CHANGED, not listed: $file"
-        sed 's/^/    /' "$dir/diff.txt" | head -40
+        # head leaves early on a long diff; that is no failure of the comparison.
+        sed 's/^/    /' "$dir/diff.txt" | head -40 || true
     fi
 done
 

@@ -403,7 +403,8 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
     // were set; with the switch set, it is reversed by the switch, once.
     const QList<TParsedTransaction*>& all = FList.Transactions();
     if (!Options.ChargesPositive)
-        FNotes.SignsReversedWhy = PositiveChargesEvidence(all.mid(firstNew), FConfig);
+        FNotes.SignsReversedWhy =
+            PositiveChargesEvidence(FReading, all.mid(firstNew), FConfig, FSourceLines);
     if (Options.ChargesPositive || !FNotes.SignsReversedWhy.isEmpty()) {
         for (qsizetype i = firstNew; i < all.size(); ++i)
             NegateAmounts(*all.at(i));

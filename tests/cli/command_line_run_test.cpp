@@ -311,7 +311,7 @@ TEST_F(CommandLineRun, VerboseTellsWhatWasRecognisedAndWritten) {
         "ledgrin: de.csv: separator: semicolon",
         "ledgrin: de.csv: header line: 1",
         "ledgrin: de.csv: columns: DATE=Datum, MEMO=Text, AMOUNT=Betrag",
-        "ledgrin: de.csv: date order: D/M/Y",
+        "ledgrin: de.csv: date order: D/M/Y, proved by \"15.02.2024\"",
         "ledgrin: de.csv: 3 transactions read",
         "ledgrin: 3 transactions in 1 statement written to out.ofx",
     };

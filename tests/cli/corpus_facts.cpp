@@ -46,14 +46,14 @@ bool ReadRowCount(const QString& text, int& min, int& max) {
 void LoadStatements(TCorpusTables& tables) {
     for (const QStringList& cells :
          TableRows(QStringLiteral("corpus_files.tsv"), tables.Problems)) {
-        if (cells.size() != 6) {
-            tables.Problems << QStringLiteral("corpus_files.tsv: 6 cells expected: ") +
+        if (cells.size() != 7) {
+            tables.Problems << QStringLiteral("corpus_files.tsv: 7 cells expected: ") +
                                    cells.join(QLatin1Char('|'));
             continue;
         }
         TCorpusStatement s;
         s.Path = cells[0];
-        s.Note = cells[5];
+        s.Note = cells[6];
         if (cells[1] == QLatin1String("unreadable")) {
             s.Readable = false;
             tables.Statements.append(s);
@@ -61,10 +61,11 @@ void LoadStatements(TCorpusTables& tables) {
         }
         s.From = IsoDate(cells[2]);
         s.To = IsoDate(cells[3]);
-        bool undatedOk = false;
+        bool undatedOk = false, accountsOk = false;
         s.Undated = cells[4].toInt(&undatedOk);
+        s.Accounts = cells[5].toInt(&accountsOk);
         if (!ReadRowCount(cells[1], s.MinRows, s.MaxRows) || !s.From.isValid() || !s.To.isValid() ||
-            s.To < s.From || !undatedOk) {
+            s.To < s.From || !undatedOk || !accountsOk || s.Accounts < 1) {
             tables.Problems << QStringLiteral("corpus_files.tsv: unreadable line: ") +
                                    cells.join(QLatin1Char('|'));
             continue;
@@ -191,6 +192,19 @@ QStringList StatementFaults(const TCorpusStatement& statement, const QList<TCorp
                                : QStringLiteral("%1 to %2")
                                      .arg(statement.MinRows)
                                      .arg(statement.MaxRows));
+    // Each own account an account of its own: statements of one account (several
+    // runs of its rows) count once.
+    QStringList accounts;
+    for (const OfxAccount& account : read.Accounts) {
+        const QString key = account.Type + QLatin1Char(' ') + account.AccountId;
+        if (!accounts.contains(key))
+            accounts << key;
+    }
+    if (accounts.size() != statement.Accounts)
+        faults << QStringLiteral("%1 account(s) written (%2), the statement holds %3")
+                      .arg(accounts.size())
+                      .arg(accounts.join(QStringLiteral(", ")))
+                      .arg(statement.Accounts);
     int datedToday = 0;
     QStringList outside;
     for (const OfxAccount& account : read.Accounts) {

@@ -4,7 +4,8 @@
 // ../shared/corpus, kept as three tables beside this file, and the check of a
 // converted statement (as ofxparse read it back) against them.
 //
-//   corpus_files.tsv         one row per corpus file: rows, period, undated rows
+//   corpus_files.tsv         one row per corpus file: rows, period, undated rows,
+//                            accounts
 //   corpus_facts.tsv         a few rows per statement: date, signed amount, words
 //   corpus_known_faults.tsv  statements not read right yet, each with its reason
 
@@ -28,6 +29,7 @@ struct TCorpusStatement {
     int MaxRows = 0;      //   either way (zero-amount notices, hidden rows)
     QDate From, To;       // earliest and latest date a person reads
     int Undated = 0;      // rows without any readable date
+    int Accounts = 1;     // the holder's own accounts the rows belong to
     QString Note;
 };
 

@@ -98,6 +98,7 @@ TEST(CorpusFactsCheck, ReportsEveryKindOfDifference) {
         const char* Fault; // a piece of the fault expected; empty: none
         const char* Start = "2024-01-02";
         const char* End = "2024-02-01";
+        int Accounts = 1; // the statement's own accounts
     } cases[] = {
         {"as a person reads it", {debit, pending}, ""},
         {"the other reading of the date",
@@ -129,6 +130,12 @@ TEST(CorpusFactsCheck, ReportsEveryKindOfDifference) {
          "runs from",
          "2024-01-02",
          "2024-12-01"},
+        {"the rows of two accounts in one",
+         {debit, pending},
+         "1 account(s) written",
+         "2024-01-02",
+         "2024-02-01",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -137,6 +144,7 @@ TEST(CorpusFactsCheck, ReportsEveryKindOfDifference) {
         read.Accounts[0].Transactions = c.Transactions;
         read.Accounts[0].StartDate = QString::fromLatin1(c.Start) + QStringLiteral(" 13:00:00");
         read.Accounts[0].EndDate = QString::fromLatin1(c.End) + QStringLiteral(" 13:00:00");
+        statement.Accounts = c.Accounts;
         const QString faults = StatementFaults(statement, facts, read, runDate).join('\n');
         if (*c.Fault == 0)
             EXPECT_TRUE(faults.isEmpty()) << faults.toStdString();

@@ -58,7 +58,8 @@ TEST_F(RowRulesRun, BalanceRowsGoAndTheDatesChooseTheirOrder) {
 
     // an order the user names is kept
     const TLedgrinRun named = Run({"--date-format", "M/D/Y", "-v", "it.csv", "named.ofx"});
-    EXPECT_TRUE(ErrLines(named).contains("ledgrin: it.csv: date order: M/D/Y"))
+    EXPECT_TRUE(
+        ErrLines(named).contains("ledgrin: it.csv: date order: M/D/Y, set by --date-format"))
         << named.Err.toStdString();
     EXPECT_EQ(Rows(Check(Path("named.ofx"))),
               QStringList({"2018-03-01 -2.90", "2018-01-13 -250.00"}));
@@ -97,6 +98,45 @@ TEST_F(RowRulesRun, ACardFileWithChargesPositiveIsReversedOnce) {
     const TLedgrinRun bank = Run({"-v", "bank.csv", "bank.ofx"});
     EXPECT_FALSE(bank.Err.contains("signs reversed")) << bank.Err.toStdString();
     EXPECT_EQ(Rows(Check(Path("bank.ofx"))).at(4), "2024-03-09 -500.00");
+}
+
+// Whatever settled the day/month order, --verbose names it.
+TEST_F(RowRulesRun, VerboseSaysWhyTheDateOrderIsWhatItIs) {
+    const struct {
+        const char* why;
+        const char* rows; // after the header Date,Memo,Amount
+        QStringList options;
+        const char* line;
+    } cases[] = {
+        {"a date proves it",
+         "01/02/2024,A,-1.00\n15/02/2024,B,-2.00\n",
+         {},
+         "date order: D/M/Y, proved by \"15/02/2024\""},
+        {"the user names it",
+         "01/02/09,A,-1.00\n05/02/09,B,-2.00\n",
+         {"--date-format", "D/M/Y"},
+         "date order: D/M/Y, set by --date-format"},
+        {"the dates cannot tell",
+         "01/05/09,A,-1.00\n05/01/09,B,-2.00\n",
+         {},
+         "date order: M/D/Y, the input date setting; the dates read month-first and day-first "
+         "alike"},
+        {"written year-first",
+         "2019-11-02,A,-1.00\n2019-11-10,B,-2.00\n",
+         {},
+         "date order: Y/M/D, written year-first: \"2019-11-02\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Write("d.csv", QByteArray("Date,Memo,Amount\n") + c.rows);
+        const TLedgrinRun run = Run(QStringList(c.options) << "-v"
+                                                           << "d.csv"
+                                                           << "d.ofx");
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_TRUE(ErrLines(run).contains(QStringLiteral("ledgrin: d.csv: ") + c.line))
+            << run.Err.toStdString();
+        Check(Path("d.ofx"));
+    }
 }
 
 } // namespace

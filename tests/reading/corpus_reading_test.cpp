@@ -89,13 +89,13 @@ const TCorpusFile kReadable[] = {
      "Amount",
      "",
      "",
-     "Description",
+     "Action",
      21,
      {"2025-12-03", 713.08},
      {"2025-12-04", -50151.44}},
-    // Comma-only lines around the data and a disclaimer below it. The text column is
-    // Security Description; the description proper sits in Action, which header
-    // matching gives the investment-action role.
+    // Comma-only lines around the data and a disclaimer below it. The description
+    // proper sits in Action, which header matching gives the investment-action role;
+    // its sentences make it the memo too ('No Description' on every row beside it).
     {"beancount-reds-importers/fidelity_cma_History_for_Account_X8YYYYYYY.csv",
      "UTF-8",
      u"M/D/Y",
@@ -103,7 +103,7 @@ const TCorpusFile kReadable[] = {
      "Amount ($)",
      "",
      "",
-     "Security Description",
+     "Action",
      11,
      {"2023-01-27", -10000.00},
      {"2023-01-05", 2042.12}},
@@ -516,6 +516,19 @@ const TCorpusFile kReadable[] = {
      2,
      {"2020-03-07", 328.00},
      {"2020-03-07", -328.00}},
+    // 'Mutatie' and 'Saldo' stand over the currency; each amount is in the unnamed
+    // column after it.
+    {"ofxstatement-dutch/degiro_Account_20190101_20200317.csv",
+     "UTF-8",
+     u"D/M/Y",
+     "Datum",
+     "Field9",
+     "",
+     "",
+     "Omschrijving",
+     30,
+     {"2019-12-30", 0.00},
+     {"2019-01-02", -0.02}},
     // 'Összeg', a Hungarian amount word, holds whole forints.
     {"actualbudget/utf-8-bom.csv",
      "UTF-8",
@@ -550,9 +563,6 @@ const TUnreadable kUnreadable[] = {
     {"ofxstatement-dutch/asn_transactie-historie.csv", "UTF-8",
      "no header: the first two-decimal column is the balance before the booking, taken as the "
      "amount"},
-    {"ofxstatement-dutch/degiro_Account_20190101_20200317.csv", "UTF-8",
-     "the amount columns have no header names: the mutation and the balance value are taken as "
-     "a debit/credit pair"},
     {"ofxstatement-lithuanian/danske.csv", "windows-1257",
      "dates written yyyy:mm:dd read as times, and the header has one name more than the rows: "
      "the amounts sit under 'MemoConv'"},

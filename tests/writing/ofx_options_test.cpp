@@ -179,8 +179,9 @@ TEST(OFXEncodings, ListHeaderLinesAndFallback) {
         TOutputEncoding named = TOutputEncoding::Japanese;
         const bool known = OFXEncodingNames().contains(QString::fromLatin1(c.name));
         EXPECT_EQ(OFXEncodingFromName(QString::fromLatin1(c.name), named), known);
-        if (known)
-            EXPECT_EQ(QString(OFXEncoding(named).Name), QString::fromLatin1(c.name));
+        // a name that is refused leaves the encoding as it was
+        EXPECT_EQ(QString(OFXEncoding(named).Name),
+                  known ? QString::fromLatin1(c.name) : QStringLiteral("Japanese"));
     }
     // outside the list: Western
     EXPECT_EQ(OFXEncoding(static_cast<TOutputEncoding>(kOutputEncodingCount)).Id,

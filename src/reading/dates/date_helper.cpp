@@ -205,8 +205,9 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
 }
 
 DateReading TDateHelper::ReadDateInOrder(QStringView s, int formatIndex) const {
-    DateReadingRules rules =
-        RulesFor(date_tables::kDefaultDateFormats[formatIndex == 1 ? 1 : 0], FDefaultYear);
+    DateReadingRules rules = RulesFor(
+        date_tables::kDefaultDateFormats[formatIndex == 1 || formatIndex == 2 ? formatIndex : 0],
+        FDefaultYear);
     rules.firstFormatOnly = true;
     return ReadDateText(s, rules);
 }

@@ -46,9 +46,10 @@ public:
     bool ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat, int yearToUse);
     // The same with the current date format.
     bool ConvertDate(QStringView s, TDate& aDate, int yearToUse = 0);
-    // Reads `s` in one day/month order only: format index 0 month-first or 1
-    // day-first, no other format tried ('13/01/99' is no date month-first,
-    // '2020-01-05' none either way). The default year; changes no state.
+    // Reads `s` in one order only: format index 0 month-first, 1 day-first or 2
+    // year-first, no other format tried ('13/01/99' is no date month-first,
+    // '2020-01-05' neither month-first nor day-first). The default year; changes
+    // no state.
     DateReading ReadDateInOrder(QStringView s, int formatIndex) const;
     // ConvertDate with the current format and the default year; `ignoreAlphas` has no
     // effect. May move the confirmed format like any conversion.

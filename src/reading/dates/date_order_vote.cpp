@@ -77,6 +77,15 @@ TDateOrderVote VoteDayMonthOrder(const TDateHelper& dates, const QStringList& da
         if (readings[0].isDate != readings[1].isDate || readings[0].date != readings[1].date)
             differ = true;
     }
+    if (orders[0].read == 0 && orders[1].read == 0) {
+        // '2019-11-02': neither order alone reads it.
+        for (const QString& text : dateTexts)
+            if (!text.isEmpty() && dates.ReadDateInOrder(text, 2).isDate) {
+                vote.YearFirst = text;
+                break;
+            }
+        return vote;
+    }
     if (!differ)
         return vote;
     if (!orders[0].onlyHere.isEmpty() && !orders[1].onlyHere.isEmpty())

@@ -19,6 +19,9 @@ struct TDateOrderVote {
     QString Proof;
     int Order = -1; // the winner: 0 month-first, 1 day-first; -1 no winner
     QString Why;    // for a winner: "'31/12/17' reads only day-first"
+    // Where neither order reads any date but a year-first reading does
+    // ('2019-11-02'): the first such text. No vote is held then.
+    QString YearFirst;
 };
 
 // Reads `dateTexts` (empty texts and repeats cost nothing) in both orders with the

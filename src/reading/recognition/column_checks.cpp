@@ -108,7 +108,9 @@ TColumnSample::TColumnSample(TDateHelper& dates, const QStringList& lines, const
             c = TrimText(c);
             empty = empty && c.isEmpty();
         }
-        if (!empty)
+        // A header repeated below the data ('Date,Description,...' as the last
+        // line) is no data row.
+        if (!empty && cells != names_)
             rows_.append(cells);
     }
 }

@@ -33,10 +33,43 @@ bool isIndicatorHeader(const QString& name) {
            MatchesFoldedKeywords(folded, TFoldedKeywords::IndicatorDebit, false);
 }
 
+// 'EUR', 'USD': a currency code in every filled cell.
+bool holdsCurrencyCodes(const TColumnSample& sample, qsizetype column) {
+    qsizetype filled = 0;
+    for (qsizetype r = 0; r < sample.rowCount(); ++r) {
+        const QString cell = sample.cell(r, column);
+        if (cell.isEmpty())
+            continue;
+        ++filled;
+        if (cell.size() != 3)
+            return false;
+        for (QChar c : cell)
+            if (c < u'A' || c > u'Z')
+                return false;
+    }
+    return filled > 0;
+}
+
+// 'Mutatie' over 'EUR' and an unnamed column after it over '0,19': one header over
+// a currency and its amount. The pairs by the named column's position.
+QList<std::pair<qsizetype, qsizetype>> currencyAmountPairs(const QStringList& names,
+                                                           const TColumnSample& sample) {
+    QList<std::pair<qsizetype, qsizetype>> pairs;
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        const QString next = QStringLiteral("Field%1").arg(i + 2);
+        if (names.at(i).startsWith(QLatin1String("Field")) ||
+            names.at(i + 1).compare(next, Qt::CaseInsensitive) != 0)
+            continue;
+        if (holdsCurrencyCodes(sample, i) && sample.facts(names.at(i + 1)).holdsAmounts())
+            pairs.append({i, i + 1});
+    }
+    return pairs;
+}
+
 class TRefiner {
 public:
     TRefiner(const QStringList& names, const TColumnSample& sample)
-        : names_(names), sample_(sample) {
+        : names_(names), sample_(sample), pairs_(currencyAmountPairs(names, sample)) {
         rules_.moreWords = true;
         for (const QString& name : names) {
             if (!isIndicatorHeader(name))
@@ -56,6 +89,7 @@ public:
         for (int round = 0; round < kMaxRounds; ++round) {
             THeaderMoneySource source;
             MatchHeaderColumns(names_, trial, rules_, &source);
+            movePairedRoles(trial);
             if (!banImplausible(trial, source))
                 break;
         }
@@ -63,6 +97,24 @@ public:
     }
 
 private:
+    // A money or balance role given to the currency of a pair goes to its amount,
+    // and the currency column becomes the currency.
+    void movePairedRoles(TCSVConfig& trial) const {
+        for (const auto& [currency, amount] : pairs_) {
+            const QString& header = names_.at(currency);
+            bool moved = false;
+            for (QString* field : {&trial.AmountField, &trial.AmountInField, &trial.AmountOutField,
+                                   &trial.BalanceField}) {
+                if (field->compare(header, Qt::CaseInsensitive) == 0) {
+                    *field = names_.at(amount);
+                    moved = true;
+                }
+            }
+            if (moved && trial.CurrencyField.isEmpty())
+                trial.CurrencyField = header;
+        }
+    }
+
     const TColumnFacts& facts(const QString& name) {
         for (const auto& [known, f] : facts_)
             if (known.compare(name, Qt::CaseInsensitive) == 0)
@@ -125,6 +177,7 @@ private:
 
     const QStringList& names_;
     const TColumnSample& sample_;
+    const QList<std::pair<qsizetype, qsizetype>> pairs_;
     THeaderRules rules_;
     QList<std::pair<QString, TColumnFacts>> facts_;
 };
@@ -253,6 +306,19 @@ void RefineMemoAndPayee(TReadingContext& context, const QStringList& lines, TCSV
                 }
             }
         }
+    }
+
+    // 'DIVIDEND RECEIVED ZOETIS INC (ZTS) (Cash)' under 'Action': an action column of
+    // sentences, not of action words ('BUY', 'SELL'), says what happened better than
+    // a memo of fewer different texts ('No Description' on every row). It stays the
+    // action column too.
+    if (!config.InvestmentActionField.isEmpty()) {
+        const TColumnFacts action = sample.facts(config.InvestmentActionField);
+        const TColumnFacts memo = sample.facts(config.MemoField);
+        if (holdsText(action) && !action.holdsMostlyDatesOrNumbers() &&
+            !action.holdsFewRepeatedWords() && action.richness() > memo.richness() &&
+            action.distinct > memo.distinct)
+            config.MemoField = config.InvestmentActionField;
     }
 
     // With a payee and no memo, the column of the longest plain text.

@@ -31,8 +31,10 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
 // The memo and payee of a file with a header, last: a payee column holding one
 // value on every row (the account holder's own name) is dropped; a memo of a few
 // repeated words ('DEBIT', 'CREDIT') yields to a richer memo-keyword column
-// without a role; with a payee and no memo, the column of the longest plain text
-// (no numbers, dates, e-mail addresses or ID tokens) becomes the memo.
+// without a role; an investment-action column of sentences rather than action
+// words becomes the memo too when it says more than the memo; with a payee and no
+// memo, the column of the longest plain text (no numbers, dates, e-mail addresses
+// or ID tokens) becomes the memo.
 void RefineMemoAndPayee(TReadingContext& context, const QStringList& lines, TCSVConfig& config);
 
 } // namespace ledgrin

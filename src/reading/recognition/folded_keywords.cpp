@@ -25,9 +25,9 @@ using Words = std::initializer_list<TWord>;
 constexpr qsizetype kLongestHidingWord = 4;
 
 const Words kAmount = {
-    {u"Kwota"},       {u"Částka"},       {u"Importe"}, {u"Importo"}, {u"Beløb"},
-    {u"Beløp"},       {u"Summa", true},  {u"Suma"},    {u"Összeg"},  {u"Iznos"},
-    {u"Määrä", true}, {u"Umsatz", true}, {u"Sum"},
+    {u"Kwota"},       {u"Částka"},       {u"Importe"}, {u"Importo"},       {u"Beløb"},
+    {u"Beløp"},       {u"Summa", true},  {u"Suma"},    {u"Összeg"},        {u"Iznos"},
+    {u"Määrä", true}, {u"Umsatz", true}, {u"Sum"},     {u"Mutatie", true},
 };
 
 const Words kCredit = {
@@ -128,6 +128,26 @@ const Words kIndicatorHeader = {
 const Words kIndicatorCredit = {{u"Credit"}, {u"Kredit"}, {u"Haben"}, {u"Inflow"}};
 const Words kIndicatorDebit = {{u"Debit"}, {u"Debet"}, {u"Soll"}, {u"Outflow"}};
 
+// The own account of each row, compared as whole headers only: 'Tegenrekening',
+// 'Ellenoldali számlaszám' and 'Partner Iban' are the other party's.
+const Words kAccountNumber = {
+    {u"Account Number", true},   {u"Account No", true},       {u"Account ID", true},
+    {u"Acct Number", true},      {u"Kontonummer", true},      {u"Rekeningnummer", true},
+    {u"Numéro de compte", true}, {u"Número de cuenta", true}, {u"Numer rachunku", true},
+    {u"Číslo účtu", true},       {u"Numero conto", true},
+};
+const Words kOwnAccount = {
+    {u"Auftragskonto", true},
+    {u"Eigenes Konto", true},
+    {u"Own Account", true},
+    {u"Számlaszám", true},
+};
+const Words kAccountName = {
+    {u"Account", true},  {u"Account Name", true}, {u"Konto", true},  {u"Kontoname", true},
+    {u"Rekening", true}, {u"Compte", true},       {u"Cuenta", true}, {u"Conto", true},
+    {u"Számla", true},   {u"Rachunek", true},     {u"Účet", true},
+};
+
 // Written out before the accents are dropped: 'ü' is 'ue', not 'u'.
 QString spellOutUmlauts(QStringView s) {
     QString out;
@@ -212,11 +232,17 @@ Words wordsOf(TFoldedKeywords table) {
         return kIndicatorCredit;
     case TFoldedKeywords::IndicatorDebit:
         return kIndicatorDebit;
+    case TFoldedKeywords::AccountNumber:
+        return kAccountNumber;
+    case TFoldedKeywords::OwnAccount:
+        return kOwnAccount;
+    case TFoldedKeywords::AccountName:
+        return kAccountName;
     }
     return {};
 }
 
-constexpr int kTableCount = int(TFoldedKeywords::IndicatorDebit) + 1;
+constexpr int kTableCount = int(TFoldedKeywords::AccountName) + 1;
 
 const std::vector<TFoldedWord>& foldedTable(TFoldedKeywords table) {
     static const std::array<std::vector<TFoldedWord>, kTableCount> tables = [] {

@@ -21,6 +21,9 @@ enum class TFoldedKeywords {
     IndicatorHeader, // a debit/credit indicator: 'D/C', 'Soll/Haben', 'Indicator'
     IndicatorCredit, // with a word of IndicatorDebit in one header: an indicator
     IndicatorDebit,  // ('CreditDebet', 'Debit/Credit')
+    AccountNumber,   // an account number, mostly the own one: 'Account Number', 'Kontonummer'
+    OwnAccount,      // the own account, never the other party's: 'Auftragskonto'
+    AccountName,     // 'Account', 'Account Name', 'Konto', 'Számla'
 };
 
 // A header as the folded tables compare it: accents dropped, ü/ä/ö/ß written as

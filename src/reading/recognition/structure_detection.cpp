@@ -2,6 +2,7 @@
 #include "reading/recognition/column_recognition.h"
 
 #include "reading/reading_context.h"
+#include "reading/recognition/account_columns.h"
 #include "reading/recognition/column_names.h"
 #include "reading/recognition/column_refinement.h"
 #include "reading/text/field_separator.h"
@@ -30,6 +31,7 @@ void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSV
         GuessColumnsFromData(context, lines, config);
         KeepLiteralWhereNothingReplaced(literal, config);
         RefineMemoAndPayee(context, lines, config);
+        RecogniseAccountColumns(context, lines, config);
         config.ReadyWithoutReview = true;
     } else {
         config.ReadyWithoutReview = GuessColumnsFromData(context, lines, config);

@@ -113,8 +113,8 @@ struct TRowReader {
     // (Field11, Field12, ...): its text spilled over into them, and every cell from
     // this position on continues the memo.
     qsizetype memoSpillFrom = -1;
-    // Columns without a role: a row with neither payee nor memo takes its memo from
-    // the longest plain text among them.
+    // Columns without a role: a row with neither payee nor memo, or with an empty
+    // cell in the memo column, takes its memo from the longest plain text among them.
     QList<qsizetype> unassigned;
     // The profile's date format as the default format it names ('D/M/Y' is 'd/m/y'),
     // the very entry of the table, which the date reading knows without comparing;
@@ -308,8 +308,9 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
     }
 
     // 'tariff package name' in an unnamed column, payee and memo empty: the row
-    // still says what it was.
-    if (t.RawName().isEmpty() && t.RawMemo().isEmpty()) {
+    // still says what it was. So does 'Ontvangen betaling' beside an empty memo
+    // cell where the payee alone would be left.
+    if (t.RawMemo().isEmpty() && (t.RawName().isEmpty() || columnOf(Role::Memo).configured)) {
         QString longest;
         for (qsizetype at : unassigned) {
             const QString text = TColumn::cellAt(row, at);
@@ -589,15 +590,25 @@ bool SettleDayMonthOrder(TDateHelper& dates, const QList<TParsedTransaction*>& r
     }
     const TDateOrderVote result = VoteDayMonthOrder(dates, texts);
     QString why;
+    TDateOrderBasis basis = TDateOrderBasis::Setting;
+    int used = order;
     bool reread = false;
     if (!result.Proof.isEmpty()) {
+        basis = TDateOrderBasis::Proved;
         why = QStringLiteral("proved by \"%1\"").arg(result.Proof);
+    } else if (!result.YearFirst.isEmpty()) {
+        basis = TDateOrderBasis::YearFirst;
+        used = 2;
+        why = QStringLiteral("written year-first: \"%1\"").arg(result.YearFirst);
     } else if (!vote) {
-        why = QStringLiteral("the input date setting");
+        why = QStringLiteral("set by the input date setting");
     } else if (result.Order < 0) {
+        basis = TDateOrderBasis::Default;
         why = QStringLiteral("the input date setting; the dates read %1 and %2 alike")
                   .arg(DateOrderName(0), DateOrderName(1));
     } else {
+        basis = TDateOrderBasis::Voted;
+        used = result.Order;
         why = QStringLiteral("chosen by the dates: %1").arg(result.Why);
         if (result.Order != order) {
             const QStringView format = date_tables::kDefaultDateFormats[result.Order];
@@ -612,7 +623,9 @@ bool SettleDayMonthOrder(TDateHelper& dates, const QList<TParsedTransaction*>& r
     }
     if (notes) {
         notes->DateOrderWhy = why;
-        notes->DateOrderVoted = vote && result.Proof.isEmpty() && result.Order >= 0;
+        notes->DateOrderVoted = basis == TDateOrderBasis::Voted;
+        notes->DateOrderBasis = basis;
+        notes->DateOrder = used;
     }
     return reread;
 }

@@ -53,10 +53,24 @@ struct TDroppedRow {
     QString Why;
 };
 
+// What settled the day/month order of a conversion.
+enum class TDateOrderBasis {
+    None,      // no date column: nothing was read
+    Proved,    // a date cell proves it ('15/01/2024')
+    Voted,     // the file's dates chose it (VoteDateOrder)
+    Setting,   // the input date setting, which the rules leave alone
+    Default,   // the input date setting at its default: the dates could not tell
+    YearFirst, // every date is written year-first ('2019-11-02'): no order to choose
+};
+
 // What the conversion decided beyond the literal rules, for the user to read.
 struct TRowNotes {
     bool DateOrderVoted = false; // the file's dates chose the order (VoteDateOrder)
     QString DateOrderWhy;        // 'proved by "15/01/2024"', '"31/12/17" reads only day-first'
+    TDateOrderBasis DateOrderBasis = TDateOrderBasis::None;
+    // The order the dates were read in: 0 month-first, 1 day-first, 2 year-first
+    // (every date written year-first, '2019-11-02'); -1 without a date column.
+    int DateOrder = -1;
     QList<TDroppedRow> Dropped;
 };
 

@@ -2,7 +2,9 @@
 
 #include "app/app_storage.h"
 #include "app/session_start.h"
+#include "app/transaction_view.h"
 #include "i18n/language_settings.h"
+#include "i18n/translator.h"
 #include "model/account_registry.h"
 #include "support/run_ledgrin.h"
 
@@ -40,6 +42,9 @@ void WindowTest::TearDown() {
     session.reset();
     DestroyAllAccounts();
     ResetStorageFiles();
+    // A window that spoke another language left the translator so for the
+    // process: back to the start, where windows keep their built-in texts.
+    Translator().SetLanguage(QStringLiteral("default"));
 }
 
 void WindowTest::Start() {

@@ -1,4 +1,5 @@
 #include "reading/amounts/card_sign.h"
+#include "reading/reading_context.h"
 
 #include "model/parsed_transaction.h"
 #include "reading/profiles/csv_config.h"
@@ -104,6 +105,56 @@ TEST(CardSign, NeedsOneSignedColumnWithoutIndicator) {
 
     config.AmountOutField = "Credit"; // one column named for both: signed
     EXPECT_FALSE(PositiveChargesEvidence(rows.list, config).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CardSign, MaskedCardNumbers) {
+    const struct {
+        const char* cell;
+        bool masked;
+    } cases[] = {
+        {"**** 1234", true},
+        {"XXXX-XXXX-XXXX-1234", true},
+        {"************1234", true},
+        {"4000 12** **** 1234", true},
+        {"xxxx xxxx xxxx 9876", true},
+        // rejected
+        {"11600006-XXXXXXXX-XXXXXXXX", false}, // an account number, no digits shown last
+        {"4000 1234 5678 9010", false},        // nothing hidden
+        {"*1234", false},                      // too little hidden
+        {"**** ****", false},                  // no digits
+        {"VISA **** 1234", false},             // words
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsMaskedCardNumber(QString::fromUtf8(c.cell)), c.masked) << c.cell;
+}
+
+// 'Card Used For Transaction' holding '**** 1234': a card statement, even of two rows.
+TEST(CardSign, CardNumbersMakeAFewPositiveRowsACardFile) {
+    const Rows two({{36.33, "Mobil"}, {13.98, "APL*ITUNES.COM/BILL"}});
+    const Rows withPayment({{36.33, "Mobil"}, {-13.98, "PAYMENT"}});
+    TCSVConfig config = signedColumn("Amount");
+    config.CFieldSeparator = ',';
+    config.CHasHeader = true;
+    config.StartLine = 1;
+    TReadingContext context;
+    const QStringList card = {"Merchant Name,Card Used For Transaction,Date,Amount",
+                              "Mobil,**** 1234,01/10/2019,36.33",
+                              "APL*ITUNES.COM/BILL,**** 4567,12/15/2018,13.98"};
+    const QStringList noCard = {"Merchant Name,Account,Date,Amount",
+                                "Mobil,11600006-XXXXXXXX-XXXXXXXX,01/10/2019,36.33",
+                                "APL*ITUNES.COM/BILL,11600006-XXXXXXXX-XXXXXXXX,12/15/2018,13.98"};
+    EXPECT_EQ(PositiveChargesEvidence(context, two.list, config, card),
+              "2 of 2 amounts positive, card numbers in the column \"Card Used For "
+              "Transaction\"");
+    // kept as read
+    EXPECT_TRUE(PositiveChargesEvidence(two.list, config).isEmpty()); // no lines to look at
+    EXPECT_TRUE(PositiveChargesEvidence(context, two.list, config, noCard).isEmpty());
+    EXPECT_TRUE(PositiveChargesEvidence(context, withPayment.list, config, card).isEmpty());
 }
 
 } // namespace

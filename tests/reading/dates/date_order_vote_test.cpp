@@ -26,6 +26,7 @@ TEST_F(DateOrderVote, TheFilesOwnDatesChooseTheOrder) {
         QStringList dates;
         int order; // -1: no winner
         const char* proof;
+        const char* yearFirst = ""; // the text that shows them written year-first
     };
     const Case cases[] = {
         // '31/12/17' and '13/01/18' are no dates month-first; the years prove nothing
@@ -41,7 +42,8 @@ TEST_F(DateOrderVote, TheFilesOwnDatesChooseTheOrder) {
         {"a four-digit year proves", {"01/02/2024", "15/02/2024"}, -1, "15/02/2024"},
         {"a recent two-digit year proves", {"01/02/24", "15/02/24"}, -1, "15/02/24"},
         // neither order reads them: the literal rules read them year-first
-        {"year-first dates", {"2020-01-05", "2020-02-05"}, -1, ""},
+        {"year-first dates", {"2020-01-05", "2020-02-05"}, -1, "", "2020-01-05"},
+        {"year-first after an empty cell", {"", "2019-11-02"}, -1, "", "2019-11-02"},
         {"one date gives no span", {"03/01/2018"}, -1, ""},
         {"spans alike", {"01/05/09", "05/01/09"}, -1, ""},
         {"spans nearly alike", {"02/05/09", "04/03/09"}, -1, ""},
@@ -55,6 +57,7 @@ TEST_F(DateOrderVote, TheFilesOwnDatesChooseTheOrder) {
         EXPECT_EQ(vote.Order, c.order) << vote.Why.toStdString();
         EXPECT_EQ(vote.Proof, QString::fromUtf8(c.proof));
         EXPECT_EQ(vote.Why.isEmpty(), c.order < 0);
+        EXPECT_EQ(vote.YearFirst, QString::fromUtf8(c.yearFirst));
     }
 }
 

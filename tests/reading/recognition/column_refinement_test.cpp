@@ -340,6 +340,152 @@ TEST_F(ColumnRefinement, TheRicherMemo) {
         expectRoles(c);
 }
 
+// 'Action' holding what happened, in sentences, beside 'No Description'.
+TEST_F(ColumnRefinement, AnActionColumnOfSentencesIsTheMemo) {
+    const struct {
+        const char* why;
+        const char* text;
+        const char* memo;
+        const char* action;
+    } cases[] = {
+        {"sentences beside one repeated description",
+         "Run Date,Action,Symbol,Security Description,Quantity,Amount ($)\n"
+         "01/27/2023, DIRECT DEBIT TREASURY DIRECTREAS DRCT (Cash),  , No Description,,-10000\n"
+         "01/23/2023, DIRECT DEPOSIT Apple Cash TRAN Name WEB (Cash),  , No Description,,200.99\n"
+         "01/19/2023, DIRECT DEPOSIT HOOGLE INC. PAYROLL (Cash),  , No Description,,1001.1",
+         "Action", "Action"},
+        {"sentences that say more than the security names",
+         "Run Date,Action,Symbol,Description,Quantity,Amount\n"
+         "12/03/2025,DIVIDEND RECEIVED ZOETIS INC (ZTS) (Cash),ZTS,ZOETIS INC,0,588\n"
+         "12/03/2025,REINVESTMENT ZOETIS INC (ZTS) (Cash),ZTS,ZOETIS INC,2.1,-588\n"
+         "12/01/2025,CHECK RECEIVED (Cash),,No Description,0,760.05",
+         "Action", "Action"},
+        // kept as read
+        {"action words",
+         "Date,Action,Symbol,Description,Quantity,Amount\n"
+         "12/03/2025,BUY,ZTS,ZOETIS INC common stock,2,-588\n"
+         "12/04/2025,SELL,VVV,VALVOLINE INC COM,5,300\n"
+         "12/05/2025,BUY,BND,VANGUARD TOTAL BOND MARKET,1,-70",
+         "Description", "Action"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
+        const TCSVConfig config = detect(c.text);
+        EXPECT_EQ(config.MemoField, c.memo);
+        EXPECT_EQ(config.InvestmentActionField, c.action);
+    }
+}
+
+// 'Mutatie' over 'EUR' and the amount in the unnamed column after it.
+TEST_F(ColumnRefinement, ACurrencyAndItsAmountUnderOneHeader) {
+    const struct {
+        const char* why;
+        const char* text;
+        const char* amount;
+        const char* balance;
+        const char* currency;
+    } cases[] = {
+        {"amount and balance each beside their currency",
+         "Datum,Omschrijving,Mutatie,,Saldo,\n"
+         "27-12-2019,Dividend,EUR,\"0,19\",EUR,\"13,88\"\n"
+         "27-12-2019,Dividendbelasting,EUR,\"-0,03\",EUR,\"13,69\"\n"
+         "19-06-2019,iDEAL storting,EUR,\"557,10\",EUR,\"-0,00\"",
+         "Field4", "Field6", "Mutatie"},
+        // kept as read
+        {"a named amount column after the currency",
+         "Datum,Omschrijving,Valuta,Bedrag\n"
+         "27-12-2019,Dividend,EUR,\"0,19\"\n"
+         "27-12-2019,Dividendbelasting,EUR,\"-0,03\"",
+         "Bedrag", "", "Valuta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
+        const TCSVConfig config = detect(c.text);
+        EXPECT_EQ(config.AmountField, c.amount);
+        EXPECT_EQ(config.BalanceField, c.balance);
+        EXPECT_EQ(config.CurrencyField, c.currency);
+    }
+}
+
+// A file of several accounts names each row's account.
+TEST_F(ColumnRefinement, AccountColumnsOfSeveralAccounts) {
+    const struct {
+        const char* why;
+        const char* text;
+        const char* account;   // AccountField
+        const char* accountID; // AccountIDField
+        const char* payee;
+    } cases[] = {
+        {"a name and a number",
+         "Run Date,Account,Account Number,Action,Amount\n"
+         "12/03/2025,IRA Account,111111111,DIVIDEND RECEIVED,713.08\n"
+         "12/03/2025,HSA,222222222,DIVIDEND RECEIVED,0.66\n"
+         "12/03/2025,IRA Account,111111111,REINVESTMENT,-713.08\n"
+         "12/01/2025,HSA,222222222,CHECK RECEIVED,760.05",
+         "Account", "Account Number", ""},
+        {"a name alone also numbers the account; the payee gives it up",
+         "Date,Description,Amount,Account Name\n"
+         "6/12/15,Transfer from Checking,1000.00,Savings\n"
+         "6/12/15,Transfer from Savings,-1500.00,Checking\n"
+         "6/13/15,Transfer to Savings,-1000.00,Checking\n"
+         "6/14/15,Transfer to Checking,-1500.00,Savings",
+         "Account Name", "Account Name", ""},
+        {"a number alone",
+         "Datum;Kontonummer;Text;Betrag\n"
+         "28.03.18;12345678;Miete;-500,00\n"
+         "28.03.18;12341234;Geschenk;123,00\n"
+         "29.03.18;12345678;Strom;-50,00\n"
+         "30.03.18;12341234;Zinsen;0,10",
+         "", "Kontonummer", ""},
+        {"one account on every row",
+         "Datum;Kontonummer;Text;Betrag\n"
+         "28.03.18;12345678;Miete;-500,00\n"
+         "29.03.18;12345678;Geschenk;123,00",
+         "", "", ""},
+        {"the other party's number, another on every row",
+         "Buchungstag;Auftraggeber / Begünstigter;Kontonummer;BLZ;Betrag\n"
+         "02.01.2024;Stadtwerke Münster GmbH;0012345678;40050150;-78,00\n"
+         "05.01.2024;Müller & Söhne KG;0087654321;40050150;2.345,67\n"
+         "15.01.2024;Grundstücksverwaltung Weiß;0011223344;40050150;-950,00",
+         "", "", "Auftraggeber / Begünstigter"},
+        {"a row without an account",
+         "Date,Account,Description,Amount\n"
+         "01/05/2020,Checking,Coffee,-3.50\n01/06/2020,,Salary,100.00\n"
+         "01/07/2020,Savings,Interest,0.10\n01/08/2020,Checking,Rent,-500.00",
+         "", "", ""},
+        {"two rows of two accounts named as the own ones",
+         "Date,Account,Description,Amount\n"
+         "01/05/2020,checking1,Coffee,-3.50\n01/06/2020,creditcard1,Salary,100.00",
+         "Account", "Account", ""},
+        {"Auftragskonto is the own account",
+         "Auftragskonto;Buchungstag;Verwendungszweck;Betrag\n"
+         "12345678;28.03.18;Miete;-500,00\n12341234;28.03.18;Geschenk;123,00",
+         "", "Auftragskonto", ""},
+        // kept as read
+        {"a bare number on two rows may be the other party's",
+         "Datum;Kontonummer;Text;Betrag\n"
+         "28.03.18;12345678;Miete;-500,00\n28.03.18;12341234;Geschenk;123,00",
+         "", "", ""},
+        {"an account name on every row of a longer file differs: no own account",
+         "Date,Account,Description,Amount\n"
+         "01/05/2020,ACME Ltd,Coffee,-3.50\n01/06/2020,Work Inc,Salary,100.00\n"
+         "01/07/2020,Shop One,Food,-9.00\n01/08/2020,Landlord,Rent,-500.00",
+         "", "", ""},
+        {"the other party's account",
+         "Date,Tegenrekening,Naam,Amount\n"
+         "01/05/2020,NL99ASNB9999999999,ACME,-3.50\n"
+         "01/06/2020,NL11ABNA0000000000,Work Inc,100.00",
+         "", "", "Naam"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
+        const TCSVConfig config = detect(c.text);
+        EXPECT_EQ(config.AccountField, c.account);
+        EXPECT_EQ(config.AccountIDField, c.accountID);
+        EXPECT_EQ(config.NameField, c.payee);
+    }
+}
+
 // Conversion of the recognised profile: what a person reads in each row.
 struct TRowSeen {
     double amount;
@@ -409,10 +555,15 @@ TEST_F(RecognisedRows, SignsAndTexts) {
          "01.07.2013;-5,00;Bonuszins 0;60 % ab 01.07.2013",
          {{150.00, "A name A text REF: 123", ""}, {-5.00, "Bonuszins 0 60 % ab 01.07.2013", ""}}},
         {"a row without payee and memo takes the longest plain text of the other columns",
-         "Date,Account,Payee,Amount,Memo\n"
+         "Date,Username,Payee,Amount,Memo\n"
          "01/05/2020,tariff package name,,-3.50,\n"
          "01/06/2020,Cash,Work Inc,100.00,Salary",
          {{-3.50, "tariff package name", ""}, {100.00, "Salary", "Work Inc"}}},
+        {"an empty memo cell beside a payee takes the booking kind, not the payee",
+         "Datum;Tegenrekeninghouder;Betaalwijze;Omschrijving;Bedrag\n"
+         "21-06-2019;Gert Janssen;Overboeking;Huur juni;-827,75\n"
+         "21-06-2019;Gert Janssen;Ontvangen betaling;;827,75",
+         {{-827.75, "Huur juni", "Gert Janssen"}, {827.75, "Ontvangen betaling", "Gert Janssen"}}},
         // Literal results stay.
         {"a memo with text of its own is not extended",
          "Date,Description,Amount,Notes\n01/05/2020,Coffee,-3.50,Cash\n"
