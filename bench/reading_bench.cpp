@@ -6,7 +6,7 @@
 //
 // Reports rows per second and the heap each converted row keeps (transaction,
 // account entry and texts), measured with mallinfo2.
-#include "app/text_loading.h"
+#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"

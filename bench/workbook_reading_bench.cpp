@@ -1,6 +1,6 @@
 // Reading a 100k-row statement workbook into lines, against reading the same rows
 // from its CSV twin. The data come from make_workbook_bench.py at build time.
-#include "app/text_loading.h"
+#include "reading/text/text_decoding.h"
 #include "reading/workbooks/workbook_reader.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a .xls file the whole way a dropped workbook goes:
 // compound document, workbook globals, the active sheet as delimited text, the
 // text's lines prepared, then column recognition and row conversion.
-#include "app/text_loading.h"
+#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"

@@ -11,7 +11,7 @@
 
 namespace ledgrin {
 
-TCSVMapperEdit::TCSVMapperEdit(const QStringList& lines, const TCSVConfig& config,
+TCSVMapperEdit::TCSVMapperEdit(const TSourceLines& lines, const TCSVConfig& config,
                                const QString& profileName)
     : ProfileName(profileName), FConfig(config) {
     // The names never depend on what the cells say of dates: a context of

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,7 @@ public:
     // Presets from config: a field row shows the column its reference names
     // (found without regard to case), else "Do not use", also when the name is
     // not among the columns of lines.
-    TCSVMapperEdit(const QStringList& lines, const TCSVConfig& config, const QString& profileName);
+    TCSVMapperEdit(const TSourceLines& lines, const TCSVConfig& config, const QString& profileName);
 
     // The source's columns: header cells, or "Field1", "Field2", ...
     const QStringList& ColumnNames() const { return FColumnNames; }

@@ -60,7 +60,7 @@ private:
 
 } // namespace
 
-TCSVMapperPreview::TCSVMapperPreview(const QStringList& lines, const TCSVConfig& config,
+TCSVMapperPreview::TCSVMapperPreview(const TSourceLines& lines, const TCSVConfig& config,
                                      const TListOptions& listOptions, const TMappingRules& rules,
                                      const TParsedTransactionView& view,
                                      const TReadingContext& reading, QObject* parent)

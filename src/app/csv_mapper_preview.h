@@ -4,6 +4,7 @@
 #include "app/transaction_view.h"
 #include "reading/profiles/csv_config.h"
 #include "reading/reading_context.h"
+#include "reading/text/source_lines.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -27,7 +28,7 @@ public:
     // The three result columns come first, then one column per column name.
     static constexpr int ResultColumns = 3;
 
-    TCSVMapperPreview(const QStringList& lines, const TCSVConfig& config,
+    TCSVMapperPreview(const TSourceLines& lines, const TCSVConfig& config,
                       const TListOptions& listOptions, const TMappingRules& rules,
                       const TParsedTransactionView& view, const TReadingContext& reading,
                       QObject* parent = nullptr);
@@ -55,7 +56,7 @@ public:
 private:
     TRowResult Convert(int row) const;
 
-    QStringList FLines;
+    TSourceLines FLines;
     QStringList FColumnNames;
     std::vector<unsigned> FRowLines;
     TCSVConfig FConfig;

@@ -1,21 +1,11 @@
 #pragma once
 
+#include "reading/text/text_decoding.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace ledgrin {
-
-// The encodings a statement text file can be read with, in the order of the
-// input-encoding list.
-enum class TInputEncoding : int {
-    Auto,     // byte-order mark, else UTF-8 when the bytes are UTF-8, else Windows-1252
-    Western,  // Windows-1252
-    Utf8,     // UTF-8
-    Unicode,  // UTF-16 little-endian
-    Polish,   // Windows-1250
-    Hebrew,   // Windows-1255
-    Japanese, // Windows-932 (Shift-JIS)
-};
 
 // The entries of the input-encoding list, in the order the list shows them:
 // "[auto]", "Western (ANSI)", "UTF8", "Unicode", "Polish", "Hebrew", "Japanese".

@@ -13,7 +13,7 @@
 #include "app/session_start.h"
 #include "app/setup_start.h"
 #include "app/standard_streams.h"
-#include "app/text_loading.h"
+#include "reading/text/text_decoding.h"
 #include "app/transaction_view_text.h"
 #include "app/version.h"
 #include "model/parsed_transaction.h"

@@ -4,10 +4,12 @@
 // widget, shared by the window and the quiet command-line run.
 //
 // A statement goes through it in this order:
-//   file bytes -> lines in the input encoding (app/text_loading.h), or a
-//      workbook's active sheet as delimited lines (reading/workbooks/)
-//   -> prepared lines: quoted line breaks joined, leading blank lines dropped,
-//      TXT columns aligned (app/line_preparation.h, reading/text/line_preparation.h)
+//   file bytes, or a workbook's active sheet as delimited lines
+//      (reading/workbooks/) -> prepared source lines, in one step
+//      (reading/text/line_preparation.h): decoded in the input encoding
+//      (reading/text/text_decoding.h), quoted line breaks
+//      joined, leading blank lines dropped, TXT columns aligned; kept as UTF-8
+//      bytes, a line decoded when it is read (reading/text/source_lines.h)
 //   -> a reading context for the load, built from the options
 //      (reading/reading_context.h)
 //   -> column mapping: the selected profile (reading/profiles/), else
@@ -36,6 +38,7 @@
 #include "reading/profiles/profile_fit.h"
 #include "reading/reading_context.h"
 #include "reading/rows/row_conversion.h"
+#include "reading/text/source_lines.h"
 #include "writing/ofx_document.h"
 
 #include <QString>
@@ -78,7 +81,7 @@ public:
     // ---- what a load produced
     // The source text: the one copy of the loaded statement that conversions,
     // reloads and the mapping dialog read.
-    const QStringList& SourceLines() const { return FSourceLines; }
+    const TSourceLines& SourceLines() const { return FSourceLines; }
     // The column mapping in force.
     const TCSVConfig& Config() const { return FConfig; }
     // The source table of the last conversion: its column names and, per data
@@ -162,8 +165,8 @@ public:
     // Converts lines (which become the source text) with the named profile (empty:
     // recognition) and returns the number of transactions added. With
     // remapOnEmpty, a result of 0 is reported to the user.
-    int LoadTransactions(const QString& label, const QStringList& lines, const QString& profileName,
-                         bool remapOnEmpty);
+    int LoadTransactions(const QString& label, const TSourceLines& lines,
+                         const QString& profileName, bool remapOnEmpty);
     // Converts text from the clipboard (no line preparation); false when the
     // text is empty (a message was shown).
     bool LoadClipboardText(const QString& text);
@@ -171,7 +174,7 @@ public:
     void ReloadCSVFile();
     // Lets go of the source text when nothing will read it again (a quiet run
     // before it writes the file).
-    void ReleaseSourceText() { FSourceLines = QStringList(); }
+    void ReleaseSourceText() { FSourceLines = TSourceLines(); }
 
     // ---- the list
     // Empties the list (deleting the transactions), the load list and the panel.
@@ -207,12 +210,12 @@ private:
     // One source a load converted: what a reload converts again.
     struct TSource {
         QString Label;
-        QStringList Lines;
+        TSourceLines Lines;
         QString FileName;
     };
     // What a stopped load puts back.
     struct TSavedState {
-        QStringList SourceLines;
+        TSourceLines SourceLines;
         TCSVConfig Config;
         QString LastLabel;
         QString FileName;
@@ -230,12 +233,12 @@ private:
 
     TLoadResult LoadOneFile(const QString& path, const TLoadProgressCallback& progress);
     TLoadResult ReadTextFile(const QString& path, const TLoadProgressCallback& progress,
-                             QStringList& lines);
+                             TSourceLines& lines);
     TLoadResult ReadWorkbook(const QString& path, const TLoadProgressCallback& progress,
-                             QStringList& lines);
+                             TSourceLines& lines);
     // Converts lines with the profile; Stopped when progress said so (the
     // transactions it made are deleted again, the state is not put back).
-    TLoadResult ConvertLines(const QString& label, const QStringList& lines,
+    TLoadResult ConvertLines(const QString& label, const TSourceLines& lines,
                              const QString& profileName, bool remapOnEmpty,
                              const TLoadProgressCallback& progress);
     int ConvertSourceLines(TReadingContext& context, const QString& label,
@@ -250,7 +253,7 @@ private:
     std::vector<unsigned> FSourceRowLines;
 
     IMessageSink& FMessages;
-    QStringList FSourceLines;
+    TSourceLines FSourceLines;
     TCSVConfig FConfig;
     TTransactionList FList;
     QStringList FLoadList;

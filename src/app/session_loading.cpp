@@ -1,16 +1,16 @@
 // Loading statements into the session: files by their extension, clipboard
 // text, reloads with changed options; with results, progress and stopping.
 
-#include "app/line_preparation.h"
+#include "app/input_encoding.h"
 #include "app/profile_names.h"
 #include "app/session.h"
-#include "app/text_loading.h"
 #include "model/parsed_transaction.h"
 #include "reading/amounts/card_sign.h"
 #include "reading/profiles/csv_config_file.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/line_preparation.h"
+#include "reading/text/text_decoding.h"
 #include "reading/workbooks/workbook_source.h"
 
 #include <QFileInfo>
@@ -36,12 +36,6 @@ TFileKind KindOfFile(const QString& path) {
     if (suffix == QLatin1String(".TXT"))
         return TFileKind::TabAlignedText;
     return TFileKind::Other;
-}
-
-// Quoted line breaks, leading blank lines.
-void PrepareLines(QStringList& lines) {
-    JoinQuotedLines(lines);
-    RemoveLeadingBlankLines(lines);
 }
 
 QStringList CollectPayees(const QList<TParsedTransaction*>& transactions) {
@@ -160,7 +154,7 @@ std::vector<TLoadResult> TSession::LoadFiles(const QStringList& paths, bool repl
         before = SaveState();
         taken = FList.Take();
         ClearListView();
-        FSourceLines.clear();
+        FSourceLines = TSourceLines();
     }
     std::vector<TLoadResult> results;
     for (const QString& path : paths) {
@@ -183,7 +177,7 @@ std::vector<TLoadResult> TSession::LoadFiles(const QStringList& paths, bool repl
 
 TLoadResult TSession::LoadOneFile(const QString& path, const TLoadProgressCallback& progress) {
     TLoadResult result;
-    QStringList lines;
+    TSourceLines lines;
     if (!QFileInfo(path).isFile()) {
         result = Failure(TLoadError::NotFound, msg::FileNotFound, TMessageIcon::Error, path);
     } else {
@@ -234,11 +228,13 @@ void TSession::AfterFileLoad() {
 }
 
 TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallback& progress,
-                                   QStringList& lines) {
+                                   TSourceLines& lines) {
     const qint64 size = QFileInfo(path).size();
     if (!Continue(progress, TLoadStage::Decoding, 0, size))
         return StoppedResult();
-    switch (ReadStatementTextFile(path, Options.InputEncoding, lines)) {
+    TLinePreparation how;
+    how.AlignColumns = KindOfFile(path) == TFileKind::TabAlignedText;
+    switch (PrepareStatementFile(path, Options.InputEncoding, how, lines)) {
     case TTextReadError::None:
         break;
     case TTextReadError::CannotOpen:
@@ -252,14 +248,11 @@ TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallb
     }
     if (!Continue(progress, TLoadStage::Decoding, size, size))
         return StoppedResult();
-    PrepareLines(lines);
-    if (KindOfFile(path) == TFileKind::TabAlignedText)
-        AlignTextColumns(lines);
     return {};
 }
 
 TLoadResult TSession::ReadWorkbook(const QString& path, const TLoadProgressCallback& progress,
-                                   QStringList& lines) {
+                                   TSourceLines& lines) {
     if (!Continue(progress, TLoadStage::Workbook, 0, 1))
         return StoppedResult();
     QString error;
@@ -344,14 +337,14 @@ void TSession::ReloadCSVFile() {
     Report(Reload());
 }
 
-int TSession::LoadTransactions(const QString& label, const QStringList& lines,
+int TSession::LoadTransactions(const QString& label, const TSourceLines& lines,
                                const QString& profileName, bool remapOnEmpty) {
     const TLoadResult result = ConvertLines(label, lines, profileName, remapOnEmpty, {});
     Report(result);
     return result.Count;
 }
 
-TLoadResult TSession::ConvertLines(const QString& label, const QStringList& lines,
+TLoadResult TSession::ConvertLines(const QString& label, const TSourceLines& lines,
                                    const QString& profileName, bool remapOnEmpty,
                                    const TLoadProgressCallback& progress) {
     FLastLabel = label;
@@ -364,7 +357,8 @@ TLoadResult TSession::ConvertLines(const QString& label, const QStringList& line
         QChar separator = Options.FieldSeparator;
         // Text copied from a spreadsheet comes tab-separated: the tab is preferred.
         if (separator.isNull() && label == kClipboardLabel)
-            separator = DetectFieldSeparator(context, FSourceLines, u'\t');
+            separator =
+                DetectFieldSeparator(context, FSourceLines.Head(kSeparatorLinesLooked), u'\t');
         DetectCSVStructure(context, FSourceLines, FConfig, separator);
     };
     FProfileFit = {};

@@ -28,7 +28,7 @@ int TSourceTableModel::columnCount(const QModelIndex& parent) const {
 const QStringList& TSourceTableModel::Cells(int row) const {
     if (row != FCachedRow) {
         FCachedRow = row;
-        const QStringList& lines = FSession.SourceLines();
+        const TSourceLines& lines = FSession.SourceLines();
         const unsigned line = FLines[size_t(row)];
         if (line < unsigned(lines.size()))
             SplitCSVLine(lines.at(line), FCachedCells, FSeparator);

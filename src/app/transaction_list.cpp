@@ -1,6 +1,7 @@
 #include "app/transaction_list.h"
 
 #include "model/parsed_transaction.h"
+#include "model/shared_texts.h"
 #include "reading/descriptions/description_cleanup.h"
 
 #include <QHash>
@@ -89,30 +90,6 @@ private:
     QHash<std::pair<QString, QString>, QString> FCategories;
 };
 
-// Equal texts made for many rows (a payee cut out of each memo), kept once: the
-// first row's text is handed to every later row with the same text, so a
-// statement with a few hundred payees keeps a few hundred strings, not one per row.
-class TSharedTexts {
-public:
-    // The text kept for value: the first equal one given, else value itself.
-    QString Share(const QString& value) {
-        if (value.isEmpty())
-            return value;
-        const auto kept = FTexts.constFind(value);
-        if (kept != FTexts.constEnd())
-            return *kept;
-        // A statement of a million different texts gains nothing here: past
-        // this many, texts are handed back as they are and the set stops growing.
-        if (FTexts.size() < kMaxTexts)
-            FTexts.insert(value);
-        return value;
-    }
-
-private:
-    static constexpr qsizetype kMaxTexts = 1 << 16;
-    QSet<QString> FTexts;
-};
-
 // Payee and memo of a row from its raw name and memo (the rules come after).
 void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDateHelper& dates,
                  TSharedTexts& payees) {
@@ -130,7 +107,7 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDate
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
     else
-        t.SetCleanPayee(payees.Share(ExtractPayeeFromCleanDescription(dates, t.Memo())));
+        t.SetCleanPayee(ExtractPayeeFromCleanDescription(dates, t.Memo(), payees));
     if (memo.isEmpty() && options.MemoFromName)
         t.SetCleanMemo(t.Payee());
     if (t.Memo().isEmpty() && !t.Reference().isEmpty())

@@ -88,6 +88,10 @@ TParsedAccount* FindAccountByLabel(const QString& label) {
     return found;
 }
 
+quint64 AccountRegistryGeneration() {
+    return registry.isDestroyed() ? 0 : registry->generation;
+}
+
 void DestroyAllAccounts() {
     if (!registry.isDestroyed())
         registry->destroyAll();

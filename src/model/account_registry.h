@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 namespace ledgrin {
 
@@ -17,6 +18,10 @@ const QList<TParsedAccount*>& RegisteredAccounts();
 // The first account, in creation order, whose AccountLabel() equals label
 // exactly (letter case matters); null when there is none.
 TParsedAccount* FindAccountByLabel(const QString& label);
+
+// A count that changes whenever an account comes, goes or changes its label:
+// while it stands, every label lookup gives the answer it gave before.
+quint64 AccountRegistryGeneration();
 
 // Deletes every account, last first, with their transactions (what the end of
 // the program does). For tests and a fresh start.

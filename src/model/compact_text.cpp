@@ -43,6 +43,17 @@ QString TCompactText::ToString() const {
     return QString::fromLatin1(FChars, FSize);
 }
 
+bool TCompactText::Equals(QStringView text) const {
+    if (FSize == kLong)
+        return QStringView(*Long()) == text;
+    if (text.size() != FSize)
+        return false;
+    for (int i = 0; i < FSize; ++i)
+        if (char16_t(static_cast<unsigned char>(FChars[i])) != text[i].unicode())
+            return false;
+    return true;
+}
+
 bool TCompactText::Contains(char16_t c) const {
     if (FSize == kLong)
         return Long()->contains(QChar(c));

@@ -23,6 +23,8 @@ public:
     QString ToString() const;
     bool IsEmpty() const { return FSize == 0; }
     bool Contains(char16_t c) const;
+    // Whether the text is `text`, compared without making a QString.
+    bool Equals(QStringView text) const;
 
 private:
     static constexpr std::uint8_t kLong = 0xFF;

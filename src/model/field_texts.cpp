@@ -23,10 +23,11 @@ TFieldTexts::TNode* TFieldTexts::Find(TField field) const {
     return nullptr;
 }
 
-const QString& TFieldTexts::Get(TField field) const {
-    static const QString empty;
+const QString TFieldTexts::kNoText;
+
+const QString& TFieldTexts::Listed(TField field) const {
     const TNode* node = Find(field);
-    return node ? node->Text : empty;
+    return node ? node->Text : kNoText;
 }
 
 void TFieldTexts::Set(TField field, const QString& value) {

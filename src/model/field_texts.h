@@ -52,13 +52,16 @@ public:
     // The text of field; an empty one when it was never set. The reference stays
     // valid, and follows later writes of that field, until this object goes:
     // nodes are never moved or freed before then.
-    const QString& Get(TField field) const;
+    // Most records have no such text at all: that is told here, without a call.
+    const QString& Get(TField field) const { return FFirst ? Listed(field) : kNoText; }
     // Stores value; an empty value for a field without a node allocates nothing.
     void Set(TField field, const QString& value);
 
 private:
     struct TNode;
     TNode* Find(TField field) const;
+    const QString& Listed(TField field) const;
+    static const QString kNoText;
     TNode* FFirst = nullptr;
 };
 

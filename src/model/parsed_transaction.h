@@ -137,6 +137,8 @@ public:
     }
     // Whether the date as written holds the character c.
     bool RawDateContains(char16_t c) const { return FRawDate.Contains(c); }
+    // Whether the date as written is `text`, compared without making a QString.
+    bool RawDateEquals(QStringView text) const { return FRawDate.Equals(text); }
     // The line of the source text (from 1) of a row whose date could not be
     // read when it was converted, so the user can be told where it stands; 0 for
     // any other row. A row read again later may have a date after all.

@@ -2,6 +2,7 @@
 
 #include "model/codepage.h"
 #include "writing/ofx_parser.h"
+#include "writing/ofx_text.h"
 
 #include <QSaveFile>
 
@@ -21,17 +22,10 @@ constexpr qsizetype kChunkBytes = 1 << 20;
 // About what one transaction takes in a document (a STMTTRN of short texts).
 constexpr qsizetype kBytesPerRowEstimate = 200;
 
-bool IsASCII(QByteArrayView bytes) {
-    unsigned char any = 0;
-    for (char b : bytes)
-        any |= static_cast<unsigned char>(b);
-    return any < 0x80;
-}
-
 // UTF-8 text is already the bytes of the "Unicode" encoding, and ASCII those of
 // every encoding.
 bool IsFinalBytes(QByteArrayView utf8, const TOFXEncoding& encoding) {
-    return QByteArrayView(encoding.Charset) == "UTF-8" || IsASCII(utf8);
+    return QByteArrayView(encoding.Charset) == "UTF-8" || IsASCIIBytes(utf8);
 }
 
 } // namespace

@@ -126,12 +126,27 @@ private:
         return out + text.size();
     }
     // Writes the text as bytes when it is all ASCII (false otherwise; what was
-    // written is then to be dropped). One pass, which the compiler takes many
-    // characters at a time.
+    // written is then to be dropped). One pass, sixteen characters per step in a
+    // loop of fixed length that the compiler turns into a few vector operations:
+    // the block is copied in and out, so that it knows the text and the bytes
+    // written do not overlap.
     static bool PutASCII(char* out, QStringView text) {
+        constexpr qsizetype kBlock = 16;
         const char16_t* units = text.utf16();
+        const qsizetype n = text.size();
         char16_t any = 0;
-        for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        qsizetype i = 0;
+        for (; n - i >= kBlock; i += kBlock) {
+            char16_t block[kBlock];
+            char bytes[kBlock];
+            std::memcpy(block, units + i, sizeof block);
+            for (qsizetype k = 0; k < kBlock; ++k) {
+                any |= block[k];
+                bytes[k] = static_cast<char>(block[k]);
+            }
+            std::memcpy(out + i, bytes, sizeof bytes);
+        }
+        for (; i < n; ++i) {
             any |= units[i];
             out[i] = static_cast<char>(units[i]);
         }

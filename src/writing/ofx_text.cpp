@@ -77,29 +77,6 @@ char16_t BestFitOf(char16_t c) {
     return fit;
 }
 
-// The scans below run over whole values without a branch and in 16-bit
-// arithmetic, so the compiler checks eight characters per step.
-bool ContainsAngleOrControl(QStringView text) {
-    const char16_t* units = text.utf16();
-    char16_t found = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t c = units[i];
-        found |= char16_t(c < 32) | char16_t(char16_t(c - 0x7F) <= 0x9F - 0x7F) |
-                 char16_t(c == u'<') | char16_t(c == u'>');
-    }
-    return found != 0;
-}
-
-bool ContainsEntityCharacter(QStringView text) {
-    const char16_t* units = text.utf16();
-    char16_t found = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char16_t c = units[i];
-        found |= char16_t(c == u'&') | char16_t(c == u'<') | char16_t(c == u'>');
-    }
-    return found != 0;
-}
-
 // "<br>" in any letter case at position i.
 bool IsBreakTag(QStringView text, qsizetype i) {
     return i + 4 <= text.size() && text[i] == u'<' &&
@@ -109,8 +86,35 @@ bool IsBreakTag(QStringView text, qsizetype i) {
 
 } // namespace
 
+bool IsPlainOFXTextReference(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u > 126 || u == u'<' || u == u'>' || u == u'&')
+            return false;
+    }
+    return true;
+}
+
+bool HoldsAngleOrControlReference(QStringView text) {
+    for (const QChar c : text)
+        if (IsOFXControl(c.unicode()) || c == u'<' || c == u'>')
+            return true;
+    return false;
+}
+
+bool HoldsEntityCharacterReference(QStringView text) {
+    return text.contains(u'&') || text.contains(u'<') || text.contains(u'>');
+}
+
+bool IsASCIIBytesReference(QByteArrayView bytes) {
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80)
+            return false;
+    return true;
+}
+
 QStringView CleanOFXText(QStringView text, QString& storage) {
-    if (!ContainsAngleOrControl(text))
+    if (!HoldsAngleOrControl(text))
         return text;
     storage.resize(0); // keeps its memory for the next value
     storage.reserve(text.size());
@@ -133,7 +137,7 @@ QString CleanOFXText(QStringView text) {
 }
 
 QStringView StripAngleBrackets(QStringView text, QString& storage) {
-    if (!ContainsAngleOrControl(text))
+    if (!HoldsAngleOrControl(text))
         return text;
     storage.resize(0); // keeps its memory for the next value
     storage.reserve(text.size());
@@ -147,7 +151,7 @@ QStringView StripAngleBrackets(QStringView text, QString& storage) {
 }
 
 QStringView EscapeOFXText(QStringView text, QString& storage) {
-    if (!ContainsEntityCharacter(text))
+    if (!HoldsEntityCharacter(text))
         return text;
     qsizetype first = 0;
     while (first < text.size() && text[first] != u'&' && text[first] != u'<' && text[first] != u'>')

@@ -1,4 +1,4 @@
-#include "app/line_preparation.h"
+#include "reading/text/line_preparation.h"
 
 #include "support/qt_print.h"
 

@@ -234,7 +234,7 @@ TEST_F(Session, AStoppedLoadLeavesTheListAsItWas) {
     const QString first = Write("a.csv", kStatement);
     ASSERT_EQ(session.LoadFile(first).Count, 2);
     session.SetRowsChecked({0}, false);
-    const QStringList source = session.SourceLines();
+    const TSourceLines source = session.SourceLines();
     int calls = 0;
     const auto stopSoon = [&](const TLoadProgress& p) {
         ++calls;

@@ -1,4 +1,5 @@
-#include "app/text_loading.h"
+#include "app/input_encoding.h"
+#include "reading/text/text_decoding.h"
 
 #include "model/codepage.h"
 #include "support/qt_print.h"
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace ledgrin;
 
@@ -296,4 +299,21 @@ TEST(TextLines, BinaryContentIsNoText) {
     EXPECT_FALSE(LooksLikeBinary({controls, plain})); // one in a hundred
     controls[4] = QChar(2);
     EXPECT_TRUE(LooksLikeBinary({controls, plain}));
+}
+
+// The block scan for control bytes against the byte-by-byte one: every byte
+// below 32 (and 0x1A, 0x7F, 0x80 beside them) at any place, in files of
+// lengths around the block.
+TEST(TextLines, ControlByteScanAgreesWithItsReference) {
+    std::mt19937 random(47);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes(qsizetype(random() % 100), 'a');
+        for (int odd = int(random() % 3); odd > 0 && !bytes.isEmpty(); --odd) {
+            const int pick = int(random() % 35);
+            bytes[qsizetype(random() % bytes.size())] =
+                char(pick < 32 ? pick : (pick == 32 ? 0x1A : (pick == 33 ? 0x7F : 0x80)));
+        }
+        SCOPED_TRACE(testing::Message() << "bytes " << i << ": " << bytes.toHex().toStdString());
+        ASSERT_EQ(HoldsOtherControlBytes(bytes), HoldsOtherControlBytesReference(bytes));
+    }
 }

@@ -393,9 +393,16 @@ TEST(CompactText, KeepsEveryTextExactly) {
         EXPECT_EQ(text.IsEmpty(), c.isEmpty());
         EXPECT_EQ(text.Contains(u'/'), c.contains(u'/'));
         EXPECT_EQ(text.Contains(u'\u5E74'), c.contains(u'\u5E74'));
+        // Compared in place with every case, and with the same text one shorter.
+        for (const QString& other : cases)
+            EXPECT_EQ(text.Equals(other), other == c) << other.toStdString();
+        if (!c.isEmpty())
+            EXPECT_FALSE(text.Equals(QStringView(c).chopped(1)));
     }
     TParsedTransaction t;
     t.SetRawDate(u"x\u00FF"_s);
     EXPECT_EQ(t.RawDate(), u"x\u00FF"_s);
+    EXPECT_TRUE(t.RawDateEquals(u"x\u00FF"));
+    EXPECT_FALSE(t.RawDateEquals(u"x\u00FE"));
     EXPECT_TRUE(t.IsTouched());
 }

@@ -1,7 +1,7 @@
 // Real statement exports (../shared/corpus, read in place): column recognition must
 // find the date, amount and a text column, and conversion must give the rows a
 // person sees. Files the recognition cannot read are listed with the reason.
-#include "app/text_loading.h"
+#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"

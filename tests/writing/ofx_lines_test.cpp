@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace ledgrin;
 using namespace Qt::StringLiterals;
 
@@ -77,4 +79,25 @@ TEST(OFXLines, AFailedSinkStaysFailed) {
     EXPECT_TRUE(lines.SinkFailed());
     EXPECT_FALSE(lines.Flush());
     EXPECT_EQ(calls, 1);
+}
+
+// Values of every length around the block the ASCII copy takes at once, with
+// one wide character (or none) anywhere, also in the last, partial block: each
+// line holds the value's UTF-8 bytes.
+TEST(OFXLines, ValuesOfAnyLengthAreWrittenWhole) {
+    const char16_t wide[] = {0x80, 0xE9, 0x100, 0x2022, 0xFFFD};
+    std::mt19937 random(53);
+    TOFXLines lines(Moment());
+    QByteArray expected;
+    for (int i = 0; i < 5000; ++i) {
+        QString value;
+        const int length = int(random() % 70);
+        for (int k = 0; k < length; ++k)
+            value += QChar(char16_t(32 + random() % 95));
+        if (!value.isEmpty() && random() % 2)
+            value[qsizetype(random() % value.size())] = QChar(wide[random() % std::size(wide)]);
+        lines.AddElement("<MEMO>"_L1, value);
+        expected += "<MEMO>" + value.toUtf8() + "\r\n";
+    }
+    EXPECT_EQ(lines.Utf8(), QByteArrayView(expected));
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace ledgrin;
 using namespace Qt::StringLiterals;
 
@@ -118,4 +120,42 @@ TEST(OFXText, CutNeverSplitsAnEntityOrASurrogatePair) {
 
 TEST(OFXText, UpperASCIIOnlyTouchesAToZ) {
     EXPECT_EQ(UpperASCII(u"caf\u00E9 &amp; co"), u"CAF\u00E9 &AMP; CO"_s);
+}
+
+// The block tests against the plain loops: every character that is not plain
+// (controls, DEL, C1, '<', '>', '&', anything wide) at any place of texts of
+// lengths around the block.
+TEST(OFXText, CharacterScansAgreeWithTheirReferences) {
+    const char16_t unplain[] = {0,    9,      31,     0x7F, 0x80, 0x9F, 0xA0,
+                                0xE9, 0x2022, 0xD83D, u'<', u'>', u'&'};
+    std::mt19937 random(31);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = int(random() % 60);
+        for (int k = 0; k < length; ++k)
+            text += QChar(char16_t(32 + random() % 95));
+        for (int bad = int(random() % 3); bad > 0 && !text.isEmpty(); --bad)
+            text[qsizetype(random() % text.size())] = QChar(unplain[random() % std::size(unplain)]);
+        SCOPED_TRACE(testing::Message() << "text " << i << ": " << text.toStdString());
+        ASSERT_EQ(IsPlainOFXText(text), IsPlainOFXTextReference(text));
+        ASSERT_EQ(HoldsAngleOrControl(text), HoldsAngleOrControlReference(text));
+        ASSERT_EQ(HoldsEntityCharacter(text), HoldsEntityCharacterReference(text));
+    }
+}
+
+// The block scan against the byte-by-byte loop, on lengths around the block and
+// one wide byte (or none) anywhere, also in the last, partial block.
+TEST(OFXText, AsciiBytesScanAgreesWithItsReference) {
+    std::mt19937 random(23);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes(qsizetype(random() % 100), 'a');
+        for (char& b : bytes)
+            b = char(32 + random() % 95);
+        if (!bytes.isEmpty() && random() % 2)
+            bytes[qsizetype(random() % bytes.size())] = char(0x80 + random() % 128);
+        SCOPED_TRACE(testing::Message() << "bytes " << i << ": " << bytes.toHex().toStdString());
+        ASSERT_EQ(IsASCIIBytes(bytes), IsASCIIBytesReference(bytes));
+    }
+    EXPECT_TRUE(IsASCIIBytes(QByteArrayView()));
+    EXPECT_FALSE(IsASCIIBytes(QByteArray(64, 'a') + "\xC3\xA9"));
 }

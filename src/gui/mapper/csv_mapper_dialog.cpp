@@ -48,7 +48,7 @@ QRect WorkArea(const QWidget* widget) {
 
 } // namespace
 
-TfmCSVMapper::TfmCSVMapper(const QStringList& lines, const TCSVConfig& config,
+TfmCSVMapper::TfmCSVMapper(const TSourceLines& lines, const TCSVConfig& config,
                            const QString& profileName, const TListOptions& listOptions,
                            const TMappingRules& rules, const TParsedTransactionView& view,
                            const TReadingContext& reading, QWidget* parent)
@@ -269,7 +269,7 @@ void TfmCSVMapper::MappingChanged() {
     FPreview->SetMapping(FEdit.Edited());
 }
 
-bool TfmCSVMapper::DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const QStringList& lines,
+bool TfmCSVMapper::DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const TSourceLines& lines,
                                 TCSVConfig& config, QString& profileName,
                                 const TListOptions& listOptions, const TMappingRules& rules,
                                 const TParsedTransactionView& view,

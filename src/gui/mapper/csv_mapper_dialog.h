@@ -33,7 +33,7 @@ struct TMappingRules;
 // nothing itself.
 class TfmCSVMapper : public QDialog {
 public:
-    TfmCSVMapper(const QStringList& lines, const TCSVConfig& config, const QString& profileName,
+    TfmCSVMapper(const TSourceLines& lines, const TCSVConfig& config, const QString& profileName,
                  const TListOptions& listOptions, const TMappingRules& rules,
                  const TParsedTransactionView& view, const TReadingContext& reading,
                  QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ public:
     // proposed profileName. On Save, config takes the edited rows and
     // profileName the trimmed name typed, and the result is true; on Cancel
     // both are unchanged and the result is false.
-    static bool DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const QStringList& lines,
+    static bool DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const TSourceLines& lines,
                              TCSVConfig& config, QString& profileName,
                              const TListOptions& listOptions, const TMappingRules& rules,
                              const TParsedTransactionView& view, const TReadingContext& reading);

@@ -10,5 +10,8 @@ namespace ledgrin {
 // the amount reading removes on its own ('USD', 'EUR', 'GBP', '$', '€', '£', '¥')
 // and the debit and credit marks ('CR', 'DR', 'D') are left to it.
 QStringView WithoutCurrencyMark(QStringView s);
+// The same, every mark compared plainly with every entry of its table; tests
+// compare the two.
+QStringView WithoutCurrencyMarkReference(QStringView s);
 
 } // namespace ledgrin

@@ -42,7 +42,7 @@ bool namedByDebitWord(const QString& header) {
 
 // The name of a column whose every filled cell is a masked card number, or an
 // empty text.
-QString maskedCardColumn(TReadingContext& context, const QStringList& lines,
+QString maskedCardColumn(TReadingContext& context, const TSourceLines& lines,
                          const TCSVConfig& config) {
     QStringList names;
     GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
@@ -66,7 +66,7 @@ QString maskedCardColumn(TReadingContext& context, const QStringList& lines,
 }
 
 QString evidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config,
-                 const QStringList* lines, TReadingContext* context) {
+                 const TSourceLines* lines, TReadingContext* context) {
     const QString column = signedAmountColumn(config);
     if (column.isEmpty() || !config.ColumnTypeField.isEmpty())
         return QString();
@@ -130,7 +130,7 @@ QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TC
 }
 
 QString PositiveChargesEvidence(TReadingContext& context, const QList<TParsedTransaction*>& rows,
-                                const TCSVConfig& config, const QStringList& lines) {
+                                const TCSVConfig& config, const TSourceLines& lines) {
     return evidence(rows, config, &lines, &context);
 }
 

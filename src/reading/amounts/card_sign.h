@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QList>
 #include <QString>
@@ -29,7 +30,7 @@ QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TC
 // kCardRowsNeeded rows nor payments. The lines are looked at only when the signs
 // make a card file likely, split as the load (`context`) splits them.
 QString PositiveChargesEvidence(TReadingContext& context, const QList<TParsedTransaction*>& rows,
-                                const TCSVConfig& config, const QStringList& lines);
+                                const TCSVConfig& config, const TSourceLines& lines);
 
 // '**** 1234', 'XXXX-XXXX-XXXX-1234', '************1234': a card number with all
 // but a few digits hidden.

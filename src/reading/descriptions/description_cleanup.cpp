@@ -1,5 +1,6 @@
 #include "reading/descriptions/description_cleanup.h"
 
+#include "model/shared_texts.h"
 #include "model/text.h"
 #include "model/transaction_text.h"
 #include "reading/dates/date_helper.h"
@@ -73,7 +74,9 @@ void trim(TText& p) {
         ++first;
     while (last > first && p[last - 1] <= 32)
         --last;
-    p.resize(last);
+    // Most texts have nothing to trim; resizing costs even when the size stays.
+    if (last != p.size())
+        p.resize(last);
     if (first > 0)
         p.remove(0, first);
 }
@@ -98,14 +101,25 @@ char16_t cleanUnit(char16_t c) {
 // characters together tell.
 bool assignForCutting(TText& p, QStringView s, bool clean) {
     p.resize(s.size());
-    const char16_t* in = s.utf16();
-    char16_t* out = p.data();
+    if (!s.isEmpty())
+        std::copy_n(s.utf16(), s.size(), p.data());
+    char16_t* units = p.data();
     char16_t all = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = in[i];
+    const auto pass = [&](qsizetype i) {
+        const char16_t c = units[i];
         all |= c;
-        out[i] = c == u'#' ? u' ' : c;
-    }
+        units[i] = c == u'#' ? u' ' : c;
+    };
+    // In place, sixteen units per step in a loop of fixed length, which the
+    // compiler turns into a few vector operations; the rest one by one.
+    constexpr qsizetype kBlock = 16;
+    const qsizetype n = p.size();
+    qsizetype i = 0;
+    for (; n - i >= kBlock; i += kBlock)
+        for (qsizetype k = 0; k < kBlock; ++k)
+            pass(i + k);
+    for (; i < n; ++i)
+        pass(i);
     // Only characters from U+0080 up are ever replaced, and few texts with those
     // (accented letters) hold one that is.
     if (clean && all >= 0x80) {
@@ -524,9 +538,9 @@ QString CleanCheckNumber(const QString& text) {
     return TrimText(s);
 }
 
-QString ExtractCheckNumber(const QString& text) {
-    if (!holdsCheckKeyword(text))
-        return QString();
+namespace {
+
+QString extractCheckNumber(const QString& text) {
     QString t = UpperASCII(text);
     if (t.contains(QLatin1String(" FOR CHE")))
         return QString();
@@ -552,6 +566,79 @@ QString ExtractCheckNumber(const QString& text) {
     return CleanCheckNumber(result);
 }
 
+// Each occurrence of `word`, left to right and not overlapping, becomes one
+// space, as QString::replace makes it.
+void replaceBySpace(TText& t, QStringView word) {
+    const qsizetype m = word.size();
+    const qsizetype n = t.size();
+    qsizetype kept = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (n - i >= m && std::equal(word.utf16(), word.utf16() + m, t.constData() + i)) {
+            t[kept++] = u' ';
+            i += m;
+        } else {
+            t[kept++] = t[i++];
+        }
+    }
+    t.resize(kept);
+}
+
+// Where `word` first stands in `text`, -1 where it does not: compared here,
+// unit for unit, as the texts are a few words long.
+qsizetype indexOfUnits(QStringView text, QStringView word) {
+    const qsizetype m = word.size();
+    for (qsizetype i = 0; i + m <= text.size(); ++i)
+        if (std::equal(word.utf16(), word.utf16() + m, text.utf16() + i))
+            return i;
+    return -1;
+}
+
+// extractCheckNumber on the stack: the text upper-cased, its words and marks
+// swapped for spaces in place, and the number a view until it is found.
+QString extractCheckNumberInPlace(const QString& text) {
+    TText t;
+    assign(t, text);
+    for (char16_t& c : t)
+        c = UpperASCII(QChar(c)).unicode();
+    if (indexOfUnits(viewOf(t), u" FOR CHE") >= 0)
+        return QString();
+    for (const QString& noise : CheckNumberNoise()) {
+        if (noise.size() == 1)
+            std::replace(t.begin(), t.end(), noise.front().unicode(), u' ');
+        else
+            replaceBySpace(t, noise);
+    }
+    QStringView rest = viewOf(t);
+    QStringView result;
+    for (const QString& keyword : CheckKeywords()) {
+        const qsizetype at = indexOfUnits(rest, keyword);
+        if (at < 0)
+            continue;
+        rest = TrimView(rest.sliced(at + keyword.size()));
+        const qsizetype space = rest.indexOf(u' ');
+        result = space < 0 ? rest : rest.first(space);
+        bool ok = false;
+        const int number = result.toInt(&ok, 10);
+        if (ok && number != 0)
+            break;
+        result = QStringView();
+    }
+    return CleanCheckNumber(result.toString());
+}
+
+} // namespace
+
+QString ExtractCheckNumber(const QString& text) {
+    if (!holdsCheckKeyword(text))
+        return QString();
+    return extractCheckNumberInPlace(text);
+}
+
+QString ExtractCheckNumberReference(const QString& text) {
+    return extractCheckNumber(text);
+}
+
 QString StripDescriptionNoise(const TDateHelper& dates, const QString& text) {
     TPayeeText p(payeeLists());
     stripDescriptionNoise(dates, text, p, false);
@@ -560,8 +647,11 @@ QString StripDescriptionNoise(const TDateHelper& dates, const QString& text) {
 
 namespace {
 
+// The payee cut out of `description`, handed to `make` as a view unless it is
+// the description itself (then that string is the result, no copy made).
+template <typename Make>
 QString extractPayee(const TDateHelper& dates, const QString& description, bool clean,
-                     TPayeePath path = TPayeePath::Shortcut) {
+                     TPayeePath path, Make make) {
     TPayeeText p(payeeLists());
     stripDescriptionNoise(dates, description, p, clean, path);
     if (p.Text.isEmpty())
@@ -597,21 +687,36 @@ QString extractPayee(const TDateHelper& dates, const QString& description, bool 
     fallback = p.Text;
 
     tidyPayee(p.Text);
-    return toQString(p.Text.isEmpty() ? fallback : p.Text, description);
+    const QStringView payee = viewOf(p.Text.isEmpty() ? fallback : p.Text);
+    if (payee == QStringView(description))
+        return description;
+    return make(payee);
+}
+
+QString newString(QStringView text) {
+    return text.toString();
 }
 
 } // namespace
 
 QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, true);
+    return extractPayee(dates, description, true, TPayeePath::Shortcut, newString);
 }
 
 QString ExtractPayeeFromDescriptionReference(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, true, TPayeePath::General);
+    return extractPayee(dates, description, true, TPayeePath::General, newString);
 }
 
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, false);
+    return extractPayee(dates, description, false, TPayeePath::Shortcut, newString);
+}
+
+QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
+                                         TSharedTexts& payees) {
+    const QString payee = extractPayee(dates, description, false, TPayeePath::Shortcut,
+                                       [&payees](QStringView text) { return payees.Share(text); });
+    // The description itself (a payee that is the whole memo) may equal a kept text.
+    return payee.constData() == description.constData() ? payees.Share(description) : payee;
 }
 
 } // namespace ledgrin

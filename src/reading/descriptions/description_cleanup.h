@@ -5,6 +5,7 @@
 namespace ledgrin {
 
 class TDateHelper;
+class TSharedTexts;
 
 // Cleaning of bank descriptions: the check number behind a keyword, and the payee
 // buried among transaction codes, card numbers, dates and times. None of these
@@ -13,6 +14,9 @@ class TDateHelper;
 // The check number in a text: 'CHECK #1234' gives '1234', 'CHQ NO. 0045 PAID' gives
 // '0045'; 'DEPOSIT FOR CHECK 12' and 'CHECK 0' give an empty text.
 QString ExtractCheckNumber(const QString& text);
+// The same without the quick look for a keyword first and with every step made
+// on a QString; tests compare the two.
+QString ExtractCheckNumberReference(const QString& text);
 
 // A check number without its marks: stars, " T" pairs, ^ < > | and bullets; trimmed.
 QString CleanCheckNumber(const QString& text);
@@ -30,6 +34,10 @@ QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& des
 // The same for a description CleanTransactionText would hand back unchanged (a
 // stored memo), which is then not cleaned again.
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description);
+// The same, the payee taken from `payees` when an equal text is kept there
+// (looked up before any string is made for it), else kept there.
+QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
+                                         TSharedTexts& payees);
 
 // ExtractPayeeFromDescription without its shortcut for texts below U+0100
 // (ASCII letter case only, the payee words found in one pass): every text

@@ -17,9 +17,9 @@ TProfileFit Missing(TProfileMisfit misfit, const QString& column, int headerLine
 
 } // namespace
 
-TProfileFit CheckProfileFit(TReadingContext& context, const QStringList& lines,
+TProfileFit CheckProfileFit(TReadingContext& context, const TSourceLines& lines,
                             const TCSVConfig& config) {
-    QStringList prepared = lines;
+    TSourceLines prepared = lines;
     RemoveLeadingBlankLines(prepared);
     const int headerLine = qMax(config.StartLine, 1);
     QStringList names;

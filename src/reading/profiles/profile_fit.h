@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ struct TProfileFit {
 // column names its header line gives. Columns the profile leaves empty are not
 // asked for. The lines are split as the load splits them (TReadingContext::SplitLine).
 // Never throws.
-TProfileFit CheckProfileFit(TReadingContext& context, const QStringList& lines,
+TProfileFit CheckProfileFit(TReadingContext& context, const TSourceLines& lines,
                             const TCSVConfig& config);
 
 } // namespace ledgrin

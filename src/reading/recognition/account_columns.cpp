@@ -65,7 +65,7 @@ bool nameSeveralAccounts(const TColumnSample& sample, const QList<qsizetype>& co
 
 } // namespace
 
-void RecogniseAccountColumns(TReadingContext& context, const QStringList& lines,
+void RecogniseAccountColumns(TReadingContext& context, const TSourceLines& lines,
                              TCSVConfig& config) {
     if (lines.isEmpty() || !config.CHasHeader || !config.AccountField.isEmpty() ||
         !config.AccountIDField.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QStringList>
 
@@ -22,7 +23,7 @@ struct TReadingContext;
 // its ACCTID. An account column the payee or the memo role had taken ('Account
 // Name' matched as a payee word) leaves that role. Run last, after the memo and payee are settled;
 // reads cells without moving the date recogniser's confirmed order.
-void RecogniseAccountColumns(TReadingContext& context, const QStringList& lines,
+void RecogniseAccountColumns(TReadingContext& context, const TSourceLines& lines,
                              TCSVConfig& config);
 
 } // namespace ledgrin

@@ -88,8 +88,8 @@ bool IsPlainText(TDateHelper& dates, const QString& cell) {
     return !isDate(dates, cell) && !isAmount(cell);
 }
 
-TColumnSample::TColumnSample(TDateHelper& dates, const QStringList& lines, const TCSVConfig& config,
-                             const QStringList& names)
+TColumnSample::TColumnSample(TDateHelper& dates, const TSourceLines& lines,
+                             const TCSVConfig& config, const QStringList& names)
     : dates_(&dates), names_(names) {
     // Plain splitting: what the cells say of the file's dates is for the
     // facts to find, and the dates are to be left as they were anyway.

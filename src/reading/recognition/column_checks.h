@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QList>
 #include <QString>
@@ -54,7 +55,7 @@ public:
     // Rows looked at: enough to judge a column, few enough for a huge file.
     static constexpr qsizetype kRows = 500;
 
-    TColumnSample(TDateHelper& dates, const QStringList& lines, const TCSVConfig& config,
+    TColumnSample(TDateHelper& dates, const TSourceLines& lines, const TCSVConfig& config,
                   const QStringList& names);
 
     const QStringList& names() const { return names_; }

@@ -73,12 +73,12 @@ void makeNamesUnique(QStringList& names) {
 
 } // namespace
 
-bool GetColumnNames(TReadingContext& context, const QStringList& lines, QStringList& columnNames,
+bool GetColumnNames(TReadingContext& context, const TSourceLines& lines, QStringList& columnNames,
                     const TCSVConfig& config) {
     return GetColumnNames(context, lines, columnNames, config, kAllCells);
 }
 
-bool GetColumnNames(TReadingContext& context, const QStringList& lines, QStringList& columnNames,
+bool GetColumnNames(TReadingContext& context, const TSourceLines& lines, QStringList& columnNames,
                     const TCSVConfig& config, qsizetype maxColumns) {
     columnNames.clear();
     // Line numbers below 1 mean the first line.

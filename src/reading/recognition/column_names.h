@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reading/text/source_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -16,12 +18,12 @@ struct TReadingContext;
 // 0-based index ("Amount" in the fourth column → "Amount3"). Returns false, with no
 // names, when there is no such line. The lines are split as the load splits them
 // (TReadingContext::SplitLine). Never throws.
-bool GetColumnNames(TReadingContext& context, const QStringList& lines, QStringList& columnNames,
+bool GetColumnNames(TReadingContext& context, const TSourceLines& lines, QStringList& columnNames,
                     const TCSVConfig& config);
 
 // The same names for the first maxColumns columns only (the names of the first
 // columns never depend on the later ones); the rest of the lines is not split.
-bool GetColumnNames(TReadingContext& context, const QStringList& lines, QStringList& columnNames,
+bool GetColumnNames(TReadingContext& context, const TSourceLines& lines, QStringList& columnNames,
                     const TCSVConfig& config, qsizetype maxColumns);
 
 // Position of the column with that name, ignoring letter case, or -1.

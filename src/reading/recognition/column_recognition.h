@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QChar>
 #include <QString>
@@ -22,30 +23,30 @@ struct TReadingContext;
 
 // Fills `config` from `lines` (prepared source lines). The profile's date format is
 // the date recogniser's current format.
-void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSVConfig& config);
+void DetectCSVStructure(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config);
 // The same with the separator given by the user instead of detected (a null
 // separator: detected).
-void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSVConfig& config,
+void DetectCSVStructure(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config,
                         QChar separator);
 
 // The 0-based index of the header line: the first line that carries more than two
 // header words and no cell that looks like data; a line that starts the data
 // right after a preamble line; else 0. Scores lines up to about index 1000.
-int FindHeaderLine(TReadingContext& context, const QStringList& lines, QChar separator);
+int FindHeaderLine(TReadingContext& context, const TSourceLines& lines, QChar separator);
 
 // Whether the line with 1-based number `lineNumber` can be a header: it has text
 // and no cell that looks like a number ('12', '(5)', '-3-').
-bool LooksLikeHeaderLine(TReadingContext& context, const QStringList& lines, QChar separator,
+bool LooksLikeHeaderLine(TReadingContext& context, const TSourceLines& lines, QChar separator,
                          int lineNumber);
 
 // Assigns columns from the header texts: exact matches first, then starts-with,
 // then contains; every column gets at most one role.
-void MatchHeaderColumns(TReadingContext& context, const QStringList& lines, TCSVConfig& config);
+void MatchHeaderColumns(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config);
 
 // Fills the roles the header did not give from the data cells: the date column,
 // one amount column or a debit/credit pair, an indicator, a currency, a cleared
 // mark and the memo. True when every column ended with a role.
-bool GuessColumnsFromData(TReadingContext& context, const QStringList& lines, TCSVConfig& config);
+bool GuessColumnsFromData(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config);
 
 // One letter per cell: `emptyLetter` for an empty cell, D a date, F a number with
 // a fraction ('12.50'), N a whole number, S anything else.

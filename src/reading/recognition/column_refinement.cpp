@@ -239,7 +239,7 @@ bool indicatorContradictsSigns(const TColumnSample& sample, const QString& indic
 
 } // namespace
 
-void RefineHeaderColumns(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
+void RefineHeaderColumns(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return;
     QStringList names;
@@ -268,7 +268,7 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
     }
 }
 
-void RefineMemoAndPayee(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
+void RefineMemoAndPayee(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty() || !config.CHasHeader)
         return;
     QStringList names;
@@ -337,6 +337,35 @@ void RefineMemoAndPayee(TReadingContext& context, const QStringList& lines, TCSV
         if (best)
             config.MemoField = *best;
     }
+}
+
+void GuessPayeeWithoutHeader(TReadingContext& context, const TSourceLines& lines,
+                             TCSVConfig& config) {
+    if (lines.isEmpty() || config.CHasHeader || config.MemoField.isEmpty() ||
+        !config.NameField.isEmpty())
+        return;
+    // Names, not codes ('NGM', 'IDM') or single words.
+    constexpr qsizetype kPayeeTextLength = 8;
+    QStringList names;
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
+    const TColumnSample sample(context.Dates, lines, config, names);
+    std::optional<QString> best;
+    qsizetype bestRichness = 0;
+    for (const QString& name : names) {
+        if (hasOtherRole(config, name))
+            continue;
+        const TColumnFacts f = sample.facts(name);
+        if (!holdsText(f) || f.holdsMostlyDatesOrNumbers() || f.holdsFewRepeatedWords() ||
+            f.distinct < 2 || f.filled * 2 < sample.rowCount() ||
+            f.averageTextLength() < kPayeeTextLength)
+            continue;
+        if (f.richness() > bestRichness) {
+            best = name;
+            bestRichness = f.richness();
+        }
+    }
+    if (best)
+        config.NameField = *best;
 }
 
 } // namespace ledgrin

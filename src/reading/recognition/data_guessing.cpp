@@ -266,7 +266,7 @@ bool repeatsHeader(const QStringList& cells, const QStringList& names) {
 
 } // namespace
 
-bool GuessColumnsFromData(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
+bool GuessColumnsFromData(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return false;
     QStringList names;

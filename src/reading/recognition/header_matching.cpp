@@ -232,7 +232,7 @@ void storeRoles(THeaderMatcher& matcher, TCSVConfig& config, THeaderMoneySource*
 
 } // namespace
 
-void MatchHeaderColumns(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
+void MatchHeaderColumns(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     ResetCSVConfigColumns(config, config);
     if (lines.isEmpty())
         return;

@@ -128,7 +128,7 @@ QString GetRowSignature(TReadingContext& context, const QStringList& fields, QCh
     return signature;
 }
 
-int FindHeaderLine(TReadingContext& context, const QStringList& lines, QChar separator) {
+int FindHeaderLine(TReadingContext& context, const TSourceLines& lines, QChar separator) {
     int bestIndex = 0;
     int bestScore = 0;
     // Counted with the folded words too; used only when no line holds three
@@ -182,7 +182,7 @@ int FindHeaderLine(TReadingContext& context, const QStringList& lines, QChar sep
     return bestIndex;
 }
 
-bool LooksLikeHeaderLine(TReadingContext& context, const QStringList& lines, QChar separator,
+bool LooksLikeHeaderLine(TReadingContext& context, const TSourceLines& lines, QChar separator,
                          int lineNumber) {
     if (lineNumber < 1 || lines.size() < lineNumber)
         return false;

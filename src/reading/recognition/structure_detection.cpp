@@ -9,16 +9,18 @@
 
 namespace ledgrin {
 
-void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSVConfig& config) {
+void DetectCSVStructure(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     DetectCSVStructure(context, lines, config, QChar());
 }
 
-void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSVConfig& config,
+void DetectCSVStructure(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config,
                         QChar separator) {
     ClearCSVConfig(config);
     config.CDateFormat = context.Dates.GetCurrentDateFormat();
     config.CFieldSeparator =
-        separator.isNull() ? DetectFieldSeparator(context, lines, kSystemListSeparator) : separator;
+        separator.isNull()
+            ? DetectFieldSeparator(context, lines.Head(kSeparatorLinesLooked), kSystemListSeparator)
+            : separator;
     config.StartLine =
         context.ParseAsIs ? 0 : FindHeaderLine(context, lines, config.CFieldSeparator) + 1;
     config.CHasHeader =
@@ -35,6 +37,7 @@ void DetectCSVStructure(TReadingContext& context, const QStringList& lines, TCSV
         config.ReadyWithoutReview = true;
     } else {
         config.ReadyWithoutReview = GuessColumnsFromData(context, lines, config);
+        GuessPayeeWithoutHeader(context, lines, config);
     }
 }
 

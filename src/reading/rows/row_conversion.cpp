@@ -1,5 +1,6 @@
 #include "reading/rows/row_conversion.h"
 
+#include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
 #include "model/tdate.h"
@@ -127,6 +128,34 @@ struct TRowReader {
     // How the amount is read (see readAmount).
     bool separateInOut = false;
     TColumn signedInOut;
+    // The account the row before found by its account cells (see readAccount).
+    struct TLastAccount {
+        TParsedAccount* account = nullptr;
+        quint64 generation = 0;
+        // Copies of their own: sharing the row's cells would make the splitter
+        // allocate new ones for the next row.
+        QString bank, name, number, code, type;
+
+        bool sameCells(const QString& b, const QString& n, const QString& id, const QString& c,
+                       const QString& t) const {
+            return b == bank && n == name && id == number && c == code && t == type;
+        }
+        void remember(TParsedAccount* found, const QString& b, const QString& n, const QString& id,
+                      const QString& c, const QString& t) {
+            const auto own = [](QString& kept, const QString& cell) {
+                if (kept != cell)
+                    kept = QString(cell.constData(), cell.size());
+            };
+            own(bank, b);
+            own(name, n);
+            own(number, id);
+            own(code, c);
+            own(type, t);
+            account = found;
+            generation = AccountRegistryGeneration();
+        }
+    };
+    mutable TLastAccount lastAccount;
 
     // The load's date recogniser, which reads the date column (and may move its
     // confirmed day/month order) and says whether a cell is plain text.
@@ -309,14 +338,20 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
 
     // 'tariff package name' in an unnamed column, payee and memo empty: the row
     // still says what it was. So does 'Ontvangen betaling' beside an empty memo
-    // cell where the payee alone would be left.
+    // cell where the payee alone would be left; a code there ('EUR', 'NGM') says
+    // nothing the payee does not.
     if (t.RawMemo().isEmpty() && (t.RawName().isEmpty() || columnOf(Role::Memo).configured)) {
+        constexpr qsizetype kLongestCode = 4;
         QString longest;
+        if (!t.RawName().isEmpty())
+            longest.fill(u' ', kLongestCode); // only longer texts replace it
         for (qsizetype at : unassigned) {
             const QString text = TColumn::cellAt(row, at);
             if (text.size() > longest.size() && IsPlainText(*dates, text))
                 longest = text;
         }
+        if (TrimText(longest).isEmpty())
+            longest.clear();
         if (!longest.isEmpty())
             t.SetMemoAndRawMemo(longest);
     }
@@ -397,6 +432,14 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
         t.AssignAccount(defaultAccountLabel, aLabel);
         return;
     }
+    // Rows of one account follow each other: the same cells as the row before
+    // name the account that row found and already gave these values, as long as
+    // no account has come, gone or changed its label since.
+    if (lastAccount.account && lastAccount.generation == AccountRegistryGeneration() &&
+        lastAccount.sameCells(bank, accountName, number, code, typeText)) {
+        t.SwitchAccount(lastAccount.account);
+        return;
+    }
     TParsedAccount* target =
         t.AssignAccount(TParsedAccount::GetAccountLabel(accountName, number, typeText), aLabel);
     // Every row writes these, so the last row of an account decides them.
@@ -409,6 +452,7 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
     target->SetBankID(bank);
     target->SetAccountID(number);
     target->SetCurrency(code);
+    lastAccount.remember(target, bank, accountName, number, code, typeText);
 }
 
 // Gross, Fee and the like: one split part per split column, its category the
@@ -548,11 +592,19 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
         const TParsedTransaction* lastOfLatest = nullptr;
     };
     QHash<TParsedAccount*, TLatest> accounts;
+    // Rows come in runs of one account: its entry is looked up once per run (the
+    // pointer is taken again whenever an entry is added).
+    TParsedAccount* runAccount = nullptr;
+    TLatest* runLatest = nullptr;
     for (qsizetype i = 0; i < rows.size() && size_t(i) < balanceGiven.size(); ++i) {
         const TParsedTransaction* t = rows.at(i);
         if (!balanceGiven[size_t(i)] || t->Date() == 0 || !t->Account())
             continue;
-        TLatest& latest = accounts[t->Account()];
+        if (t->Account() != runAccount) {
+            runAccount = t->Account();
+            runLatest = &accounts[runAccount];
+        }
+        TLatest& latest = *runLatest;
         if (!latest.first)
             latest.first = t;
         latest.last = t;
@@ -583,9 +635,8 @@ bool SettleDayMonthOrder(TDateHelper& dates, const QList<TParsedTransaction*>& r
     // hold a few thousand date strings here, not a million.
     QString last;
     for (const TParsedTransaction* t : rows) {
-        QString text = t->RawDate();
-        if (text != last)
-            last = std::move(text);
+        if (!t->RawDateEquals(last))
+            last = t->RawDate();
         texts.append(last);
     }
     const TDateOrderVote result = VoteDayMonthOrder(dates, texts);
@@ -648,6 +699,13 @@ bool ParseCSVRow(TReadingContext& context, const QStringList& columnNames, const
         .convert(TRowCells{row, false}, transaction, aLabel);
 }
 
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
+    return ParseCSVLines(context, lines, config, columnNames, aLabel, onRow, onHeader, transactions,
+                         TRowRules(), nullptr);
+}
+
 int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
                   QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
@@ -656,6 +714,16 @@ int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig
 }
 
 int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes) {
+    RemoveLeadingBlankLines(lines);
+    TSourceLines source(lines);
+    return ParseCSVLines(context, source, config, columnNames, aLabel, onRow, onHeader,
+                         transactions, rules, notes);
+}
+
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
                   QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
                   const TRowRules& rules, TRowNotes* notes) {
@@ -735,7 +803,7 @@ int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig
         transactions->append(kept);
         if (reader.columnOf(Role::Balance).index >= 0)
             balanceGiven.push_back(
-                !reader.columnOf(Role::Balance).cell(TRowCells{fields, true}).isEmpty());
+                !reader.columnOf(Role::Balance).view(TRowCells{fields, true}).isEmpty());
         ++count;
         kept->SetRow(qint32(transactions->size()));
         if (kept->Date() == 0) {
@@ -772,8 +840,8 @@ int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig
         bool lastRead = false;
         TDate lastValue = 0;
         for (TParsedTransaction* t : added) {
-            const QString text = t->RawDate();
-            if (lastText.isNull() || text != lastText) {
+            if (lastText.isNull() || !t->RawDateEquals(lastText)) {
+                const QString text = t->RawDate();
                 lastValue = 0;
                 lastRead = dates.ConvertDate(text, lastValue, 0);
                 lastText = text;

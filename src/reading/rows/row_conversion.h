@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/source_lines.h"
 
 #include <QList>
 #include <QString>
@@ -93,10 +94,18 @@ struct TRowNotes {
 // Dates are read with the load's recogniser (`context`), which switches dots on as
 // date separators at the start (a date written with '/' or '-' switches them off)
 // and ends with the day/month order the rows settled.
-int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
                   QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
 // The same with `rules` on top; `notes`, when given, receives what they did.
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
+                  const TRowRules& rules, TRowNotes* notes);
+// The same over decoded lines (leading blank lines are removed from the list).
+int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
+                  const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
 int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
                   QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,

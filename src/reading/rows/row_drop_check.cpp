@@ -7,6 +7,9 @@
 #include "reading/words/match_helper.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace ledgrin {
 
@@ -15,7 +18,7 @@ namespace {
 // Every phrase begins with a letter once marks are gone ('|SALDO FINALE'): a
 // number or a date never starts one, and a wide row of numbers is passed over
 // without matching each cell.
-bool startsWithLetter(const QString& text) {
+bool startsWithLetter(QStringView text) {
     for (const QChar c : text) {
         if (c.isLetter())
             return true;
@@ -25,53 +28,106 @@ bool startsWithLetter(const QString& text) {
     return false;
 }
 
-// A phrase list as normalised values are compared with it, with the first
-// characters of its phrases for a quick refusal.
+// A phrase list as normalised values are compared with it.
 class TPhraseList {
 public:
     explicit TPhraseList(const QString& phrases) : FPhrases(TMatchHelper::KeywordEntries(phrases)) {
-        for (const QString& phrase : FPhrases) {
+        for (const QString& phrase : FPhrases)
             FLongest = std::max(FLongest, phrase.size());
-            if (!FFirstChars.contains(phrase.front()))
-                FFirstChars.append(phrase.front());
-        }
     }
+    const QStringList& Phrases() const { return FPhrases; }
     qsizetype Longest() const { return FLongest; }
     bool StartsOne(QStringView value) const {
-        if (value.isEmpty() || !FFirstChars.contains(value.front()))
-            return false;
-        return std::any_of(FPhrases.begin(), FPhrases.end(), [value](const QString& phrase) {
-            return phrase.front() == value.front() && value.startsWith(phrase);
-        });
+        return std::any_of(FPhrases.begin(), FPhrases.end(),
+                           [value](const QString& phrase) { return value.startsWith(phrase); });
     }
 
 private:
     QStringList FPhrases;
-    QString FFirstChars;
     qsizetype FLongest = 0;
 };
 
+// The first few normalised characters of the phrases, for an exact refusal of
+// most descriptions before anything is normalised: 'POS PURCHASE 0412' begins
+// POSP, which begins no phrase.
+class TPhraseHeads {
+public:
+    static constexpr qsizetype kLength = 4;
+    static_assert(kLength <= TMatchHelper::kMaxNormalizedHead);
+
+    explicit TPhraseHeads(std::initializer_list<const TPhraseList*> lists) {
+        for (const TPhraseList* list : lists) {
+            for (const QString& phrase : list->Phrases()) {
+                if (phrase.size() >= kLength)
+                    FHeads.push_back(key(reinterpret_cast<const char16_t*>(phrase.utf16())));
+                else
+                    FShort.append(phrase);
+            }
+        }
+        std::sort(FHeads.begin(), FHeads.end());
+    }
+
+    // False when the normalised text can begin no phrase; true when it may, or
+    // when its head cannot be told without the full normalisation.
+    bool MayStartOne(QStringView text) const {
+        char16_t head[kLength];
+        const qsizetype n = TMatchHelper::NormalizedHead(text, head, kLength);
+        if (n < 0)
+            return true;
+        if (n == kLength && std::binary_search(FHeads.begin(), FHeads.end(), key(head)))
+            return true;
+        // A normalised text shorter than the head is all of it.
+        const QStringView shown(head, n);
+        return std::any_of(FShort.begin(), FShort.end(),
+                           [shown](const QString& phrase) { return shown.startsWith(phrase); });
+    }
+
+private:
+    static std::uint64_t key(const char16_t* head) {
+        std::uint64_t k = 0;
+        for (qsizetype i = 0; i < kLength; ++i)
+            k = (k << 16) | head[i];
+        return k;
+    }
+
+    std::vector<std::uint64_t> FHeads;
+    QStringList FShort;
+};
+
+const TPhraseList& balancePhrases() {
+    // Parsed once: these lists are tried on every row.
+    static const TPhraseList list(BalanceRowPhrases());
+    return list;
+}
+const TPhraseList& totalPhrases() {
+    static const TPhraseList list(TotalRowPhrases());
+    return list;
+}
+
+QString kindOfNormalized(QStringView normalized) {
+    if (balancePhrases().StartsOne(normalized))
+        return QStringLiteral("a balance row");
+    if (totalPhrases().StartsOne(normalized))
+        return QStringLiteral("a total row");
+    return QString();
+}
+
 // Why a description names no transaction: "a balance row", "a total row", or empty.
-QString phraseKind(const QString& text) {
+QString phraseKind(QStringView text) {
     if (!startsWithLetter(text))
         return QString();
-    // Parsed once: these lists are tried on every row.
-    static const TPhraseList balancePhrases(BalanceRowPhrases());
-    static const TPhraseList totalPhrases(TotalRowPhrases());
-    static const qsizetype longest = std::max(balancePhrases.Longest(), totalPhrases.Longest());
+    static const TPhraseHeads heads{&balancePhrases(), &totalPhrases()};
+    if (!heads.MayStartOne(text))
+        return QString();
+    static const qsizetype longest = std::max(balancePhrases().Longest(), totalPhrases().Longest());
     // Only the start of a description can hold a phrase: a long memo is normalised
     // as far as the longest phrase reaches, unless that part shrinks too much.
     constexpr qsizetype kPrefix = 128;
     EditBuffer normalized;
-    TMatchHelper::NormalizeValue(QStringView(text).first(std::min(text.size(), kPrefix)),
-                                 normalized);
+    TMatchHelper::NormalizeValue(text.first(std::min(text.size(), kPrefix)), normalized);
     if (text.size() > kPrefix && normalized.size() <= longest + 1)
         TMatchHelper::NormalizeValue(text, normalized);
-    if (balancePhrases.StartsOne(normalized.view()))
-        return QStringLiteral("a balance row");
-    if (totalPhrases.StartsOne(normalized.view()))
-        return QStringLiteral("a total row");
-    return QString();
+    return kindOfNormalized(normalized.view());
 }
 
 // The first word of a text: 'Totale movimenti' gives 'Totale', 'TOTAL:' 'TOTAL'.
@@ -140,7 +196,7 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, const QStringList& field
         if (text.isEmpty())
             continue;
         described = true;
-        const QString kind = phraseKind(TrimText(text));
+        const QString kind = phraseKind(TrimView(text));
         if (!kind.isEmpty())
             return kind;
     }
@@ -150,12 +206,23 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, const QStringList& field
     // of its own, and the row has no memo or payee.
     if (!described) {
         for (const QString& cell : fields) {
-            const QString kind = phraseKind(TrimText(cell));
+            const QString kind = phraseKind(TrimView(cell));
             if (!kind.isEmpty())
                 return kind;
         }
     }
     return QString();
+}
+
+QString TRowDropCheck::PhraseKind(QStringView text) {
+    return phraseKind(TrimView(text));
+}
+
+QString TRowDropCheck::PhraseKindReference(QStringView text) {
+    const QStringView trimmed = TrimView(text);
+    if (!startsWithLetter(trimmed))
+        return QString();
+    return kindOfNormalized(TMatchHelper::NormalizeValue(trimmed));
 }
 
 QString TRowDropCheck::Description(const TParsedTransaction& t, const QStringList& fields) {

@@ -22,6 +22,14 @@ public:
     // with a quantity is a holding, never a balance row.
     QString Why(const TParsedTransaction& t, const QStringList& fields) const;
 
+    // Whether a description (a memo, a payee, a lone cell) begins with a balance
+    // or total phrase: "a balance row", "a total row", or empty. Looks at the
+    // start of the text only, and refuses most texts from their first letters.
+    static QString PhraseKind(QStringView text);
+    // The same, plainly: the whole text normalised and tried on every phrase.
+    // Slower, and never used by the converter; tests compare the two.
+    static QString PhraseKindReference(QStringView text);
+
     // The text that names the row to the user: its memo, else its payee, else
     // its longest cell.
     static QString Description(const TParsedTransaction& t, const QStringList& fields);

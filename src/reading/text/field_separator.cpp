@@ -9,8 +9,6 @@ namespace ledgrin {
 
 namespace {
 
-constexpr qsizetype kLinesLooked = 20;
-
 // Filler some exports put between empty cells; it must not count for the semicolon.
 constexpr QStringView kSemicolonFiller = u"; ; ; ; ,";
 
@@ -31,7 +29,7 @@ QChar DetectFieldSeparator(TReadingContext& context, const QStringList& lines,
     if (lines.isEmpty())
         return preferredSeparator;
 
-    const qsizetype looked = std::min(lines.size(), kLinesLooked);
+    const qsizetype looked = std::min(lines.size(), kSeparatorLinesLooked);
     QStringList fields;
     QString cleaned;
     QChar best = list.front();

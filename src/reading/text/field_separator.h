@@ -19,4 +19,7 @@ struct TReadingContext;
 QChar DetectFieldSeparator(TReadingContext& context, const QStringList& lines,
                            QChar preferredSeparator);
 
+// The lines DetectFieldSeparator looks at: the first ones, no more than this.
+inline constexpr qsizetype kSeparatorLinesLooked = 20;
+
 } // namespace ledgrin

@@ -220,6 +220,22 @@ void TMatchHelper::NormalizeValue(QStringView value, EditBuffer& out) {
     UpperCaseLetters(out);
 }
 
+qsizetype TMatchHelper::NormalizedHead(QStringView value, char16_t* head, qsizetype count) {
+    Q_ASSERT(count <= kMaxNormalizedHead);
+    qsizetype written = 0;
+    for (const QChar ch : value) {
+        if (written == count)
+            break;
+        const char16_t c = ch.unicode();
+        if (c >= 0x80)
+            return -1;
+        if (c == u' ' || isIgnoredInValues(c))
+            continue;
+        head[written++] = (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
+    }
+    return written;
+}
+
 QString TMatchHelper::NormalizeValue(QStringView value) {
     EditBuffer out;
     NormalizeValue(value, out);

@@ -55,6 +55,16 @@ public:
     // The value as Match compares it: 'Date of transaction' gives DATEOFTRANSACTION.
     static QString NormalizeValue(QStringView value);
     static void NormalizeValue(QStringView value, EditBuffer& out);
+
+    // The first `count` characters of NormalizeValue(value) (fewer when it is
+    // shorter) written to `head`, without normalising the rest: 'Opening balance'
+    // gives OPEN for 4. Answers how many were written, or -1 when a character
+    // from U+0080 up stands before they are complete (its upper case needs the
+    // full conversion). `count` is at most kMaxNormalizedHead: up to there no
+    // 'payment s' mark can reach into the head (it follows PAYMENT). Never
+    // allocates.
+    static constexpr qsizetype kMaxNormalizedHead = 7;
+    static qsizetype NormalizedHead(QStringView value, char16_t* head, qsizetype count);
 };
 
 } // namespace ledgrin

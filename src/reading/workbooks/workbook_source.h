@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reading/text/line_preparation.h"
+#include "reading/text/source_lines.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -9,16 +12,11 @@ namespace ledgrin {
 // The source text of a workbook statement, everything loading does with a workbook
 // before converting its rows:
 //  1. the active sheet as delimited text with `listSeparator` (ReadWorkbookLines);
-//  2. line preparation: JoinQuotedLines (a cell with line breaks becomes one line
-//     again, the breaks turned into blanks), RemoveLeadingBlankLines;
-//  3. RemoveEmptySheetLines.
+//  2. line preparation (line_preparation.h): JoinQuotedLines (a cell with line breaks becomes
+//     one line again, the breaks turned into blanks), RemoveLeadingBlankLines,
+//     RemoveEmptySheetLines.
 // False, with `error` set and `lines` empty, when the workbook cannot be read.
-bool LoadWorkbookSourceLines(const QString& path, QChar listSeparator, QStringList& lines,
+bool LoadWorkbookSourceLines(const QString& path, QChar listSeparator, TSourceLines& lines,
                              QString& error);
-
-// Drops the lines a sheet's empty rows leave: lines that are empty after trimming,
-// and lines of 1 to 92 commas and nothing else (",,,," from a comma-separated
-// export). A row of empty cells exported with another separator (";;;;") stays.
-void RemoveEmptySheetLines(QStringList& lines);
 
 } // namespace ledgrin

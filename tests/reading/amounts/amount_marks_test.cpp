@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 using namespace ledgrin;
 
@@ -75,6 +76,25 @@ QList<QStringList> rowsOf(const char* text) {
     for (const QString& line : QString::fromUtf8(text).split('\n'))
         rows.append(line.split(','));
     return rows;
+}
+
+// The table lookups and the refusal of long marks against the plain
+// comparisons, on cells made of codes, signs, words, numbers and blanks.
+TEST(AmountMarks, CurrencyMarksAgreeWithThePlainComparison) {
+    const QStringList pieces = {"PLN",  "pln", "CHF",  "AUD",    "EUR",      "USD",      "ALL",
+                                "all",  "XYZ", "zł",   "ZŁ",     "kr.",      "Kč",       "SFr.",
+                                "руб.", "NZ$", "د.ا.", "\u200F", "POS",      "PURCHASE", "WA",
+                                "Ft",   "€",   "$",    "12,50",  "1 234,56", "-4.750",   "100",
+                                " ",    " ",   ".",    "A",      "É",        "SFr.x"};
+    std::mt19937 random(59);
+    for (int i = 0; i < 20000; ++i) {
+        QString cell;
+        const int length = int(random() % 5);
+        for (int k = 0; k < length; ++k)
+            cell += pieces.at(qsizetype(random() % pieces.size()));
+        SCOPED_TRACE(testing::Message() << i << " '" << cell.toStdString() << "'");
+        ASSERT_EQ(WithoutCurrencyMark(cell), WithoutCurrencyMarkReference(cell));
+    }
 }
 
 TEST(AmountMarks, ARunningBalanceProvesTheAmountColumn) {

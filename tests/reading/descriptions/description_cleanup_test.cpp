@@ -1,3 +1,4 @@
+#include "model/shared_texts.h"
 #include "model/transaction_text.h"
 #include "reading/dates/date_helper.h"
 #include "reading/descriptions/description_cleanup.h"
@@ -241,4 +242,46 @@ TEST(DescriptionCleanup, PayeeShortcutAgreesWithTheGeneralWay) {
         ASSERT_EQ(ExtractPayeeFromDescription(dates, description),
                   ExtractPayeeFromDescriptionReference(dates, description));
     }
+}
+
+// The quick look for a keyword and the search on the stack against the full
+// search on strings, on texts made of keyword pieces in any letter case, the
+// words and marks the search turns into spaces, numbers and other words.
+TEST(DescriptionCleanup, CheckNumberLookAgreesWithTheFullSearch) {
+    const QStringList pieces = {
+        "CHECK",  "check", "Cheque",   "CHQ",      "chk", "CH",     "C",  "H", "EQUE", "ECK",
+        "#",      "NO.",   "NUM",      ":",        "-",   "/",      ".",  ",", "1234", "0",
+        "0045",   " ",     " FOR CHE", "PURCHASE", "é",   "\u2022", "*",  "T", "<",    "PAID",
+        "NUMBER", "Nbr",   "no",       "NUMB",     "-12", "+7",     "\t", "ſ"};
+    std::mt19937 random(67);
+    for (int i = 0; i < 30000; ++i) {
+        QString text;
+        const int count = int(random() % 7);
+        for (int k = 0; k < count; ++k)
+            text += pieces.at(qsizetype(random() % pieces.size()));
+        SCOPED_TRACE(testing::Message() << i << ": '" << text.toStdString() << "'");
+        ASSERT_EQ(ExtractCheckNumber(text), ExtractCheckNumberReference(text));
+    }
+}
+
+// A payee asked for through a set of kept texts is the same as one asked for
+// plainly, and equal payees of different rows come back as one string.
+TEST(DescriptionCleanup, PayeesFromKeptTextsAreSharedAndUnchanged) {
+    const QStringList memos = {"POS PURCHASE 0412 12:31 STARBUCKS STORE 123 SEATTLE WA",
+                               "POS PURCHASE 0519 08:02 STARBUCKS STORE 456 SEATTLE WA",
+                               "MONTHLY SERVICE FEE",
+                               "MONTHLY SERVICE FEE",
+                               "",
+                               "CHECK #1001"};
+    const TDateHelper dates;
+    TSharedTexts kept;
+    QList<QString> payees;
+    for (const QString& memo : memos) {
+        SCOPED_TRACE(memo.toStdString());
+        payees.append(ExtractPayeeFromCleanDescription(dates, memo, kept));
+        EXPECT_EQ(payees.back(), ExtractPayeeFromCleanDescription(dates, memo));
+    }
+    EXPECT_EQ(payees[0], "STARBUCKS STORE SEATTLE WA");
+    EXPECT_EQ(payees[0].constData(), payees[1].constData());
+    EXPECT_EQ(payees[2].constData(), payees[3].constData());
 }

@@ -486,6 +486,43 @@ TEST_F(ColumnRefinement, AccountColumnsOfSeveralAccounts) {
     }
 }
 
+// Without a header, a column of names beside the description is the payee.
+TEST_F(ColumnRefinement, APayeeWithoutAHeader) {
+    const struct {
+        const char* why;
+        const char* text;
+        const char* memo;
+        const char* payee;
+    } cases[] = {
+        {"names beside a description of codes",
+         "17-06-2022,NL00ASNB9999999999,XXXXXXXXX Z Z Z Z,EUR,223.77,NGM,\n"
+         "17-06-2022,NL00ASNB9999999999,International Card Services B V,EUR,-200.00,IDM,"
+         "'000000 1111 Betaling aan ICS 99999 ICS Referentie: 2022-06-17 14:21 0000'\n"
+         "27-06-2022,NL00ASNB9999999999,Optimal BV,EUR,503.15,OVS,'DIVIDEND 27/06/2022'\n"
+         "28-06-2022,NL00ASNB9999999999,DE VOLKSKRANT B V,EUR,-22.95,EIC,'ABONNR 0000 DE "
+         "VOLKSKRANT VANAF 03/07/2022 4 KRANTEN'",
+         "Field7", "Field3"},
+        // kept as read
+        {"codes are no payee",
+         "17-06-2022,NGM,EUR,223.77,Transfer to savings account\n"
+         "17-06-2022,IDM,EUR,-200.00,Card payment at the supermarket\n"
+         "27-06-2022,OVS,EUR,503.15,Dividend of the fund",
+         "Field5", ""},
+        {"one text column",
+         "28.06.2013;Entgelt Kontoauszug;01.07.2013;-0,11;EUR\n"
+         "28.06.2013;Entgelt Kontofuehrung;01.07.2013;-6,65;EUR\n"
+         "02.07.2013;Gutschrift Gehalt Juli;02.07.2013;1500,00;EUR",
+         "Field2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
+        const TCSVConfig config = detect(c.text);
+        EXPECT_FALSE(config.CHasHeader);
+        EXPECT_EQ(config.MemoField, c.memo);
+        EXPECT_EQ(config.NameField, c.payee);
+    }
+}
+
 // Conversion of the recognised profile: what a person reads in each row.
 struct TRowSeen {
     double amount;
@@ -564,6 +601,11 @@ TEST_F(RecognisedRows, SignsAndTexts) {
          "21-06-2019;Gert Janssen;Overboeking;Huur juni;-827,75\n"
          "21-06-2019;Gert Janssen;Ontvangen betaling;;827,75",
          {{-827.75, "Huur juni", "Gert Janssen"}, {827.75, "Ontvangen betaling", "Gert Janssen"}}},
+        {"a code beside an empty memo cell is no memo",
+         "Datum;Tegenrekeninghouder;Valuta;Omschrijving;Bedrag\n"
+         "21-06-2019;Gert Janssen;EUR;Huur juni;-827,75\n"
+         "21-06-2019;Gert Janssen;EUR;;827,75",
+         {{-827.75, "Huur juni", "Gert Janssen"}, {827.75, "", "Gert Janssen"}}},
         // Literal results stay.
         {"a memo with text of its own is not extended",
          "Date,Description,Amount,Notes\n01/05/2020,Coffee,-3.50,Cash\n"

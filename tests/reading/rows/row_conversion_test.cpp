@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <random>
 
 using namespace ledgrin;
 
@@ -244,6 +246,73 @@ TEST_F(RowConversion, AccountsAndCurrency) {
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0]->Account()->AccountLabel(), "Default");
     EXPECT_EQ(a.t->Account(), FindAccountByLabel("Visa:1234"));
+}
+
+// A file reuses the account of the row before when its account cells repeat;
+// row by row through ParseCSVRow (which never does) every row must find the
+// same account, and every account must end with the same values. Random runs
+// of rows from a few account cell sets, some sharing a label ('Main' with two
+// types), some naming no account at all.
+TEST_F(RowConversion, RepeatedAccountCellsFindTheSameAccount) {
+    const QStringList names = {"Date", "Amount", "Bank", "Account", "Number", "Currency", "Type"};
+    config.CHasHeader = true;
+    config.CFieldSeparator = u',';
+    config.DateField = "Date";
+    config.AmountField = "Amount";
+    config.BankIDField = "Bank";
+    config.AccountField = "Account";
+    config.AccountIDField = "Number";
+    config.CurrencyField = "Currency";
+    config.AccountTypeField = "Type";
+    const QStringList cellSets = {
+        "B1,Visa,1234,EUR,CREDIT CARD",
+        "B1,Visa,1234,USD,CREDIT CARD",
+        "B2,Main,,EUR,CHECKING",
+        "B2,Main,,EUR,SAVINGS",
+        ",,,,",
+        ",Main,,,",
+        "B1,,1234,,",
+    };
+    using TAccountValues = std::array<QString, 5>;
+    const auto valuesOf = [](const TParsedAccount* a) {
+        return TAccountValues{a->AccountLabel(), a->BankID(), a->Currency(), a->AccountRawType(),
+                              QString::number(a->AccountType())};
+    };
+    std::mt19937 random(61);
+    for (int run = 0; run < 200; ++run) {
+        QStringList rows;
+        for (int i = int(random() % 30); i >= 0; --i) {
+            const QString& cells = cellSets.at(qsizetype(random() % cellSets.size()));
+            for (int repeat = int(random() % 4); repeat >= 0; --repeat)
+                rows.append("01/05/2020,1," + cells);
+        }
+        SCOPED_TRACE(testing::Message() << "run " << run << ": " << rows.join(" | ").toStdString());
+
+        DestroyAllAccounts();
+        QStringList lines = QStringList{names.join(',')} + rows;
+        QList<TParsedTransaction*> list;
+        TReadingContext context{TDateLocale::Fallback()};
+        ParseCSVLines(context, lines, config, nullptr, "file.csv", nullptr, nullptr, &list);
+        ASSERT_EQ(list.size(), rows.size());
+        std::vector<qsizetype> fileAccounts;
+        for (const TParsedTransaction* t : list)
+            fileAccounts.push_back(RegisteredAccounts().indexOf(t->Account()));
+        std::vector<TAccountValues> fileValues;
+        for (const TParsedAccount* a : RegisteredAccounts())
+            fileValues.push_back(valuesOf(a));
+
+        DestroyAllAccounts();
+        std::vector<qsizetype> rowAccounts;
+        for (const QString& row : rows)
+            rowAccounts.push_back(
+                RegisteredAccounts().indexOf(convertRow(names, row.split(',')).t->Account()));
+        std::vector<TAccountValues> rowValues;
+        for (const TParsedAccount* a : RegisteredAccounts())
+            rowValues.push_back(valuesOf(a));
+
+        ASSERT_EQ(fileAccounts, rowAccounts);
+        ASSERT_EQ(fileValues, rowValues);
+    }
 }
 
 TEST_F(RowConversion, SplitsInvestmentsAndTexts) {

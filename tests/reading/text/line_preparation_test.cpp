@@ -1,7 +1,14 @@
 #include "reading/text/csv_split.h"
 #include "reading/text/line_preparation.h"
 
+#include "model/codepage.h"
+#include "reading/text/text_decoding.h"
+
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace ledgrin;
 
@@ -32,6 +39,20 @@ TEST(LinePreparation, CountsQuotes) {
     for (const auto& [line, odd] : cases) {
         SCOPED_TRACE(line.toStdString());
         EXPECT_EQ(HasOddQuoteCount(line), odd);
+    }
+}
+
+// The block count against the plain one, on lines of lengths around the block
+// with quotes anywhere, also in the last, partial block.
+TEST(LinePreparation, QuoteParityAgreesWithItsReference) {
+    std::mt19937 random(37);
+    for (int i = 0; i < 20000; ++i) {
+        QString line;
+        const int length = int(random() % 70);
+        for (int k = 0; k < length; ++k)
+            line += QChar(random() % 8 == 0 ? u'"' : (random() % 2 ? u'a' : char16_t(0x2022)));
+        SCOPED_TRACE(testing::Message() << "line " << i << ": " << line.toStdString());
+        ASSERT_EQ(HasOddQuoteCount(line), HasOddQuoteCountReference(line));
     }
 }
 
@@ -92,5 +113,164 @@ TEST(LinePreparation, RemovesLeadingBlankLines) {
         QStringList lines = c.lines;
         RemoveLeadingBlankLines(lines);
         EXPECT_EQ(lines, c.kept);
+    }
+}
+
+namespace {
+
+// The list steps a load ran before the lines were prepared one at a time: the
+// plain reference of PrepareStatementBytes.
+TTextReadError PrepareAsLists(const QByteArray& bytes, TInputEncoding encoding, bool align,
+                              QStringList& lines) {
+    lines.clear();
+    if (!DecodeStatementBytes(bytes, encoding, lines))
+        return TTextReadError::NotUtf8;
+    if (HoldsOtherControlBytes(bytes) && LooksLikeBinary(lines)) {
+        lines.clear();
+        return TTextReadError::NotText;
+    }
+    JoinQuotedLines(lines);
+    RemoveLeadingBlankLines(lines);
+    if (align)
+        AlignTextColumns(lines);
+    return TTextReadError::None;
+}
+
+std::string Show(const QStringList& lines) {
+    std::string out;
+    for (const QString& line : lines) {
+        for (QChar c : line)
+            out += c.unicode() >= 32 && c.unicode() < 127
+                       ? std::string(1, char(c.unicode()))
+                       : QString::asprintf("<%X>", c.unicode()).toStdString();
+        out += "|";
+    }
+    return out;
+}
+
+std::string ShowBytes(const QByteArray& bytes) {
+    return bytes.toHex(' ').toStdString();
+}
+
+} // namespace
+
+TEST(LinePreparation, FilesOfEveryEncodingPrepareAsTheListStepsDo) {
+    struct Case {
+        const char* name;
+        TInputEncoding encoding;
+        QByteArray bytes;
+        bool align;
+    };
+    const QByteArray mark("\xEF\xBB\xBF");
+    const Case cases[] = {
+        {"CR, LF and CR LF, no line end at the end", TInputEncoding::Auto,
+         "Date,Amount\r01/02/2020,1\n01/03/2020,2\r\n01/04/2020,3", false},
+        {"a quoted cell over three lines", TInputEncoding::Auto,
+         "Date,Memo,Amount\r\n01/02/2020,\"Coffee\r\nshop\nSeattle\",-4.50\r\n", false},
+        {"a quote left open to the end", TInputEncoding::Auto, "a,\"b\nc\nd", false},
+        {"whole-quoted lines", TInputEncoding::Auto,
+         "\"Date,\"\"Memo\"\",Amount\"\"\"\n\"01/02/2020,\"\"Coffee\nshop\"\",-4.50\"\"\"\n",
+         false},
+        {"leading blank lines", TInputEncoding::Auto, "\r\n \t\n\nDate,Amount\n\n1,2\n", false},
+        {"aligned columns of a .txt", TInputEncoding::Auto,
+         "01/02/2020  COFFEE SHOP  $4.50\n01/03/2020\tTEA  $1\n", true},
+        {"UTF-8 mark and letters", TInputEncoding::Auto,
+         mark + QStringLiteral("Date;Libellé\n01.02.2020;\"Café\nMüller\"\n").toUtf8(), false},
+        {"a mark starting a later line", TInputEncoding::Utf8,
+         QStringLiteral("é\n").toUtf8() + mark + mark + "x\n" + mark, false},
+        {"Windows-1252", TInputEncoding::Auto, "Caf\xE9,\"1\r\n2\"\r\n", false},
+        {"UTF-8 with a stray byte", TInputEncoding::Auto,
+         QStringLiteral("Café,\"a\n").toUtf8() + "b\xE9\"\n", false},
+        {"UTF-16 with its mark", TInputEncoding::Auto,
+         "\xFF\xFE" + EncodeText(u"Date,Memo\r\n1,\"a\r\nb\"\r\n", "UTF-16LE"), false},
+        {"UTF-16 without a mark, on one long line", TInputEncoding::Auto,
+         EncodeText(QString(30, u'x') + QStringLiteral(",\"") + QString(400, u'y') +
+                        QStringLiteral("\"\n"),
+                    "UTF-16LE"),
+         false},
+        {"Unicode chosen", TInputEncoding::Unicode,
+         EncodeText(u"Date,Amount\n\xD83D,1\n", "UTF-16LE"), false},
+        {"Shift-JIS", TInputEncoding::Japanese, "\x93\xFA\x95\x74,\"\x82\xA0\n\x82\xA2\"\n", false},
+        {"Polish", TInputEncoding::Polish, "\xB3\xF3\x9C,1\n", false},
+        {"Hebrew", TInputEncoding::Hebrew, "\xF9\xEC\xE5\xED,1\n", false},
+        {"NUL bytes", TInputEncoding::Auto, QByteArray("a,b\n\0,1\n", 8), false},
+        {"a few control bytes", TInputEncoding::Western,
+         "\x01" + QByteArray(120, 'a') + "\n\"b\nc\"\n", false},
+        {"not UTF-8", TInputEncoding::Utf8, "Caf\xE9\n", false},
+        {"empty", TInputEncoding::Auto, QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList expected;
+        const TTextReadError expectedError = PrepareAsLists(c.bytes, c.encoding, c.align, expected);
+        TLinePreparation how;
+        how.AlignColumns = c.align;
+        TSourceLines lines;
+        EXPECT_EQ(PrepareStatementBytes(c.bytes, c.encoding, how, lines), expectedError);
+        EXPECT_EQ(Show(lines.ToStringList()), Show(expected));
+    }
+}
+
+TEST(LinePreparation, RandomFilesPrepareAsTheListStepsDo) {
+    // Files made of the pieces the steps and the decoders look at, in every
+    // encoding, with and without column alignment.
+    const QByteArray pieces[] = {
+        "a",        "1",    ",",    ";",  "\"",       "\"\"",    " ",
+        "  ",       "$",    "\t",   "\r", "\n",       "\r\n",    "\xEF\xBB\xBF",
+        "\xC3\xA9", "\xE9", "\xA9", "\0", "\xFF\xFE", "\x82\xA0"};
+    const TInputEncoding encodings[] = {TInputEncoding::Auto,    TInputEncoding::Western,
+                                        TInputEncoding::Utf8,    TInputEncoding::Unicode,
+                                        TInputEncoding::Polish,  TInputEncoding::Hebrew,
+                                        TInputEncoding::Japanese};
+    QRandomGenerator random(15);
+    for (int n = 0; n < 3000; ++n) {
+        QByteArray bytes;
+        const int count = int(random.bounded(40));
+        for (int i = 0; i < count; ++i) {
+            const QByteArray& piece = pieces[random.bounded(int(std::size(pieces)))];
+            bytes += piece.isEmpty() ? QByteArray(1, '\0') : piece;
+        }
+        const TInputEncoding encoding = encodings[n % std::size(encodings)];
+        const bool align = random.bounded(2) == 1;
+        QStringList expected;
+        const TTextReadError expectedError = PrepareAsLists(bytes, encoding, align, expected);
+        TLinePreparation how;
+        how.AlignColumns = align;
+        TSourceLines lines;
+        const TTextReadError error = PrepareStatementBytes(bytes, encoding, how, lines);
+        if (error != expectedError || lines.ToStringList() != expected) {
+            ADD_FAILURE() << "bytes " << ShowBytes(bytes) << " in encoding " << int(encoding)
+                          << (align ? ", aligned" : "") << ":\n  lists " << Show(expected)
+                          << "\n  lines " << Show(lines.ToStringList());
+            return;
+        }
+    }
+}
+
+TEST(LinePreparation, SheetLinesPrepareAsTheListStepsDo) {
+    QRandomGenerator random(4);
+    const QString pieces[] = {"a", ",", ",,,,", "\"", " ", "\t", ";", QString(QChar(0xD800))};
+    for (int n = 0; n < 2000; ++n) {
+        QStringList sheet;
+        const int count = int(random.bounded(8));
+        for (int i = 0; i < count; ++i) {
+            QString line;
+            const int length = int(random.bounded(5));
+            for (int j = 0; j < length; ++j)
+                line += pieces[random.bounded(int(std::size(pieces)))];
+            sheet.append(line);
+        }
+        QStringList expected = sheet;
+        JoinQuotedLines(expected);
+        RemoveLeadingBlankLines(expected);
+        RemoveEmptySheetLines(expected);
+        TLinePreparation how;
+        how.DropEmptySheetRows = true;
+        const QStringList prepared = PrepareDecodedLines(sheet, how).ToStringList();
+        if (prepared != expected) {
+            ADD_FAILURE() << "sheet " << Show(sheet) << ":\n  lists " << Show(expected)
+                          << "\n  lines " << Show(prepared);
+            return;
+        }
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using ledgrin::TMatchHelper;
 
 namespace {
@@ -150,4 +153,33 @@ TEST(MatchHelper, KeptKeywordListsFollowTheirText) {
     EXPECT_TRUE(TMatchHelper::Match(u"Balance", QStringView(both).mid(9), true, false));
     EXPECT_FALSE(TMatchHelper::Match(u"Amount", QStringView(both).mid(9), true, false));
     EXPECT_TRUE(TMatchHelper::Match(u"Amount", QStringView(both), true, false));
+}
+
+// The head of a value against the start of its whole normalisation, on random
+// texts of letters, marks, blanks, 'payment s' pieces and a few wider characters.
+TEST(MatchHelper, NormalizedHeadAgreesWithTheWholeNormalisation) {
+    const QStringList pieces = {"a",  "Z", "s",    " ",      "payment s", "PAYMENT S", ".", "-",
+                                "(",  ":", "#",    "'",      "`",         "|",         "*", "1",
+                                "\t", "_", "é",    "\u20AC", "\u00C2",    "\u017F",    "ß", "x y",
+                                "Op", "e", "ning", "\u00A0", "&",         "=",         "$", "\\"};
+    std::mt19937 random(41);
+    char16_t head[TMatchHelper::kMaxNormalizedHead];
+    for (int i = 0; i < 20000; ++i) {
+        QString value;
+        const int length = int(random() % 9);
+        for (int k = 0; k < length; ++k)
+            value += pieces.at(qsizetype(random() % pieces.size()));
+        const QString whole = TMatchHelper::NormalizeValue(value);
+        for (qsizetype count = 0; count <= TMatchHelper::kMaxNormalizedHead; ++count) {
+            SCOPED_TRACE(testing::Message() << "'" << value.toStdString() << "' count " << count);
+            const qsizetype n = TMatchHelper::NormalizedHead(value, head, count);
+            if (n < 0) {
+                // Only a wide character may stop it, and one must stand in the value.
+                ASSERT_TRUE(std::any_of(value.begin(), value.end(),
+                                        [](QChar c) { return c.unicode() >= 0x80; }));
+                continue;
+            }
+            ASSERT_EQ(QStringView(head, n), QStringView(whole).left(count));
+        }
+    }
 }

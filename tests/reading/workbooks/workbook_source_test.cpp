@@ -32,14 +32,14 @@ TEST(WorkbookSource, PreparesTheSheetLikeAnExportedCsv) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.workbook);
-        QStringList lines;
+        TSourceLines lines;
         QString error;
         ASSERT_TRUE(LoadWorkbookSourceLines(Fixture(c.workbook), QLatin1Char(','), lines, error))
             << error.toStdString();
-        EXPECT_EQ(lines.join('|').toStdString(), c.lines.join('|').toStdString());
+        EXPECT_EQ(lines.ToStringList().join('|').toStdString(), c.lines.join('|').toStdString());
     }
 
-    QStringList lines{"stale"};
+    TSourceLines lines{"stale"};
     QString error;
     EXPECT_FALSE(
         LoadWorkbookSourceLines(Fixture("make_workbooks.py"), QLatin1Char(','), lines, error));

@@ -1,0 +1,147 @@
+#include "reading/text/source_lines.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace ledgrin {
+
+namespace {
+
+constexpr char kUtf16Mark = '\xFF';
+constexpr qsizetype kMaxTextBytes = std::numeric_limits<quint32>::max();
+
+bool StartsWithByteOrderMark(QByteArrayView bytes) {
+    return bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0;
+}
+
+bool IsAscii(QStringView line) {
+    char16_t any = 0;
+    for (const QChar c : line)
+        any |= c.unicode();
+    return any < 0x80;
+}
+
+} // namespace
+
+TSourceLines::TSourceLines(const QStringList& lines) {
+    qsizetype chars = 0;
+    for (const QString& line : lines)
+        chars += line.size();
+    Reserve(chars, lines.size());
+    for (const QString& line : lines) {
+        if (!Append(line))
+            break;
+    }
+    Squeeze();
+}
+
+TSourceLines::TSourceLines(std::initializer_list<QString> lines)
+    : TSourceLines(QStringList(lines)) {}
+
+QByteArrayView TSourceLines::Bytes(qsizetype i) const {
+    const quint32 start = FStarts.at(i);
+    return QByteArrayView(FText.constData() + start, qsizetype(FStarts.at(i + 1) - start));
+}
+
+QString TSourceLines::at(qsizetype i) const {
+    const QByteArrayView bytes = Bytes(i);
+    if (bytes.isEmpty())
+        return QString();
+    if (bytes.front() == kUtf16Mark) {
+        const qsizetype units = (bytes.size() - 1) / 2;
+        QString line(units, Qt::Uninitialized);
+        std::memcpy(line.data(), bytes.data() + 1, std::size_t(units) * 2);
+        return line;
+    }
+    // QString::fromUtf8 drops one mark at the start; a stored line keeps all of its own.
+    if (StartsWithByteOrderMark(bytes)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QStringList TSourceLines::Head(qsizetype count) const {
+    QStringList lines;
+    const qsizetype n = std::min(count, size());
+    lines.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        lines.append(at(i));
+    return lines;
+}
+
+bool TSourceLines::AppendBytes(QByteArrayView bytes) {
+    if (FText.size() + bytes.size() > kMaxTextBytes)
+        return false;
+    if (FStarts.isEmpty())
+        FStarts.append(quint32(FText.size()));
+    FText.append(bytes);
+    FStarts.append(quint32(FText.size()));
+    return true;
+}
+
+bool TSourceLines::Append(QStringView line) {
+    if (IsAscii(line)) {
+        // One byte per character, written straight into the text.
+        const qsizetype at = FText.size();
+        if (at + line.size() > kMaxTextBytes)
+            return false;
+        FText.resize(at + line.size());
+        char* out = FText.data() + at;
+        for (const QChar c : line)
+            *out++ = char(c.unicode());
+        if (FStarts.isEmpty())
+            FStarts.append(quint32(at));
+        FStarts.append(quint32(FText.size()));
+        return true;
+    }
+    if (line.isValidUtf16())
+        return AppendBytes(line.toUtf8());
+    QByteArray units(1 + line.size() * 2, Qt::Uninitialized);
+    units[0] = kUtf16Mark;
+    std::memcpy(units.data() + 1, line.data(), std::size_t(line.size()) * 2);
+    return AppendBytes(units);
+}
+
+bool TSourceLines::AppendUtf8(QByteArrayView line) {
+    return AppendBytes(line);
+}
+
+void TSourceLines::Reserve(qsizetype textBytes, qsizetype lines) {
+    FText.reserve(FText.size() + textBytes);
+    FStarts.reserve(FStarts.size() + lines + 1);
+}
+
+void TSourceLines::Squeeze() {
+    FText.squeeze();
+    FStarts.squeeze();
+}
+
+void TSourceLines::RemoveFirst(qsizetype count) {
+    if (count <= 0)
+        return;
+    if (count >= size()) {
+        *this = TSourceLines();
+        return;
+    }
+    FStarts.remove(0, count);
+}
+
+qsizetype TSourceLines::ByteSize() const {
+    return FText.capacity() + FStarts.capacity() * qsizetype(sizeof(quint32));
+}
+
+bool operator==(const TSourceLines& a, const TSourceLines& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.Bytes(i) != b.Bytes(i) && a.at(i) != b.at(i))
+            return false;
+    }
+    return true;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,335 @@
+#include "reading/text/text_decoding.h"
+
+#include "model/codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace ledgrin {
+
+namespace {
+
+// A line of 399 characters or more as the only line (its text with CR LF is
+// longer than 400 characters): the line ends were probably not found.
+constexpr qsizetype SuspiciousSingleLineLength = 399;
+
+const char* CodePageOf(TInputEncoding encoding) {
+    switch (encoding) {
+    case TInputEncoding::Polish:
+        return "windows-1250";
+    case TInputEncoding::Hebrew:
+        return "windows-1255";
+    case TInputEncoding::Japanese:
+        return "windows-932";
+    default:
+        return kAnsiCharset;
+    }
+}
+
+} // namespace
+
+void ForEachByteLine(QByteArrayView bytes, TLineBreaks breaks,
+                     const std::function<void(QByteArrayView)>& line, qsizetype maxLines) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    for (qsizetype n = 0; p < end && n != maxLines; ++n) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        const char* lineEnd = lf != nullptr ? lf : end;
+        if (breaks == TLineBreaks::Any) {
+            if (const auto* cr =
+                    static_cast<const char*>(std::memchr(p, '\r', std::size_t(lineEnd - p))))
+                lineEnd = cr;
+        }
+        line(QByteArrayView(p, lineEnd - p));
+        p = lineEnd;
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+
+void ForEachTextLine(QStringView text, TLineBreaks breaks,
+                     const std::function<void(QStringView)>& line, qsizetype maxLines) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype count = 0; start < n && count != maxLines; ++count) {
+        // The library's search for a line feed is quick; a CR before it ends the line.
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = n;
+        if (breaks == TLineBreaks::Any) {
+            const qsizetype cr = text.sliced(start, end - start).indexOf(QLatin1Char('\r'));
+            if (cr >= 0)
+                end = start + cr;
+        }
+        line(text.sliced(start, end - start));
+        if (end < n && text[end] == QLatin1Char('\r'))
+            ++end;
+        if (end < n && text[end] == QLatin1Char('\n'))
+            ++end;
+        start = end;
+    }
+}
+
+QString Utf8LineText(QByteArrayView line) {
+    if (line.size() >= 3 && std::memcmp(line.data(), "\xEF\xBB\xBF", 3) == 0)
+        return QChar(0xFEFF) + QString::fromUtf8(line.sliced(3));
+    return QString::fromUtf8(line);
+}
+
+namespace {
+
+// What a look at the bytes has already shown.
+enum class TKnownBytes { Unknown, Ascii, ValidUtf8 };
+
+// The reading of bytes in charset: ASCII bytes in a charset that reads them as
+// themselves, and valid UTF-8, are kept as bytes and split as bytes; anything
+// else is decoded whole.
+TTextReading ReadingOf(QByteArrayView bytes, const char* charset, TLineBreaks breaks,
+                       TKnownBytes known = TKnownBytes::Unknown) {
+    TTextReading reading;
+    reading.Breaks = breaks;
+    const bool ascii =
+        known == TKnownBytes::Ascii || (known == TKnownBytes::Unknown && IsAsciiBytes(bytes));
+    if ((ascii && ReadsAsciiAsItself(charset)) ||
+        (std::strcmp(charset, "UTF-8") == 0 &&
+         (known == TKnownBytes::ValidUtf8 ||
+          (known == TKnownBytes::Unknown && IsValidUtf8(bytes))))) {
+        reading.Utf8Bytes = true;
+        reading.Bytes = bytes;
+    } else {
+        reading.Text = DecodeText(bytes, charset);
+    }
+    return reading;
+}
+
+TTextReading SkippingMark(QByteArrayView bytes, ByteOrderMark expected, const char* charset) {
+    const qsizetype skip =
+        DetectByteOrderMark(bytes) == expected ? ByteOrderMarkLength(expected) : 0;
+    return ReadingOf(bytes.sliced(skip), charset, TLineBreaks::Any);
+}
+
+// A "©" read from byte A9 right behind a lead byte of a two-byte UTF-8
+// sequence (C2..DF): "é" is C3 A9 and reads as "Ã©" in Windows-1252. A "©" of
+// a genuine Windows-1252 text stands behind other bytes.
+bool ShowsMisreadUtf8(const QByteArray& bytes) {
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    for (const char* p = begin + 1; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, 0xA9, std::size_t(end - p)));
+        if (p == nullptr)
+            return false;
+        const auto lead = static_cast<unsigned char>(p[-1]);
+        if (lead >= 0xC2 && lead <= 0xDF)
+            return true;
+    }
+    return false;
+}
+
+// Steps 1 to 3 of "[auto]": the charset, the bytes of a byte-order mark and
+// what the look at the bytes has shown about those behind the mark.
+struct TAutoReading {
+    const char* Charset;
+    qsizetype MarkLength = 0;
+    TKnownBytes Known = TKnownBytes::Unknown;
+};
+
+TAutoReading ChooseAutoReading(const QByteArray& bytes) {
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    if (mark != ByteOrderMark::None)
+        return {ByteOrderMarkCharset(mark), ByteOrderMarkLength(mark)};
+    const Utf8Facts facts = InspectUtf8(bytes);
+    // Valid UTF-8 without a multi-byte sequence is ASCII.
+    const TKnownBytes known = !facts.valid         ? TKnownBytes::Unknown
+                              : facts.hasMultiByte ? TKnownBytes::ValidUtf8
+                                                   : TKnownBytes::Ascii;
+    if ((facts.valid && facts.hasMultiByte) || ShowsMisreadUtf8(bytes))
+        return {"UTF-8", 0, known};
+    return {kAnsiCharset, 0, known};
+}
+
+// The first line of the reading and whether it is the only one; no other line
+// is looked at (a file of a million lines stops at its first line end).
+bool IsOneLongLine(const TTextReading& reading) {
+    qsizetype lines = 0;
+    qsizetype length = 0;
+    if (reading.Utf8Bytes) {
+        ForEachByteLine(
+            reading.Bytes, reading.Breaks,
+            [&](QByteArrayView line) {
+                if (++lines == 1)
+                    length = Utf8LineText(line).size();
+            },
+            2);
+    } else {
+        ForEachTextLine(
+            reading.Text, reading.Breaks,
+            [&](QStringView line) {
+                if (++lines == 1)
+                    length = line.size();
+            },
+            2);
+    }
+    return lines == 1 && length >= SuspiciousSingleLineLength;
+}
+
+TTextReading AutoReading(const QByteArray& bytes) {
+    const TAutoReading chosen = ChooseAutoReading(bytes);
+    TTextReading reading = ReadingOf(QByteArrayView(bytes).sliced(chosen.MarkLength),
+                                     chosen.Charset, TLineBreaks::Any, chosen.Known);
+    if (chosen.MarkLength > 0 || !IsOneLongLine(reading))
+        return reading;
+    // One long line: its line ends were not found. A zero byte, which no 8-bit or
+    // UTF-8 text holds, means UTF-16 without a mark; otherwise the same reading
+    // again, now with LF as the only line end.
+    if (bytes.contains('\0') && !ShowsMisreadUtf8(bytes))
+        return ReadingOf(bytes, "UTF-16LE", TLineBreaks::LfOnly);
+    return ReadingOf(bytes, chosen.Charset, TLineBreaks::LfOnly, chosen.Known);
+}
+
+// Control characters that text files do hold: tab, vertical tab, form feed,
+// and the end-of-file mark (SUB) of old DOS files.
+bool IsTextControl(QChar c) {
+    return c == u'\t' || c == u'\v' || c == u'\f' || c == u'\x1A' || c == u'\r' || c == u'\n';
+}
+
+// In byte arithmetic, not booleans, so that the compiler takes many at once.
+unsigned char isOtherControlByte(unsigned char b) {
+    return static_cast<unsigned char>((b < 32) & (static_cast<unsigned char>(b - 9) > 4) &
+                                      (b != 0x1A));
+}
+
+} // namespace
+
+bool HoldsOtherControlBytes(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    // Branch-free in blocks of fixed length, which the compiler takes many bytes
+    // at a time; the last, shorter block one by one.
+    constexpr qsizetype kBlock = 32;
+    qsizetype i = 0;
+    for (; n - i >= kBlock; i += kBlock) {
+        unsigned char other = 0;
+        for (qsizetype k = 0; k < kBlock; ++k)
+            other |= isOtherControlByte(p[i + k]);
+        if (other != 0)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (isOtherControlByte(p[i]))
+            return true;
+    return false;
+}
+
+bool HoldsOtherControlBytesReference(QByteArrayView bytes) {
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) < 32 && !IsTextControl(QChar(char16_t(b))))
+            return true;
+    return false;
+}
+
+bool LooksLikeBinary(const QStringList& lines) {
+    qsizetype controls = 0, total = 0;
+    for (const QString& line : lines) {
+        const qsizetype n = line.size();
+        const auto* const units = reinterpret_cast<const char16_t*>(line.constData());
+        total += n;
+        // Most lines hold no control character at all: a plain minimum, which
+        // the compiler takes many characters at a time, finds them.
+        char16_t lowest = 0xFFFF;
+        for (qsizetype i = 0; i < n; ++i)
+            lowest = std::min(lowest, units[i]);
+        if (lowest >= 32)
+            continue;
+        for (QChar c : line) {
+            if (c.unicode() >= 32)
+                continue;
+            if (c.unicode() == 0)
+                return true;
+            if (!IsTextControl(c))
+                ++controls;
+        }
+    }
+    return controls * 100 > total;
+}
+
+QStringList SplitTextLines(const QString& text, TLineBreaks breaks) {
+    QStringList lines;
+    ForEachTextLine(text, breaks, [&](QStringView line) { lines.append(line.toString()); });
+    return lines;
+}
+
+bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, TTextReading& reading) {
+    switch (encoding) {
+    case TInputEncoding::Auto:
+        reading = AutoReading(bytes);
+        return true;
+    case TInputEncoding::Utf8: {
+        const qsizetype skip = DetectByteOrderMark(bytes) == ByteOrderMark::Utf8 ? 3 : 0;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(skip);
+        if (!IsValidUtf8(body))
+            return false;
+        reading = ReadingOf(body, "UTF-8", TLineBreaks::Any, TKnownBytes::ValidUtf8);
+        return true;
+    }
+    case TInputEncoding::Unicode:
+        reading = SkippingMark(bytes, ByteOrderMark::Utf16LE, "UTF-16LE");
+        return true;
+    case TInputEncoding::Western:
+    case TInputEncoding::Polish:
+    case TInputEncoding::Hebrew:
+    case TInputEncoding::Japanese:
+        reading = ReadingOf(bytes, CodePageOf(encoding), TLineBreaks::Any);
+        return true;
+    }
+    return false;
+}
+
+bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStringList& lines) {
+    lines.clear();
+    TTextReading reading;
+    if (!ChooseTextReading(bytes, encoding, reading))
+        return false;
+    if (reading.Utf8Bytes)
+        ForEachByteLine(reading.Bytes, reading.Breaks,
+                        [&](QByteArrayView line) { lines.append(Utf8LineText(line)); });
+    else
+        ForEachTextLine(reading.Text, reading.Breaks,
+                        [&](QStringView line) { lines.append(line.toString()); });
+    return true;
+}
+
+TTextReadError ReadStatementBytes(const QString& path, QByteArray& bytes) {
+    bytes.clear();
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return TTextReadError::CannotOpen;
+    if (file.size() > MaxStatementFileBytes)
+        return TTextReadError::TooLarge;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return TTextReadError::CannotOpen;
+    }
+    return TTextReadError::None;
+}
+
+TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encoding,
+                                     QStringList& lines) {
+    lines.clear();
+    QByteArray bytes;
+    if (const TTextReadError error = ReadStatementBytes(path, bytes); error != TTextReadError::None)
+        return error;
+    if (!DecodeStatementBytes(bytes, encoding, lines))
+        return TTextReadError::NotUtf8;
+    if (HoldsOtherControlBytes(bytes) && LooksLikeBinary(lines))
+        return TTextReadError::NotText;
+    return TTextReadError::None;
+}
+
+} // namespace ledgrin

@@ -1,0 +1,50 @@
+#include "model/shared_texts.h"
+
+#include <gtest/gtest.h>
+
+using ledgrin::TSharedTexts;
+
+// Equal texts come back as one string, whether asked for by a view or by a
+// string; a text never kept is handed back as given.
+TEST(SharedTexts, EqualTextsShareOneString) {
+    TSharedTexts texts;
+    const QString first = QStringLiteral("STARBUCKS STORE SEATTLE WA");
+    const QString memo = QStringLiteral("POS PURCHASE STARBUCKS STORE SEATTLE WA");
+    EXPECT_EQ(texts.Share(first).constData(), first.constData());
+    // A view of the same characters elsewhere finds the kept string.
+    const QString fromView = texts.Share(QStringView(memo).sliced(13));
+    EXPECT_EQ(fromView, first);
+    EXPECT_EQ(fromView.constData(), first.constData());
+    const QString again = QStringLiteral("STARBUCKS STORE SEATTLE WA");
+    EXPECT_EQ(texts.Share(again).constData(), first.constData());
+    // A new text from a view becomes a string of its own, kept for the next.
+    const QString made = texts.Share(QStringView(memo).first(12));
+    EXPECT_EQ(made, QStringLiteral("POS PURCHASE"));
+    EXPECT_EQ(texts.Share(QStringLiteral("POS PURCHASE")).constData(), made.constData());
+    EXPECT_EQ(texts.Size(), 2);
+    // Empty texts are never kept.
+    EXPECT_TRUE(texts.Share(QStringView()).isEmpty());
+    EXPECT_TRUE(texts.Share(QString()).isEmpty());
+    EXPECT_EQ(texts.Size(), 2);
+}
+
+// A kept text stays what it was when the string it came from changes.
+TEST(SharedTexts, KeptTextOutlivesItsSource) {
+    TSharedTexts texts;
+    QString source = QStringLiteral("ACME");
+    texts.Share(source);
+    source[0] = QLatin1Char('X');
+    source.append(QStringLiteral(" CORP"));
+    EXPECT_EQ(texts.Share(QStringView(u"ACME")), QStringLiteral("ACME"));
+    EXPECT_EQ(texts.Size(), 1);
+}
+
+// Past its bound the set stops growing; texts still come back intact.
+TEST(SharedTexts, StopsGrowingAtItsBound) {
+    TSharedTexts texts;
+    for (qsizetype i = 0; i < TSharedTexts::kMaxTexts + 10; ++i)
+        ASSERT_EQ(texts.Share(QString::number(i)), QString::number(i));
+    EXPECT_EQ(texts.Size(), TSharedTexts::kMaxTexts);
+    const QString late = QString::number(TSharedTexts::kMaxTexts + 5);
+    EXPECT_EQ(texts.Share(late).constData(), late.constData());
+}
