@@ -1,6 +1,7 @@
 // Splitting and preparing statement lines, and decoding whole files.
 #include "model/codepage.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/text/csv_split.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/line_preparation.h"
@@ -39,12 +40,12 @@ void splitLine(benchmark::State& state) {
     const QString line = QString::fromUtf16(sample.text);
     // Dots count as date separators until a cell shows slashes or hyphens in a date, as
     // at the start of every file: lines with dotted dates keep paying for that check.
-    ledgrin::TDateHelper::ResetState();
+    ledgrin::TReadingContext context;
     QStringList fields;
-    ledgrin::SplitCSVLine(line, fields, sample.separator);
+    context.SplitLine(line, fields, sample.separator);
     const qsizetype cells = fields.size();
     for (auto _ : state) {
-        ledgrin::SplitCSVLine(line, fields, sample.separator);
+        context.SplitLine(line, fields, sample.separator);
         benchmark::DoNotOptimize(fields.data());
     }
     state.SetLabel(std::to_string(cells) + " cells, " + std::to_string(line.size()) + " chars");
@@ -58,7 +59,6 @@ BENCHMARK(splitLine)->DenseRange(0, std::size(kSamples) - 1);
 void splitLineFreshList(benchmark::State& state) {
     const SampleLine& sample = kSamples[state.range(0)];
     const QString line = QString::fromUtf16(sample.text);
-    ledgrin::TDateHelper::ResetState();
     for (auto _ : state)
         benchmark::DoNotOptimize(ledgrin::SplitCSVLine(line, sample.separator));
 }
@@ -90,8 +90,9 @@ BENCHMARK(joinQuotedLines)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void detectFieldSeparator(benchmark::State& state) {
     const QStringList lines = statementLines(100);
+    ledgrin::TReadingContext context;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ledgrin::DetectFieldSeparator(lines, u','));
+        benchmark::DoNotOptimize(ledgrin::DetectFieldSeparator(context, lines, u','));
 }
 BENCHMARK(detectFieldSeparator);
 

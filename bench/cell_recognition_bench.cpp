@@ -14,10 +14,10 @@ using namespace ledgrin;
 namespace {
 
 void BM_ConvertDate(benchmark::State& state, const QString& cell, const QString& format) {
-    TDateHelper::ResetState();
+    TDateHelper dates;
     TDate date = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TDateHelper::ConvertDate(cell, date, format, 0));
+        benchmark::DoNotOptimize(dates.ConvertDate(cell, date, format, 0));
         benchmark::DoNotOptimize(date);
     }
 }
@@ -84,9 +84,9 @@ BENCHMARK(BM_MatchList);
 
 // The payee of every row without a name column is cut out of its description.
 void BM_ExtractPayee(benchmark::State& state, const QString& description) {
-    TDateHelper::ResetState();
+    const TDateHelper dates;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExtractPayeeFromDescription(description));
+        benchmark::DoNotOptimize(ExtractPayeeFromDescription(dates, description));
 }
 BENCHMARK_CAPTURE(BM_ExtractPayee, pos_purchase,
                   QString("POS PURCHASE 0226 12:31 STARBUCKS STORE 123 SEATTLE WA"));

@@ -3,9 +3,11 @@
 // rows worked out again).
 #include "app/csv_mapper_edit.h"
 #include "app/csv_mapper_preview.h"
+#include "app/transaction_view.h"
 #include "model/account_registry.h"
 #include "reading/dates/date_helper.h"
 #include "reading/profiles/csv_config.h"
+#include "reading/reading_context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +45,14 @@ constexpr int kRows = 100000;
 constexpr int kScreen = 40; // rows a preview shows at once
 
 void openPreview(benchmark::State& state) {
-    TDateHelper::ResetState();
+    const TReadingContext reading;
     const QStringList lines = Statement(kRows);
     const TCSVConfig config = Mapping();
     const TMappingRules rules;
     for (auto _ : state) {
         const TCSVMapperEdit edit(lines, config, QStringLiteral("Mapping1"));
-        TCSVMapperPreview preview(lines, config, TListOptions{}, rules);
+        TCSVMapperPreview preview(lines, config, TListOptions{}, rules, TParsedTransactionView(),
+                                  reading);
         for (int row = 0; row < kScreen; ++row)
             benchmark::DoNotOptimize(preview.Result(row));
         benchmark::DoNotOptimize(edit.ColumnNames().size());
@@ -59,11 +62,12 @@ void openPreview(benchmark::State& state) {
 BENCHMARK(openPreview)->Unit(benchmark::kMillisecond);
 
 void changeOneRow(benchmark::State& state) {
-    TDateHelper::ResetState();
+    const TReadingContext reading;
     const QStringList lines = Statement(kRows);
     TCSVConfig config = Mapping();
     const TMappingRules rules;
-    TCSVMapperPreview preview(lines, config, TListOptions{}, rules);
+    TCSVMapperPreview preview(lines, config, TListOptions{}, rules, TParsedTransactionView(),
+                              reading);
     bool payeeFromNote = false;
     for (auto _ : state) {
         payeeFromNote = !payeeFromNote;

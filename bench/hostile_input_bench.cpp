@@ -2,6 +2,7 @@
 // cells, and a settings file of a hundred thousand sections.
 #include "app/ini_document.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/text/field_separator.h"
 
@@ -24,10 +25,10 @@ QString oneLine(qsizetype bytes) {
 void recogniseOneHugeLine(benchmark::State& state) {
     const QStringList lines{oneLine(state.range(0) << 20)};
     for (auto _ : state) {
+        ledgrin::TReadingContext context;
         ledgrin::TCSVConfig config;
-        ledgrin::DetectCSVStructure(lines, ledgrin::TDateHelper::GetCurrentDateFormat(), config);
+        ledgrin::DetectCSVStructure(context, lines, config);
         benchmark::DoNotOptimize(config);
-        ledgrin::ResetFieldSeparatorCandidates();
     }
     state.SetBytesProcessed(state.iterations() * lines.front().size());
 }

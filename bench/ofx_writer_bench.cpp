@@ -72,10 +72,11 @@ const QList<TOFXRow>& Rows(qsizetype count) {
     return rows;
 }
 
-void Configure(const char* encoding, bool deterministic) {
-    TOFXParser::Reset();
-    TOFXParser::SetEncoding(OFXEncodingChoice(QString::fromLatin1(encoding)));
-    TOFXParser::SetDeterministicReference(deterministic);
+TOFXWriter Configured(const char* encoding, bool deterministic) {
+    TOFXWriter writer;
+    writer.Options.SetEncoding(OFXEncodingChoice(QString::fromLatin1(encoding)));
+    writer.Options.SetDeterministicReference(deterministic);
+    return writer;
 }
 
 void Report(benchmark::State& state, qsizetype transactions, qsizetype bytes) {
@@ -87,10 +88,10 @@ void Report(benchmark::State& state, qsizetype transactions, qsizetype bytes) {
 // Document text and its bytes in memory.
 void BM_DocumentBytes(benchmark::State& state, const char* encoding, bool deterministic) {
     const QList<TOFXRow>& rows = Rows(state.range(0));
-    Configure(encoding, deterministic);
+    TOFXWriter writer = Configured(encoding, deterministic);
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const QByteArray document = OFXDocumentBytes(rows, TOFXTarget::RegularOFX);
+        const QByteArray document = writer.OFXDocumentBytes(rows, TOFXTarget::RegularOFX);
         bytes = document.size();
         benchmark::DoNotOptimize(document.data());
     }
@@ -100,11 +101,11 @@ void BM_DocumentBytes(benchmark::State& state, const char* encoding, bool determ
 // The whole save: document, encoding, temporary file, rename.
 void BM_SaveOFXFile(benchmark::State& state) {
     const QList<TOFXRow>& rows = Rows(state.range(0));
-    Configure("Western", false);
+    TOFXWriter writer = Configured("Western", false);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.ofx"));
     for (auto _ : state) {
-        if (!SaveOFXFile(file, rows, TOFXTarget::RegularOFX))
+        if (!writer.SaveOFXFile(file, rows, TOFXTarget::RegularOFX))
             state.SkipWithError("save failed");
     }
     Report(state, rows.size(), QFileInfo(file).size());

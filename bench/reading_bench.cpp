@@ -11,6 +11,7 @@
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/line_preparation.h"
@@ -63,17 +64,17 @@ void DetectAndConvert(benchmark::State& state, const char* layout, const char16_
     for (auto _ : state) {
         state.PauseTiming();
         QStringList lines = source;
-        TDateHelper::ResetState();
-        TDateHelper::SetPreferredDateFormat(dateOrder);
+        TReadingContext context;
+        context.Dates.SetPreferredDateFormat(dateOrder);
         QList<TParsedTransaction*> transactions;
         transactions.reserve(source.size());
         const size_t before = heapInUse();
         state.ResumeTiming();
 
         TCSVConfig config;
-        DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
-        converted = ParseCSVLines(lines, config, nullptr, QStringLiteral("bench.csv"), nullptr,
-                                  nullptr, &transactions);
+        DetectCSVStructure(context, lines, config);
+        converted = ParseCSVLines(context, lines, config, nullptr, QStringLiteral("bench.csv"),
+                                  nullptr, nullptr, &transactions);
 
         state.PauseTiming();
         bytesPerRow = converted ? double(heapInUse() - before) / converted : 0;

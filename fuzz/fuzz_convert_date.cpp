@@ -26,13 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int years[] = {0, -1, 1999, 2026};
     const int yearToUse = years[(options >> 4) & 3];
 
-    TDateHelper::SetCurrentYear(2026);
-    TDateHelper::SetDefaultYear(2026);
-    TDateHelper::SetPreferredDateFormat(options & 0x40 ? QStringView(u"D/M/Y") : u"M/D/Y");
-    TDateHelper::ConsiderDotAsSeparator(options & 8);
+    TDateHelper dates;
+    dates.SetCurrentYear(2026);
+    dates.SetDefaultYear(2026);
+    dates.SetPreferredDateFormat(options & 0x40 ? QStringView(u"D/M/Y") : u"M/D/Y");
+    dates.ConsiderDotAsSeparator(options & 8);
 
     TDate date = -1;
-    const bool isDate = TDateHelper::ConvertDate(text, date, format, yearToUse);
+    const bool isDate = dates.ConvertDate(text, date, format, yearToUse);
     check(std::isfinite(date));
     if (!isDate) {
         check(date == 0);
@@ -42,16 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QDate day = TDateToQDate(date);
         check(day.isValid() && day.year() >= 100 && day.year() < 9999);
     }
-    check(TDateHelper::GetDateFormatIndex(TDateHelper::ConfirmedDateFormat()) >= 0);
+    check(dates.GetDateFormatIndex(dates.ConfirmedDateFormat()) >= 0);
 
     // The same question gives the same answer, whatever it confirmed.
     TDate again = -1;
-    check(TDateHelper::ConvertDate(text, again, format, yearToUse) == isDate && again == date);
+    check(dates.ConvertDate(text, again, format, yearToUse) == isDate && again == date);
 
-    const int month = TDateHelper::LocateMonth(text);
+    const int month = dates.LocateMonth(text);
     check(month >= 0 && month <= 12);
     TDateHelper::MonthToEnglish(text);
-    TDateHelper::IsDate(text);
+    dates.IsDate(text);
     const qsizetype half = text.size() / 2;
     TMatchHelper::Match(text.left(half), text.mid(half), options & 0x80, options & 0x40,
                         text.left(3));

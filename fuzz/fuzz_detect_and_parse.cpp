@@ -8,6 +8,7 @@
 #include "model/security_registry.h"
 #include "reading/amounts/card_sign.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
@@ -32,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RemoveLeadingBlankLines(lines);
 
     // The first byte chooses "Parse as is", as the check box would.
-    SetParseAsIs(size > 0 && (data[0] & 1) != 0);
+    TReadingContext context;
+    context.ParseAsIs = size > 0 && (data[0] & 1) != 0;
     TCSVConfig config;
-    DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+    DetectCSVStructure(context, lines, config);
     QList<TParsedTransaction*> transactions;
     QStringList names;
     // The second bit turns on the rules a load of the session adds.
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rules.VoteDateOrder = withRules;
     rules.SubtractLoneFee = withRules;
     TRowNotes notes;
-    ParseCSVLines(lines, config, &names, QStringLiteral("fuzz.csv"), nullptr, nullptr,
+    ParseCSVLines(context, lines, config, &names, QStringLiteral("fuzz.csv"), nullptr, nullptr,
                   &transactions, rules, &notes);
     if (withRules)
         PositiveChargesEvidence(transactions, config);
@@ -55,8 +57,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Leave no state behind for the next input.
     DestroyAllAccounts();
     ClearSecurityRegistry();
-    ResetFieldSeparatorCandidates();
-    SetParseAsIs(false);
-    TDateHelper::ResetState();
     return 0;
 }

@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool deterministic = (data[1] & 0x80) != 0;
     const QStringList fields = FieldsOf(data + 2, size - 2);
 
-    TOFXParser::Reset();
-    TOFXParser::SetOFXVersion(target);
-    TOFXParser::SetEncoding(encoding);
-    TOFXParser::SetDeterministicReference(deterministic);
-    TOFXParser::SetClock([] { return TClockReading{QDate(2020, 1, 2), QTime(3, 4, 5), 3600}; });
+    TOFXOptions options;
+    options.SetOFXVersion(target);
+    options.SetEncoding(encoding);
+    options.SetDeterministicReference(deterministic);
+    const TClockReading moment{QDate(2020, 1, 2), QTime(3, 4, 5), 3600};
 
     auto* account = new TParsedAccount(QStringLiteral("fuzz.csv"));
     account->SetAccountType(static_cast<quint8>(data[0] % 9));
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->SetReference(fields[3]);
     t->SetReference2(fields[4]);
 
-    TOFXLines lines(TOFXParser::ReadClock());
+    TOFXLines lines(options, moment);
     BuildOFXDocument(lines, {{t, true}}, target);
     const qsizetype nameLimit = target == TOFXTarget::YNAB ? 255 : 32;
     const bool western = encoding == TOutputEncoding::Western;
@@ -110,7 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(!value.isEmpty() && value.size() <= 255);
         }
     }
-    check(!OFXDocumentBytes({{t, true}}, target).isEmpty());
+    TOFXWriter writer;
+    writer.Options = options;
+    writer.Clock = [moment] { return moment; };
+    check(!writer.OFXDocumentBytes({{t, true}}, target).isEmpty());
     DestroyAllAccounts();
     return 0;
 }

@@ -2,6 +2,7 @@
 // separator detection, splitting and column naming, checking what must always hold.
 #include "fuzz_support.h"
 #include "reading/profiles/csv_config.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_names.h"
 #include "reading/text/csv_split.h"
 #include "reading/text/field_separator.h"
@@ -63,16 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(!ledgrin::HasOddQuoteCount(lines[i]));
     ledgrin::RemoveLeadingBlankLines(lines);
 
-    ledgrin::ResetFieldSeparatorCandidates();
-    const QChar detected = ledgrin::DetectFieldSeparator(lines, separator);
-    check(ledgrin::FieldSeparatorCandidates().contains(detected));
+    ledgrin::TReadingContext context;
+    const QChar detected = ledgrin::DetectFieldSeparator(context, lines, separator);
+    check(context.SeparatorCandidates.contains(detected));
 
     ledgrin::TCSVConfig config;
     config.CFieldSeparator = detected;
     config.CHasHeader = (data[0] & 0x80) != 0;
     config.StartLine = (data[0] >> 4) & 0x7;
     QStringList names;
-    if (ledgrin::GetColumnNames(lines, names, config)) {
+    if (ledgrin::GetColumnNames(context, lines, names, config)) {
         for (const QString& line : lines) {
             ledgrin::SplitCSVLine(line, fields, detected);
             while (fields.size() < names.size())

@@ -6,6 +6,7 @@
 #include "app/input_encoding.h"
 #include "fuzz_support.h"
 #include "model/codepage.h"
+#include "reading/reading_context.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/line_preparation.h"
 #include "reading/text/source_lines.h"
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool binary = HoldsOtherControlBytes(bytes) && LooksLikeBinary(lines);
     fuzz::check(binary == (error == TTextReadError::NotText));
 
-    DetectFieldSeparator(lines, kSystemListSeparator);
+    TReadingContext context;
+    DetectFieldSeparator(context, lines.mid(0, kSeparatorLinesLooked), kSystemListSeparator);
     JoinQuotedLines(lines);
     RemoveLeadingBlankLines(lines);
     if (how.AlignColumns)
@@ -52,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (qsizetype i = 0; i < lines.size(); ++i)
             fuzz::check(prepared.at(i) == lines.at(i));
     }
-    ResetFieldSeparatorCandidates();
     return 0;
 }

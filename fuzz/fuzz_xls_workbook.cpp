@@ -6,6 +6,7 @@
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
@@ -33,16 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Read back as text lines, as a CSV export of the sheet would be.
     QStringList lines = SplitTextLines(records.join(QLatin1Char('\n')));
-    DetectFieldSeparator(lines, QLatin1Char(','));
+    TReadingContext context;
+    DetectFieldSeparator(context, lines, QLatin1Char(','));
     JoinQuotedLines(lines);
     RemoveLeadingBlankLines(lines);
     RemoveEmptySheetLines(lines);
 
     TCSVConfig config;
-    DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+    DetectCSVStructure(context, lines, config);
     QList<TParsedTransaction*> transactions;
     QStringList names;
-    ParseCSVLines(lines, config, &names, QStringLiteral("fuzz.xls"), nullptr, nullptr,
+    ParseCSVLines(context, lines, config, &names, QStringLiteral("fuzz.xls"), nullptr, nullptr,
                   &transactions);
     for (const TParsedTransaction* t : transactions)
         fuzz::check(t->Account() != nullptr);
@@ -50,7 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Leave no state behind for the next input.
     DestroyAllAccounts();
     ClearSecurityRegistry();
-    ResetFieldSeparatorCandidates();
-    TDateHelper::ResetState();
     return 0;
 }

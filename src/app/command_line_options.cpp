@@ -5,7 +5,6 @@
 #include "model/text.h"
 #include "reading/amounts/amount_helper.h"
 #include "writing/ofx_encodings.h"
-#include "writing/ofx_parser.h"
 #include "writing/ofx_targets.h"
 
 #include <QDate>
@@ -130,23 +129,23 @@ bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& 
     return true;
 }
 
-void ApplyCommandLineWriterOptions(const TCommandLineOptions& given, const TOutputOptions& output) {
+void ApplyCommandLineWriterOptions(const TCommandLineOptions& given, const TOutputOptions& output,
+                                   TOFXOptions& writer) {
     if (given.Encoding)
-        TOFXParser::SetEncoding(output.Encoding);
+        writer.SetEncoding(output.Encoding);
     if (given.Balance)
-        TOFXParser::SetBalance(output.Balance);
+        writer.SetBalance(output.Balance);
     if (given.Currency)
-        TOFXParser::SetDefaultCurrency(output.Currency);
+        writer.SetDefaultCurrency(output.Currency);
     if (given.ForceCurrency)
-        TOFXParser::SetForceCurrency(true, given.Currency ? output.Currency
-                                                          : TOFXParser::Options().DefaultCurrency);
+        writer.SetForceCurrency(true, given.Currency ? output.Currency : writer.DefaultCurrency);
     if (given.BankID)
-        TOFXParser::SetDefaultBankID(output.BankID);
-    TOFXParser::SetOFXVersion(output.Target);
+        writer.SetDefaultBankID(output.BankID);
+    writer.SetOFXVersion(output.Target);
     if (given.BranchID)
-        TOFXParser::SetBranchID(output.BranchID);
+        writer.SetBranchID(output.BranchID);
     if (given.DeterministicReference)
-        TOFXParser::SetDeterministicReference(true);
+        writer.SetDeterministicReference(true);
 }
 
 } // namespace ledgrin

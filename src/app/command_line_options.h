@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/session_options.h"
+#include "writing/ofx_options.h"
 
 #include <QString>
 
@@ -13,9 +14,10 @@ namespace ledgrin {
 bool ApplyCommandLineOptions(const TCommandLineOptions& given, TSessionOptions& options,
                              QString& error);
 
-// Hands the output options the command line gave to the writer; the others
-// keep the writer's values. The target always goes to the writer, so grouping
-// into statements and the written details follow the same target.
-void ApplyCommandLineWriterOptions(const TCommandLineOptions& given, const TOutputOptions& output);
+// Hands the output options the command line gave to the writer's options; the
+// others keep the writer's values. The target always goes to the writer, so
+// grouping into statements and the written details follow the same target.
+void ApplyCommandLineWriterOptions(const TCommandLineOptions& given, const TOutputOptions& output,
+                                   TOFXOptions& writer);
 
 } // namespace ledgrin

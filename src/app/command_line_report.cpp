@@ -92,11 +92,11 @@ void ReportUndatedRows(const TSession& session, const TInputLoaded& input, bool 
 
 // 'date order: D/M/Y, proved by "15/01/2024"': the order the dates were read in,
 // and what chose it.
-QString DateOrderText(const TRowNotes& notes, bool orderGiven) {
+QString DateOrderText(const TRowNotes& notes, const TDateHelper& dates, bool orderGiven) {
     static const char* const kNames[] = {"M/D/Y", "D/M/Y", "Y/M/D"};
     const QString order = notes.DateOrder >= 0 && notes.DateOrder <= 2
                               ? QLatin1String(kNames[notes.DateOrder])
-                              : TDateHelper::PreferredDateFormat().toUpper();
+                              : dates.PreferredDateFormat().toUpper();
     QString why = notes.DateOrderWhy;
     if (notes.DateOrderBasis == TDateOrderBasis::Setting && orderGiven)
         why = QStringLiteral("set by --date-format");
@@ -127,7 +127,8 @@ void ReportRecognition(const TSession& session, const TInputLoaded& input, IMess
             columns.append(line);
     tell(QStringLiteral("columns: %1").arg(columns.join(QStringLiteral(", "))));
     const TSession::TConversionNotes& notes = session.ConversionNotes();
-    tell(DateOrderText(notes.Rows, session.Options.InputDateFormatGiven));
+    tell(DateOrderText(notes.Rows, session.ReadingContext().Dates,
+                       session.Options.InputDateFormatGiven));
     for (const TDroppedRow& row : notes.Rows.Dropped)
         messages.ShowAppMessage({QStringLiteral("row dropped, %1: \"%2\"").arg(row.Why, row.Text),
                                  TMessageIcon::Information,

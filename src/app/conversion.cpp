@@ -4,7 +4,6 @@
 #include "app/output_path.h"
 #include "app/session.h"
 #include "writing/ofx_document.h"
-#include "writing/ofx_parser.h"
 #include "writing/ofx_targets.h"
 
 #include <QFileInfo>
@@ -39,18 +38,18 @@ QString WithOfxExtension(const QString& path) {
     return ChangeExtension(path, QStringLiteral(".ofx"));
 }
 
-void ApplyOutputOptions(const TOutputOptions& output) {
-    TOFXParser::SetEncoding(output.Encoding);
-    TOFXParser::SetBalance(output.Balance);
-    TOFXParser::SetDefaultCurrency(output.Currency);
-    TOFXParser::SetForceCurrency(output.ForceCurrency, output.Currency);
-    TOFXParser::SetDefaultBankID(output.BankID);
-    TOFXParser::SetNonNumericChecks(true);
-    TOFXParser::SetOFXVersion(output.Target);
-    TOFXParser::SetCloseAllTags(false);
-    TOFXParser::SetBranchID(output.BranchID);
-    TOFXParser::SetDeterministicReference(output.DeterministicReference);
-    TOFXParser::MakeSplitTransactionsSeparate(true);
+void ApplyOutputOptions(const TOutputOptions& output, TOFXOptions& writer) {
+    writer.SetEncoding(output.Encoding);
+    writer.SetBalance(output.Balance);
+    writer.SetDefaultCurrency(output.Currency);
+    writer.SetForceCurrency(output.ForceCurrency, output.Currency);
+    writer.SetDefaultBankID(output.BankID);
+    writer.SetNonNumericChecks(true);
+    writer.SetOFXVersion(output.Target);
+    writer.SetCloseAllTags(false);
+    writer.SetBranchID(output.BranchID);
+    writer.SetDeterministicReference(output.DeterministicReference);
+    writer.MakeSplitTransactionsSeparate(true);
 }
 
 bool SaveSessionOFX(TSession& session, const QString& fileName) {
@@ -59,9 +58,9 @@ bool SaveSessionOFX(TSession& session, const QString& fileName) {
     for (const TListRow& row : session.List().Rows())
         rows.append({row.Transaction, row.Checked});
     // Statements are grouped by the target the writer writes for.
-    const TOFXTarget target = TOFXParser::Options().Target;
+    const TOFXTarget target = session.Writer.Options.Target;
     QString reason = OutputPathProblem(fileName);
-    if (reason.isEmpty() && SaveOFXFile(fileName, rows, target, nullptr, &reason))
+    if (reason.isEmpty() && session.Writer.SaveOFXFile(fileName, rows, target, nullptr, &reason))
         return true;
     session.ShowMessage(reason.isEmpty() ? msg::CannotSave : msg::CannotSaveBecause.arg(reason),
                         TMessageIcon::Error, fileName);
@@ -71,7 +70,7 @@ bool SaveSessionOFX(TSession& session, const QString& fileName) {
 bool ConvertSession(TSession& session, const QString& chosenFileName) {
     if (session.List().CheckedTransactions().isEmpty())
         return false;
-    ApplyOutputOptions(session.Options.Output);
+    ApplyOutputOptions(session.Options.Output, session.Writer.Options);
     const bool saved = SaveSessionOFX(session, WithOfxExtension(chosenFileName));
     session.Accounts.Memorize();
     return saved;

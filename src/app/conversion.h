@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/session_options.h"
+#include "writing/ofx_options.h"
 
 #include <QString>
 
@@ -18,8 +19,9 @@ QString ProposedOutputName(const QString& fileBoxPath);
 // name without extension gets one).
 QString WithOfxExtension(const QString& path);
 
-// Hands the output panel to the writer, in the order the writer expects.
-void ApplyOutputOptions(const TOutputOptions& output);
+// Hands the output panel to the writer's options, in the order the writer
+// expects.
+void ApplyOutputOptions(const TOutputOptions& output, TOFXOptions& writer);
 
 // Writes the ticked rows of the session's list, in display order, as an OFX
 // file: grouped into statements by the same target the writer writes for. On
@@ -30,7 +32,7 @@ void ApplyOutputOptions(const TOutputOptions& output);
 bool SaveSessionOFX(TSession& session, const QString& fileName);
 
 // The Convert command after the save dialog: nothing (false) without a ticked
-// row; else the options go to the writer, the file (with its extension made
+// row; else the options go to the session's writer, the file (with its extension made
 // ".ofx") is saved, and the account IDs the user entered are remembered.
 bool ConvertSession(TSession& session, const QString& chosenFileName);
 

@@ -4,6 +4,7 @@
 #include "app/profile_names.h"
 #include "model/currencies.h"
 #include "model/text.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_names.h"
 
 #include <algorithm>
@@ -13,7 +14,10 @@ namespace ledgrin {
 TCSVMapperEdit::TCSVMapperEdit(const TSourceLines& lines, const TCSVConfig& config,
                                const QString& profileName)
     : ProfileName(profileName), FConfig(config) {
-    GetColumnNames(lines, FColumnNames, config);
+    // The names never depend on what the cells say of dates: a context of
+    // its own serves.
+    TReadingContext scratch;
+    GetColumnNames(scratch, lines, FColumnNames, config);
     FillCurrencies(FCurrencies);
     for (const TCSVMapperField& field : CSVMapperFields()) {
         const QString& column = config.*field.Field;

@@ -4,7 +4,6 @@
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
 #include "model/parsed_transaction.h"
-#include "reading/dates/date_helper.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/csv_split.h"
 #include "reading/text/reading_limits.h"
@@ -22,18 +21,19 @@ constexpr int kViewColumns[TCSVMapperPreview::ResultColumns] = {1, 2, 5}; // Dat
 // day/month order, dots as separators), put back when it ends.
 class TDateStateKeeper {
 public:
-    TDateStateKeeper()
-        : FDots(TDateHelper::IsDotConsideredAsSeparator()),
-          FConfirmed(TDateHelper::ConfirmedDateFormat()) {}
+    explicit TDateStateKeeper(TDateHelper& dates)
+        : FDates(dates), FDots(dates.IsDotConsideredAsSeparator()),
+          FConfirmed(dates.ConfirmedDateFormat()) {}
     ~TDateStateKeeper() {
-        TDateHelper::ConsiderDotAsSeparator(FDots);
-        if (!TDateHelper::IsConfirmedDateFormat(FConfirmed))
-            TDateHelper::SetConfirmedDateFormat(FConfirmed);
+        FDates.ConsiderDotAsSeparator(FDots);
+        if (!FDates.IsConfirmedDateFormat(FConfirmed))
+            FDates.SetConfirmedDateFormat(FConfirmed);
     }
     TDateStateKeeper(const TDateStateKeeper&) = delete;
     TDateStateKeeper& operator=(const TDateStateKeeper&) = delete;
 
 private:
+    TDateHelper& FDates;
     bool FDots;
     QString FConfirmed;
 };
@@ -62,12 +62,13 @@ private:
 
 TCSVMapperPreview::TCSVMapperPreview(const TSourceLines& lines, const TCSVConfig& config,
                                      const TListOptions& listOptions, const TMappingRules& rules,
-                                     QObject* parent)
+                                     const TParsedTransactionView& view,
+                                     const TReadingContext& reading, QObject* parent)
     : QAbstractTableModel(parent), FLines(lines), FConfig(config), FListOptions(listOptions),
-      FRules(rules) {
-    const TDateStateKeeper dates;
+      FRules(rules), FView(view), FReading(reading) {
+    const TDateStateKeeper dates(FReading.Dates);
     ParseCSVLines(
-        FLines, config, nullptr, QString(),
+        FReading, FLines, config, nullptr, QString(),
         [this](unsigned rowNumber, const QStringList&, const QStringList&, const TCSVConfig&,
                const QString&) {
             FRowLines.push_back(rowNumber);
@@ -89,7 +90,6 @@ QStringList TCSVMapperPreview::Cells(int row) const {
         return {};
     if (row != FCachedRow) {
         FCachedRow = row;
-        const TDateStateKeeper dates; // splitting may settle the day/month order
         SplitCSVLine(FLines.at(FRowLines[size_t(row)]), FCachedCells, FConfig.CFieldSeparator,
                      kMaxStatementColumns);
         while (FCachedCells.size() < FColumnNames.size())
@@ -100,16 +100,16 @@ QStringList TCSVMapperPreview::Cells(int row) const {
 
 TCSVMapperPreview::TRowResult TCSVMapperPreview::Convert(int row) const {
     const QStringList cells = Cells(row);
-    const TDateStateKeeper dates;
+    const TDateStateKeeper dates(FReading.Dates);
     const TNewAccountsKeeper accounts;
     TRowResult result;
     auto t = std::make_unique<TParsedTransaction>();
-    result.Converted = ParseCSVRow(FColumnNames, cells, *t, QString(), FConfig);
+    result.Converted = ParseCSVRow(FReading, FColumnNames, cells, *t, QString(), FConfig);
     if (result.Converted) {
-        DeriveListValues(*t, FListOptions, FRules);
-        result.Date = TParsedTransactionView::ColumnValue(*t, kViewColumns[0]);
-        result.Amount = TParsedTransactionView::ColumnValue(*t, kViewColumns[1]);
-        result.Payee = TParsedTransactionView::ColumnValue(*t, kViewColumns[2]);
+        DeriveListValues(*t, FListOptions, FRules, FReading.Dates);
+        result.Date = FView.ColumnValue(*t, kViewColumns[0]);
+        result.Amount = FView.ColumnValue(*t, kViewColumns[1]);
+        result.Payee = FView.ColumnValue(*t, kViewColumns[2]);
     }
     t.reset(); // out of its account before the account may go
     return result;
@@ -156,8 +156,7 @@ QVariant TCSVMapperPreview::headerData(int section, Qt::Orientation orientation,
     if (section >= ResultColumns)
         return FColumnNames.value(section - ResultColumns);
     // "→ Date": what the mapping makes of the row, not a column of the file.
-    return QStringLiteral("\u2192 ") +
-           TParsedTransactionView::Header().value(kViewColumns[section]);
+    return QStringLiteral("\u2192 ") + FView.Header().value(kViewColumns[section]);
 }
 
 } // namespace ledgrin

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/transaction_list.h"
+#include "app/transaction_view.h"
 #include "reading/profiles/csv_config.h"
+#include "reading/reading_context.h"
 #include "reading/text/source_lines.h"
 
 #include <QAbstractTableModel>
@@ -20,7 +22,7 @@ namespace ledgrin {
 // file of a hundred thousand rows opens at once.
 //
 // Working out a result leaves no trace: the transaction, and any account made
-// for it, are deleted again, and the date recogniser's state is put back.
+// for it, are deleted again, and the preview's own date recogniser is put back.
 class TCSVMapperPreview : public QAbstractTableModel {
 public:
     // The three result columns come first, then one column per column name.
@@ -28,6 +30,7 @@ public:
 
     TCSVMapperPreview(const TSourceLines& lines, const TCSVConfig& config,
                       const TListOptions& listOptions, const TMappingRules& rules,
+                      const TParsedTransactionView& view, const TReadingContext& reading,
                       QObject* parent = nullptr);
 
     const QStringList& ColumnNames() const { return FColumnNames; }
@@ -59,6 +62,10 @@ private:
     TCSVConfig FConfig;
     TListOptions FListOptions;
     const TMappingRules& FRules;
+    TParsedTransactionView FView;
+    // A copy of the load's context: the preview's readings leave the session's
+    // as it was, and each row starts from the state the rows were found with.
+    mutable TReadingContext FReading;
     mutable std::vector<std::optional<TRowResult>> FResults;
     mutable int FCachedRow = -1;
     mutable QStringList FCachedCells;

@@ -18,7 +18,6 @@
 #include "app/version.h"
 #include "model/parsed_transaction.h"
 #include "reading/profiles/csv_config_file.h"
-#include "writing/ofx_parser.h"
 #include "writing/ofx_targets.h"
 
 #include <QCoreApplication>
@@ -125,7 +124,7 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
 
     // A quiet run keeps the writer's start values, except what the command line
     // sets and the target, which also decides the grouping into statements.
-    ApplyCommandLineWriterOptions(command.Options, session.Options.Output);
+    ApplyCommandLineWriterOptions(command.Options, session.Options.Output, session.Writer.Options);
     TCommandLineHooks hooks;
     // The mapping of the last input that gave transactions, for --save-profile.
     std::optional<TCSVConfig> usedMapping;
@@ -169,14 +168,14 @@ int SessionOutcome(TSession& session, const TCommandLine& command, TRenamingMess
         if (command.Options.Verbose) {
             messages.ShowAppMessage(
                 {ConversionSummary(int(session.List().CheckedTransactions().size()),
-                                   CountStatements(session.List(), TOFXParser::Options().Target),
+                                   CountStatements(session.List(), session.Writer.Options.Target),
                                    shownOutput),
                  TMessageIcon::Information, QString()});
         }
         return outcome();
     }
     case TCommandAction::Preview:
-        Print(streams.Out, TransactionListText(session.List()));
+        Print(streams.Out, TransactionListText(session.List(), session.View));
         return outcome();
     case TCommandAction::ShowMapping: {
         QStringList lines;

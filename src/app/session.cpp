@@ -57,12 +57,12 @@ void TSession::ClearListView() {
 }
 
 void TSession::UpdateTransactionsView() {
-    FList.Rebuild(Options.List, Rules);
+    FList.Rebuild(Options.List, Rules, FReading.Dates);
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 
 void TSession::RepopulateItems() {
-    FList.Refill(Options.List, Rules);
+    FList.Refill(Options.List, Rules, FReading.Dates);
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 
@@ -125,9 +125,8 @@ void TSession::ReverseAmount(qsizetype row) {
 
 void TSession::SortList(int column, int direction) {
     const TSortKey key = SortKeyOfColumn(column);
-    FList.Sort(key, direction, [column](const TParsedTransaction& t) {
-        return TParsedTransactionView::ColumnValue(t, column);
-    });
+    FList.Sort(key, direction,
+               [this, column](const TParsedTransaction& t) { return View.ColumnValue(t, column); });
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }
 
@@ -140,7 +139,7 @@ void TSession::SetListOptions(const TListOptions& options) {
 
 void TSession::SetShowDates(TShowDates display) {
     Options.ShowDates = display;
-    ::ledgrin::SetShowDates(display);
+    ::ledgrin::SetShowDates(display, View);
     Notify([](ISessionObserver& o) { o.OptionsChanged(); });
     Notify([](ISessionObserver& o) { o.ListReset(); });
 }

@@ -7,9 +7,11 @@
 //   file bytes, or a workbook's active sheet as delimited lines
 //      (reading/workbooks/) -> prepared source lines, in one step
 //      (reading/text/line_preparation.h): decoded in the input encoding
-//      (reading/text/text_decoding.h), separator candidates, quoted line breaks
+//      (reading/text/text_decoding.h), quoted line breaks
 //      joined, leading blank lines dropped, TXT columns aligned; kept as UTF-8
 //      bytes, a line decoded when it is read (reading/text/source_lines.h)
+//   -> a reading context for the load, built from the options
+//      (reading/reading_context.h)
 //   -> column mapping: the selected profile (reading/profiles/), else
 //      recognised (reading/recognition/)
 //   -> transactions appended to the list (reading/rows/row_conversion.h)
@@ -31,10 +33,13 @@
 #include "app/session_observer.h"
 #include "app/session_options.h"
 #include "app/transaction_list.h"
+#include "app/transaction_view.h"
 #include "reading/profiles/csv_config.h"
 #include "reading/profiles/profile_fit.h"
+#include "reading/reading_context.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/source_lines.h"
+#include "writing/ofx_document.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +61,11 @@ public:
     TSessionOptions Options;
     TMappingRules Rules;
     TAccountMapping Accounts;
+    // The list's columns and display settings ("Show Dates:", titles, locale).
+    TParsedTransactionView View;
+    // The writer of the Convert command: the options last handed to it
+    // (ApplyOutputOptions) and the counter of time-based references of this run.
+    TOFXWriter Writer;
     // The file box: the path of the last file loaded (empty after a clipboard load).
     QString FileName;
     // The help panel's text after a load.
@@ -95,6 +105,13 @@ public:
         QString SignsReversedWhy;
     };
     const TConversionNotes& ConversionNotes() const { return FNotes; }
+    // The reading context the last conversion ended with: its day/month order
+    // and years, which the list's payee derivation and the mapping dialog's
+    // preview read dates with. Each load reads with a context of its own, built
+    // from Options (ReadingOptions); a stopped load leaves this one as it was.
+    const TReadingContext& ReadingContext() const { return FReading; }
+    // What a load is asked to read with, from Options.
+    TReadingOptions ReadingOptions() const;
 
     // ---- profiles
     // The folder of the profile files (created when missing).
@@ -208,6 +225,7 @@ private:
         QString HelpText;
         QStringList SourceHeader;
         std::vector<unsigned> SourceRowLines;
+        TReadingContext Reading;
     };
     TSavedState SaveState() const;
     void RestoreState(TSavedState state);
@@ -223,8 +241,8 @@ private:
     TLoadResult ConvertLines(const QString& label, const TSourceLines& lines,
                              const QString& profileName, bool remapOnEmpty,
                              const TLoadProgressCallback& progress);
-    int ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
-                           bool& stopped);
+    int ConvertSourceLines(TReadingContext& context, const QString& label,
+                           const TLoadProgressCallback& progress, bool& stopped);
     void AfterFileLoad();
     void Notify(const std::function<void(ISessionObserver&)>& call);
 
@@ -242,6 +260,7 @@ private:
     QString FLastLabel;
     TProfileFit FProfileFit;
     TConversionNotes FNotes;
+    TReadingContext FReading;
     QString FProfilesFolder;
     QStringList FProfileEntries;
     QString FCurrentProfile;

@@ -6,7 +6,6 @@
 #include "app/session.h"
 #include "model/parsed_transaction.h"
 #include "reading/amounts/card_sign.h"
-#include "reading/dates/date_helper.h"
 #include "reading/profiles/csv_config_file.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/text/field_separator.h"
@@ -111,8 +110,8 @@ void TSession::Report(const TLoadResult& result) {
 }
 
 TSession::TSavedState TSession::SaveState() const {
-    return {FSourceLines, FConfig,  FLastLabel, FileName,      FCurrentProfile,
-            FLoadList,    FSources, HelpText,   FSourceHeader, FSourceRowLines};
+    return {FSourceLines, FConfig,  FLastLabel,    FileName,        FCurrentProfile, FLoadList,
+            FSources,     HelpText, FSourceHeader, FSourceRowLines, FReading};
 }
 
 void TSession::RestoreState(TSavedState state) {
@@ -126,6 +125,15 @@ void TSession::RestoreState(TSavedState state) {
     HelpText = std::move(state.HelpText);
     FSourceHeader = std::move(state.SourceHeader);
     FSourceRowLines = std::move(state.SourceRowLines);
+    FReading = std::move(state.Reading);
+}
+
+TReadingOptions TSession::ReadingOptions() const {
+    TReadingOptions options;
+    options.DateFormat = InputDateFormatEntry(Options.InputDateFormat);
+    options.DefaultYear = Options.Year;
+    options.ParseAsIs = Options.ParseAsIs;
+    return options;
 }
 
 TLoadResult TSession::LoadFile(const QString& path, const TLoadProgressCallback& progress) {
@@ -225,7 +233,6 @@ TLoadResult TSession::ReadTextFile(const QString& path, const TLoadProgressCallb
     if (!Continue(progress, TLoadStage::Decoding, 0, size))
         return StoppedResult();
     TLinePreparation how;
-    how.ListSeparator = kSystemListSeparator;
     how.AlignColumns = KindOfFile(path) == TFileKind::TabAlignedText;
     switch (PrepareStatementFile(path, Options.InputEncoding, how, lines)) {
     case TTextReadError::None:
@@ -342,28 +349,25 @@ TLoadResult TSession::ConvertLines(const QString& label, const TSourceLines& lin
                                    const TLoadProgressCallback& progress) {
     FLastLabel = label;
     FSourceLines = lines;
-    SetParseAsIs(Options.ParseAsIs);
-    TDateHelper::SetPreferredDateFormat(InputDateFormatEntry(Options.InputDateFormat));
-    TDateHelper::ConsiderDotAsSeparator(true);
-    if (Options.Year > 0)
-        TDateHelper::SetDefaultYear(Options.Year);
+    TReadingContext context(ReadingOptions());
 
     // A profile whose file is gone counts as "[auto]", not as the mapping of
     // the previous file.
-    const auto recognise = [this, &label] {
+    const auto recognise = [this, &label, &context] {
         QChar separator = Options.FieldSeparator;
         // Text copied from a spreadsheet comes tab-separated: the tab is preferred.
         if (separator.isNull() && label == kClipboardLabel)
-            separator = DetectFieldSeparator(FSourceLines.Head(kSeparatorLinesLooked), u'\t');
-        DetectCSVStructure(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConfig, separator);
+            separator =
+                DetectFieldSeparator(context, FSourceLines.Head(kSeparatorLinesLooked), u'\t');
+        DetectCSVStructure(context, FSourceLines, FConfig, separator);
     };
     FProfileFit = {};
     if (!profileName.isEmpty() && ProfileExists(FProfilesFolder, profileName)) {
         const QString path = ProfileFilePath(FProfilesFolder, profileName);
         const TProfileFileError error = ReadCSVConfigFile(path, FConfig);
         if (error == TProfileFileError::None) {
-            FConfig.CDateFormat = TDateHelper::GetCurrentDateFormat();
-            FProfileFit = CheckProfileFit(FSourceLines, FConfig);
+            FConfig.CDateFormat = context.Dates.GetCurrentDateFormat();
+            FProfileFit = CheckProfileFit(context, FSourceLines, FConfig);
         } else {
             // An empty or damaged profile would give rows without dates or amounts.
             ShowMessage(ProfileFileErrorMessage(error), TMessageIcon::Warning, path);
@@ -376,23 +380,25 @@ TLoadResult TSession::ConvertLines(const QString& label, const TSourceLines& lin
     const qsizetype firstNew = FList.Transactions().size();
     bool stopped = false;
     FNotes = {};
-    int count = ConvertSourceLines(label, progress, stopped);
+    int count = ConvertSourceLines(context, label, progress, stopped);
     if (count == 0 && !stopped) {
         // Nothing with this mapping: recognise the columns and try once more.
         SelectAutoProfile();
         recognise();
         FNotes = {};
-        count = ConvertSourceLines(label, progress, stopped);
+        count = ConvertSourceLines(context, label, progress, stopped);
     }
     if (stopped) {
         FList.DeleteFrom(firstNew);
         return StoppedResult();
     }
+    FReading = std::move(context);
     // A card file that writes its charges positive is reversed as if the switch
     // were set; with the switch set, it is reversed by the switch, once.
     const QList<TParsedTransaction*>& all = FList.Transactions();
     if (!Options.ChargesPositive)
-        FNotes.SignsReversedWhy = PositiveChargesEvidence(all.mid(firstNew), FConfig, FSourceLines);
+        FNotes.SignsReversedWhy =
+            PositiveChargesEvidence(FReading, all.mid(firstNew), FConfig, FSourceLines);
     if (Options.ChargesPositive || !FNotes.SignsReversedWhy.isEmpty()) {
         for (qsizetype i = firstNew; i < all.size(); ++i)
             NegateAmounts(*all.at(i));
@@ -410,8 +416,8 @@ TLoadResult TSession::ConvertLines(const QString& label, const TSourceLines& lin
     return result;
 }
 
-int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallback& progress,
-                                 bool& stopped) {
+int TSession::ConvertSourceLines(TReadingContext& context, const QString& label,
+                                 const TLoadProgressCallback& progress, bool& stopped) {
     const qint64 total = FSourceLines.size();
     unsigned visited = 0;
     const TCSVHeaderCallback onHeader = [&](const QStringList& header) {
@@ -437,7 +443,7 @@ int TSession::ConvertSourceLines(const QString& label, const TLoadProgressCallba
     rules.SubtractLoneFee = true;
     rules.VoteDateOrder = !Options.InputDateFormatGiven &&
                           Options.InputDateFormat == TSessionOptions().InputDateFormat;
-    const int count = ParseCSVLines(FSourceLines, FConfig, nullptr, label, onRow, onHeader,
+    const int count = ParseCSVLines(context, FSourceLines, FConfig, nullptr, label, onRow, onHeader,
                                     &FList.Transactions(), rules, &FNotes.Rows);
     if (!stopped && !Continue(progress, TLoadStage::Rows, total, total))
         stopped = true;

@@ -8,7 +8,6 @@
 #include "app/transaction_view_text.h"
 #include "model/currencies.h"
 #include "model/tdate.h"
-#include "reading/dates/date_helper.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_targets.h"
 
@@ -75,11 +74,10 @@ void StartSession(TSession& session) {
     settings.ReadStringList(kPayeeCategoryRules, session.Rules.PayeeCategory);
     settings.ReadStringList(kCategoryRules, session.Rules.Category);
 
-    SetShowDates(session.Options.ShowDates);
+    SetShowDates(session.Options.ShowDates, session.View);
 
     const QDate today = QDate::currentDate();
     session.Options.Year = today.year();
-    TDateHelper::SetDefaultYear(today.year());
 
     if (settings.ReadString(kInstalled, QString()).isEmpty()) {
         AppStorage().WriteString(kInstalled, QString::number(TDateEpoch().daysTo(today)));

@@ -91,7 +91,8 @@ private:
 };
 
 // Payee and memo of a row from its raw name and memo (the rules come after).
-void DeriveNames(TParsedTransaction& t, const TListOptions& options, TSharedTexts& payees) {
+void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDateHelper& dates,
+                 TSharedTexts& payees) {
     // Every text set here is clean already: the raw memo and name are stored
     // cleaned, a payee cut out of the clean memo holds only its characters and
     // spaces, and the fixed words put in front are plain ASCII. So the setters
@@ -106,7 +107,7 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, TSharedText
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
     else
-        t.SetCleanPayee(ExtractPayeeFromCleanDescription(t.Memo(), payees));
+        t.SetCleanPayee(ExtractPayeeFromCleanDescription(dates, t.Memo(), payees));
     if (memo.isEmpty() && options.MemoFromName)
         t.SetCleanMemo(t.Payee());
     if (t.Memo().isEmpty() && !t.Reference().isEmpty())
@@ -119,9 +120,9 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, TSharedText
 } // namespace
 
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
-                      const TMappingRules& rules) {
+                      const TMappingRules& rules, const TDateHelper& dates) {
     TSharedTexts payees;
-    DeriveNames(t, options, payees);
+    DeriveNames(t, options, dates, payees);
     TRowMapper(rules).Map(t);
 }
 
@@ -135,7 +136,8 @@ TTransactionList::~TTransactionList() {
     Clear();
 }
 
-void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& rules) {
+void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules& rules,
+                               const TDateHelper& dates) {
     TRowMapper mapper(rules);
     FRows.clear();
     FRows.reserve(FTransactions.size());
@@ -143,18 +145,19 @@ void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules&
     TSharedTexts payees;
     for (TParsedTransaction* t : FTransactions) {
         t->SetRow(++row);
-        DeriveNames(*t, options, payees);
+        DeriveNames(*t, options, dates, payees);
         mapper.Map(*t);
         FRows.push_back({t, true});
     }
 }
 
-void TTransactionList::Refill(const TListOptions& options, const TMappingRules& rules) {
+void TTransactionList::Refill(const TListOptions& options, const TMappingRules& rules,
+                              const TDateHelper& dates) {
     TRowMapper mapper(rules);
     TSharedTexts payees;
     for (const TListRow& row : FRows) {
         if (row.Transaction) {
-            DeriveNames(*row.Transaction, options, payees);
+            DeriveNames(*row.Transaction, options, dates, payees);
             mapper.Map(*row.Transaction);
         }
     }

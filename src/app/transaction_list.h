@@ -10,6 +10,7 @@
 
 namespace ledgrin {
 
+class TDateHelper;
 class TParsedTransaction;
 
 // The options that shape a row's payee and memo.
@@ -26,8 +27,9 @@ struct TListOptions {
 //   name and memo empty, check 1234 -> payee "CHECK 1234", else "No payee";
 //   memo empty, reference A77 -> memo "Reference A77" (unless MemoFromName
 //     gave it the payee).
+// Dates in a description are recognised as `dates` read them (left as they are).
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
-                      const TMappingRules& rules);
+                      const TMappingRules& rules, const TDateHelper& dates);
 
 // One row of the transaction list: the transaction it shows and its tick.
 struct TListRow {
@@ -73,10 +75,10 @@ public:
 
     // Rebuilds all rows from the transactions in load order: numbers them from 1
     // (Row), derives their values and ticks every one.
-    void Rebuild(const TListOptions& options, const TMappingRules& rules);
+    void Rebuild(const TListOptions& options, const TMappingRules& rules, const TDateHelper& dates);
     // Derives the values of every row again (after a rule or option change),
     // keeping order and ticks.
-    void Refill(const TListOptions& options, const TMappingRules& rules);
+    void Refill(const TListOptions& options, const TMappingRules& rules, const TDateHelper& dates);
     // Applies the rules again to the payee and category of every row, which
     // is all a rule edit changes: the rows end as Refill leaves them, without
     // deriving payee and memo again.

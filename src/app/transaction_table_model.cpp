@@ -19,8 +19,8 @@ TTransactionTableModel::~TTransactionTableModel() {
 }
 
 void TTransactionTableModel::RefreshHeader() {
-    FTitles = TParsedTransactionView::Header();
-    const QStringList& right = TParsedTransactionView::RightColumns();
+    FTitles = FSession.View.Header();
+    const QStringList& right = FSession.View.RightColumns();
     FRightAligned.assign(size_t(FTitles.size()), false);
     for (qsizetype i = 0; i < FTitles.size(); ++i)
         FRightAligned[size_t(i)] = right.contains(FTitles.at(i));
@@ -41,7 +41,7 @@ const QStringList& TTransactionTableModel::RowTexts(int row) const {
         FCachedRow = row;
         const TParsedTransaction* t = FSession.List().Rows()[size_t(row)].Transaction;
         if (t)
-            TParsedTransactionView::Row(*t, false, FCachedTexts);
+            FSession.View.Row(*t, false, FCachedTexts);
         else
             FCachedTexts.clear();
     }

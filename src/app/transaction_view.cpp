@@ -103,58 +103,34 @@ const TRightTitle kRightTitles[] = {
     {"Split 8", 0},
 };
 
-const QString kStartDateFormat = QStringLiteral("MM\"/\"DD\"/\"YYYY");
-const QString kStartAmountFormat = QStringLiteral(",0.00;-,0.00");
+} // namespace
 
-struct TViewState {
-    std::optional<QStringList> header;
-    std::optional<QStringList> rightColumns;
-    QString dateFormat = kStartDateFormat;
-    QString amountFormat = kStartAmountFormat;
-    TParsedTransactionView::TTitleTranslator translator;
-    std::optional<QLocale> locale;
-};
-
-TViewState& State() {
-    static TViewState state;
-    return state;
-}
-
-QString Translated(int key, const char* title) {
+QString TParsedTransactionView::Translated(int key, const char* title) const {
     const QString builtIn = QString::fromUtf8(title);
-    const auto& translator = State().translator;
-    return translator ? translator(key, builtIn) : builtIn;
+    return FTranslator ? FTranslator(key, builtIn) : builtIn;
 }
 
-const QLocale& ViewLocale() {
-    TViewState& state = State();
-    if (!state.locale)
-        state.locale = QLocale::system();
-    return *state.locale;
+QString TParsedTransactionView::Amount(double value) const {
+    return FormatViewNumber(FAmountFormat, value, FLocale);
 }
 
-QString Amount(double value) {
-    return FormatViewNumber(State().amountFormat, value, ViewLocale());
-}
-
-QString AmountOrEmpty(double value) {
-    return value == 0 ? QString() : Amount(value);
-}
-
-QString CellOf(const TParsedTransaction& T, const TColumn& column) {
+QString TParsedTransactionView::CellOf(const TParsedTransaction& T, int N) const {
+    const TColumn& column = kColumns[std::size_t(N)];
+    const auto amountOrEmpty = [this](double value) {
+        return value == 0 ? QString() : Amount(value);
+    };
     switch (column.Kind) {
     case TColumnKind::Row:
         return QString::number(T.Row());
     case TColumnKind::Date:
         // No date (0) shows nothing rather than day 0, 1899-12-30.
-        return T.Date() == 0 ? QString()
-                             : FormatViewDate(State().dateFormat, T.Date(), ViewLocale());
+        return T.Date() == 0 ? QString() : FormatViewDate(FDateFormat, T.Date(), FLocale);
     case TColumnKind::Amount:
         return Amount(T.Amount());
     case TColumnKind::Deposit:
-        return AmountOrEmpty(T.AmountIn());
+        return amountOrEmpty(T.AmountIn());
     case TColumnKind::Withdrawal:
-        return AmountOrEmpty(T.AmountOut());
+        return amountOrEmpty(T.AmountOut());
     case TColumnKind::Payee:
         return T.MappedPayee();
     case TColumnKind::Memo:
@@ -185,83 +161,54 @@ QString CellOf(const TParsedTransaction& T, const TColumn& column) {
     return QString();
 }
 
-} // namespace
-
-const QStringList& TParsedTransactionView::Header() {
-    TViewState& state = State();
-    if (!state.header) {
+const QStringList& TParsedTransactionView::Header() const {
+    if (!FHeader) {
         QStringList titles;
         for (const TColumn& column : kColumns)
             titles.append(Translated(column.Key, column.Title));
-        state.header = titles;
+        FHeader = titles;
     }
-    return *state.header;
+    return *FHeader;
 }
 
-const QStringList& TParsedTransactionView::RightColumns() {
-    TViewState& state = State();
-    if (!state.rightColumns) {
+const QStringList& TParsedTransactionView::RightColumns() const {
+    if (!FRightColumns) {
         QStringList titles;
         for (const TRightTitle& right : kRightTitles)
             titles.append(Translated(right.Key, right.Title));
-        state.rightColumns = titles;
+        FRightColumns = titles;
     }
-    return *state.rightColumns;
+    return *FRightColumns;
 }
 
 void TParsedTransactionView::Row(const TParsedTransaction& T, bool output,
-                                 QStringList& existingRow) {
+                                 QStringList& existingRow) const {
     Q_UNUSED(output);
     existingRow.clear();
     existingRow.reserve(kColumns.size());
-    for (const TColumn& column : kColumns)
-        existingRow.append(CellOf(T, column));
+    for (int n = 0; n < static_cast<int>(kColumns.size()); ++n)
+        existingRow.append(CellOf(T, n));
 }
 
-QStringList TParsedTransactionView::Row(const TParsedTransaction& T, bool output) {
+QStringList TParsedTransactionView::Row(const TParsedTransaction& T, bool output) const {
     QStringList row;
     Row(T, output, row);
     return row;
 }
 
-QString TParsedTransactionView::ColumnValue(const TParsedTransaction& T, int N) {
+QString TParsedTransactionView::ColumnValue(const TParsedTransaction& T, int N) const {
     if (N < 0 || N >= static_cast<int>(kColumns.size()))
         return QString();
-    return CellOf(T, kColumns[N]);
-}
-
-void TParsedTransactionView::SetViewDateFormat(const QString& pattern) {
-    State().dateFormat = pattern;
-}
-
-void TParsedTransactionView::SetViewAmountFormat(const QString& pattern) {
-    State().amountFormat = pattern;
-}
-
-QString TParsedTransactionView::ViewDateFormat() {
-    return State().dateFormat;
-}
-
-QString TParsedTransactionView::ViewAmountFormat() {
-    return State().amountFormat;
+    return CellOf(T, N);
 }
 
 void TParsedTransactionView::SetTitleTranslator(TTitleTranslator translator) {
-    State().translator = std::move(translator);
+    FTranslator = std::move(translator);
 }
 
 void TParsedTransactionView::RebuildTitles() {
-    TViewState& state = State();
-    state.header.reset();
-    state.rightColumns.reset();
-}
-
-void TParsedTransactionView::SetLocale(const QLocale& locale) {
-    State().locale = locale;
-}
-
-void TParsedTransactionView::Reset() {
-    State() = TViewState();
+    FHeader.reset();
+    FRightColumns.reset();
 }
 
 } // namespace ledgrin

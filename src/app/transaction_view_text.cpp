@@ -57,16 +57,15 @@ TSortKey SortKeyOfColumn(int column) {
     return TSortKey::Text;
 }
 
-void SetShowDates(TShowDates display) {
-    TParsedTransactionView::SetViewDateFormat(
-        TDateHelper::NormalizeDateFormat(ShowDatesEntry(display)));
+void SetShowDates(TShowDates display, TParsedTransactionView& view) {
+    view.SetViewDateFormat(TDateHelper::NormalizeDateFormat(ShowDatesEntry(display)));
 }
 
-QString TransactionListText(const TTransactionList& list) {
-    const QStringList header = TParsedTransactionView::Header();
+QString TransactionListText(const TTransactionList& list, const TParsedTransactionView& view) {
+    const QStringList header = view.Header();
     // What a row without data shows: nothing, or a zero where a number stands
     // (the balance and split amounts of a file without such columns).
-    const QStringList blank = TParsedTransactionView::Row(TParsedTransaction());
+    const QStringList blank = view.Row(TParsedTransaction());
     QStringList cells;
     // A column empty in every row (no check numbers, no splits) is left out;
     // without rows every column stays, so the titles still say what is there.
@@ -74,7 +73,7 @@ QString TransactionListText(const TTransactionList& list) {
     for (const TListRow& row : list.Rows()) {
         if (!row.Transaction)
             continue;
-        TParsedTransactionView::Row(*row.Transaction, false, cells);
+        view.Row(*row.Transaction, false, cells);
         for (qsizetype i = 0; i < cells.size() && size_t(i) < shown.size(); ++i)
             if (!cells.at(i).isEmpty() && (i >= blank.size() || cells.at(i) != blank.at(i)))
                 shown[size_t(i)] = true;
@@ -84,7 +83,7 @@ QString TransactionListText(const TTransactionList& list) {
     for (const TListRow& row : list.Rows()) {
         if (!row.Transaction)
             continue;
-        TParsedTransactionView::Row(*row.Transaction, false, cells);
+        view.Row(*row.Transaction, false, cells);
         AppendLine(out, cells, shown);
     }
     return out;

@@ -3,6 +3,7 @@
 #include "gui/main_window.h"
 
 #include "app/app_storage.h"
+#include "app/session.h"
 #include "app/transaction_table_model.h"
 #include "app/transaction_view.h"
 #include "app/version.h"
@@ -35,8 +36,8 @@ const QString kInternalName = QStringLiteral("Ledgrin");
 
 void TfmMain::TranslateWindow(const TTextLookup& lookup) {
     ApplyTexts(lookup);
-    TParsedTransactionView::SetTitleTranslator(lookup);
-    TParsedTransactionView::RebuildTitles();
+    FSession.View.SetTitleTranslator(lookup);
+    FSession.View.RebuildTitles();
     FTransactionModel->RefreshHeader();
     // Captions of another length: the panels are fitted again once the
     // layouts have taken the new texts, and each column is made wide enough

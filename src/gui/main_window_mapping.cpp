@@ -19,7 +19,8 @@ void TfmMain::ReviewMapping() {
     // in force as it was.
     TCSVConfig config = FSession.Config();
     if (!TfmCSVMapper::DoCSVMapping(FDialogs, this, FSession.SourceLines(), config, name,
-                                    FSession.Options.List, FSession.Rules) ||
+                                    FSession.Options.List, FSession.Rules, FSession.View,
+                                    FSession.ReadingContext()) ||
         name.isEmpty())
         return;
     if (!StoreProfile(FSession, name, config))

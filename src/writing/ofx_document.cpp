@@ -137,9 +137,17 @@ QByteArray EncodeOFXText(QByteArrayView utf8, const TOFXEncoding& encoding) {
     return EncodeText(QString::fromUtf8(utf8), encoding.Charset);
 }
 
-QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target) {
-    const TOFXEncoding& encoding = OFXEncoding(TOFXParser::Options().Encoding);
-    TOFXLines lines(TOFXParser::ReadClock());
+TClockReading TOFXWriter::ReadClock() const {
+    return Clock ? Clock() : ReadSystemClock();
+}
+
+TOFXLines TOFXWriter::NewDocument() {
+    return TOFXLines(Options, ReadClock(), &FUniqueReferences);
+}
+
+QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target) {
+    const TOFXEncoding& encoding = OFXEncoding(Options.Encoding);
+    TOFXLines lines = NewDocument();
     QByteArray bytes;
     bytes.reserve(kChunkBytes + rows.size() * kBytesPerRowEstimate);
     if (encoding.ByteOrderMark)
@@ -155,13 +163,13 @@ QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target) {
     return bytes;
 }
 
-bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
-                 QString* message, QString* reason) {
+bool TOFXWriter::SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
+                             QString* message, QString* reason) {
     if (message != nullptr)
         message->clear();
     if (reason != nullptr)
         reason->clear();
-    const TOFXEncoding& encoding = OFXEncoding(TOFXParser::Options().Encoding);
+    const TOFXEncoding& encoding = OFXEncoding(Options.Encoding);
     QSaveFile file(fileName);
     // Unbuffered, so that a short write (a file size limit, a disk filling up)
     // shows in the counts: through Qt's buffer it can pass for a success, and the
@@ -181,7 +189,7 @@ bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget
     if (written && encoding.ByteOrderMark)
         written = put(kUtf8ByteOrderMark, 3);
     if (written) {
-        TOFXLines lines(TOFXParser::ReadClock());
+        TOFXLines lines = NewDocument();
         lines.SetSink(
             [&](QByteArrayView chunk) {
                 if (IsFinalBytes(chunk, encoding))

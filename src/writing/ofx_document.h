@@ -3,11 +3,13 @@
 // The document assembly: which transactions go into the OFX file, grouped how,
 // and the saving of the file. Free of any window: the caller passes the rows of
 // its list (transaction and tick, in display order) and the chosen target; the
-// options come from TOFXParser.
+// options come with the document (TOFXLines) or its writer.
 
 #include "model/parsed_transaction.h"
+#include "writing/ofx_clock.h"
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_lines.h"
+#include "writing/ofx_options.h"
 #include "writing/ofx_targets.h"
 
 #include <QByteArray>
@@ -48,16 +50,33 @@ void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, TOFXTarge
 // substitute ("?").
 QByteArray EncodeOFXText(QByteArrayView utf8, const TOFXEncoding& encoding);
 
-// The whole file as bytes, byte-order mark included, at the moment the clock
-// of TOFXParser gives.
-QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target);
+// Writes whole documents with the options it holds. One writer serves a run of
+// the program: its counter of time-based references goes on from one document
+// to the next, so two files saved in the same millisecond still get different
+// references.
+class TOFXWriter {
+public:
+    TOFXOptions Options;
+    // Where the moment of writing comes from; empty: the system clock.
+    TClockSource Clock;
 
-// Builds the document and saves it: the bytes go to a temporary file in the
-// target's folder, which then replaces the target, so a failed save leaves an
-// existing file as it was. False on failure, with CannotSaveMessage() in
-// *message and the system's reason ("No space left on device") in *reason
-// (and nothing in them on success).
-bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
-                 QString* message = nullptr, QString* reason = nullptr);
+    TClockReading ReadClock() const;
+    // An empty document with these options at the clock's moment now.
+    TOFXLines NewDocument();
+
+    // The whole file as bytes, byte-order mark included.
+    QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target);
+
+    // Builds the document and saves it: the bytes go to a temporary file in the
+    // target's folder, which then replaces the target, so a failed save leaves an
+    // existing file as it was. False on failure, with CannotSaveMessage() in
+    // *message and the system's reason ("No space left on device") in *reason
+    // (and nothing in them on success).
+    bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
+                     QString* message = nullptr, QString* reason = nullptr);
+
+private:
+    int FUniqueReferences = 0;
+};
 
 } // namespace ledgrin

@@ -4,8 +4,11 @@
 
 namespace ledgrin {
 
-TOFXLines::TOFXLines(const TClockReading& moment)
-    : FMoment(moment), FMomentStamp(FormatClockStamp(moment)) {}
+TOFXLines::TOFXLines(const TClockReading& moment) : TOFXLines(TOFXOptions(), moment) {}
+
+TOFXLines::TOFXLines(const TOFXOptions& options, const TClockReading& moment, int* uniqueReferences)
+    : FOptions(options), FMoment(moment), FMomentStamp(FormatClockStamp(moment)),
+      FUniqueReferences(uniqueReferences) {}
 
 void TOFXLines::Grow(std::size_t more) {
     const std::size_t capacity = std::max({FSize + more, FCapacity * 2, std::size_t(4096)});

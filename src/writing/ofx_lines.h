@@ -2,6 +2,7 @@
 
 #include "writing/ofx_clock.h"
 #include "writing/ofx_format.h"
+#include "writing/ofx_options.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -18,9 +19,9 @@
 namespace ledgrin {
 
 // The OFX document under construction: its lines, joined with CR LF as they
-// are added, and what stays fixed while one document is written: the moment of
-// writing (DTSERVER, time-based references, the zone suffix) and the
-// deterministic references given so far.
+// are added, and what stays fixed while one document is written: its options,
+// the moment of writing (DTSERVER, time-based references, the zone suffix) and
+// the deterministic references given so far.
 //
 // The text is kept as UTF-8, so the usual all-ASCII document is written in one
 // pass. Without a sink the whole text stays here (Text, Lines). With a sink,
@@ -32,9 +33,20 @@ public:
     // (the failure sticks).
     using TSink = std::function<bool(QByteArrayView utf8)>;
 
+    // A document with the options at start.
     explicit TOFXLines(const TClockReading& moment);
+    // `uniqueReferences` is the counter of time-based references the document
+    // goes on from (its writer's, so that references stay unique from one
+    // document to the next); without one the document counts from 0 itself.
+    TOFXLines(const TOFXOptions& options, const TClockReading& moment,
+              int* uniqueReferences = nullptr);
 
+    const TOFXOptions& Options() const { return FOptions; }
     const TClockReading& Moment() const { return FMoment; }
+    // The next value of the unique-reference counter (1 for the first).
+    int NextUniqueReference() {
+        return FUniqueReferences != nullptr ? ++*FUniqueReferences : ++FOwnUniqueReferences;
+    }
     // The moment as "YYYYMMDDHHNNSSZZZ" (made once).
     QLatin1StringView MomentStamp() const { return FMomentStamp.View(); }
     // FormatOFXDate at the moment of this document; rows of one day share the
@@ -150,8 +162,11 @@ private:
             Flush();
     }
 
+    TOFXOptions FOptions;
     TClockReading FMoment;
     TShortText<24> FMomentStamp;
+    int FOwnUniqueReferences = 0;
+    int* FUniqueReferences = nullptr; // the writer's counter, or none
     TDate FLastDate = 0;
     TOFXDateStyle FLastStyle = TOFXDateStyle::Milliseconds;
     TDateText FLastDateText;

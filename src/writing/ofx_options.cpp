@@ -1,107 +1,59 @@
+#include "writing/ofx_options.h"
+
 #include "model/text.h"
-#include "writing/ofx_parser.h"
 
 namespace ledgrin {
 
-namespace {
-
-TClockSource& ClockSource() {
-    static TClockSource source;
-    return source;
+void TOFXOptions::SetEncoding(TOutputEncoding encoding) {
+    Encoding = encoding;
 }
 
-int& UniqueReferenceCounter() {
-    static int counter = 0;
-    return counter;
+void TOFXOptions::SetOFXVersion(TOFXTarget target) {
+    Target = target;
 }
 
-} // namespace
-
-TOFXOptions& TOFXParser::MutableOptions() {
-    static TOFXOptions options;
-    return options;
+void TOFXOptions::SetDefaultCurrency(const QString& currency) {
+    DefaultCurrency = currency;
 }
 
-const TOFXOptions& TOFXParser::Options() {
-    return MutableOptions();
+void TOFXOptions::SetForceCurrency(bool force, const QString& currency) {
+    ForceCurrency = force;
+    DefaultCurrency = currency;
 }
 
-void TOFXParser::Reset() {
-    MutableOptions() = TOFXOptions();
-    ClockSource() = nullptr;
-    UniqueReferenceCounter() = 0;
-}
-
-void TOFXParser::SetEncoding(TOutputEncoding encoding) {
-    MutableOptions().Encoding = encoding;
-}
-
-void TOFXParser::SetOFXVersion(TOFXTarget target) {
-    MutableOptions().Target = target;
-}
-
-void TOFXParser::SetDefaultCurrency(const QString& currency) {
-    MutableOptions().DefaultCurrency = currency;
-}
-
-void TOFXParser::SetForceCurrency(bool force, const QString& currency) {
-    MutableOptions().ForceCurrency = force;
-    MutableOptions().DefaultCurrency = currency;
-}
-
-void TOFXParser::SetDefaultBankID(const QString& bankID) {
+void TOFXOptions::SetDefaultBankID(const QString& bankID) {
     const QString trimmed = TrimText(bankID);
-    MutableOptions().DefaultBankID = trimmed.isEmpty() ? QStringLiteral("122000661") : trimmed;
+    DefaultBankID = trimmed.isEmpty() ? QStringLiteral("122000661") : trimmed;
 }
 
-void TOFXParser::SetBranchID(const QString& branchID) {
-    MutableOptions().BranchID = TrimText(branchID);
+void TOFXOptions::SetBranchID(const QString& branchID) {
+    BranchID = TrimText(branchID);
 }
 
-void TOFXParser::SetBalance(double balance) {
-    MutableOptions().Balance = balance;
-    MutableOptions().BalanceEntered = true;
+void TOFXOptions::SetBalance(double balance) {
+    Balance = balance;
+    BalanceEntered = true;
 }
 
-void TOFXParser::SetDeterministicReference(bool deterministic) {
-    MutableOptions().DeterministicReference = deterministic;
+void TOFXOptions::SetDeterministicReference(bool deterministic) {
+    DeterministicReference = deterministic;
 }
 
-void TOFXParser::SetLimitMemo(bool limit, int length) {
-    MutableOptions().LimitMemo = limit;
-    MutableOptions().MemoLimit = length;
+void TOFXOptions::SetLimitMemo(bool limit, int length) {
+    LimitMemo = limit;
+    MemoLimit = length;
 }
 
-void TOFXParser::SetCloseAllTags(bool close) {
-    MutableOptions().CloseAllTags = close;
+void TOFXOptions::SetCloseAllTags(bool close) {
+    CloseAllTags = close;
 }
 
-void TOFXParser::SetNonNumericChecks(bool accept) {
-    MutableOptions().NonNumericChecks = accept;
+void TOFXOptions::SetNonNumericChecks(bool accept) {
+    NonNumericChecks = accept;
 }
 
-void TOFXParser::MakeSplitTransactionsSeparate(bool separate) {
-    MutableOptions().SplitTransactionsSeparate = separate;
-}
-
-QString TOFXParser::GetDefaultAccountID() {
-    return QStringLiteral("10000001");
-}
-
-QString TOFXParser::GetDefaultAccountType() {
-    return QStringLiteral("CHECKING");
-}
-
-void TOFXParser::SetClock(TClockSource source) {
-    ClockSource() = std::move(source);
-}
-
-TClockReading TOFXParser::ReadClock() {
-    return ClockSource() ? ClockSource()() : ReadSystemClock();
-}
-
-int TOFXParser::NextUniqueReference() {
-    return ++UniqueReferenceCounter();
+void TOFXOptions::MakeSplitTransactionsSeparate(bool separate) {
+    SplitTransactionsSeparate = separate;
 }
 
 } // namespace ledgrin

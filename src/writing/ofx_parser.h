@@ -1,7 +1,7 @@
 #pragma once
 
-// The OFX 1.0.2 (SGML) writer: the options that shape a document and the
-// pieces a document is made of. Each piece appends lines to a TOFXLines; the
+// The OFX 1.0.2 (SGML) writer: the pieces a document is made of. Each piece
+// appends lines to a TOFXLines, which carries the options of its document; the
 // document assembly (writing/ofx_document.h) calls them in order.
 //
 // Every value of a document is plain SGML character data: "&", "<" and ">" in
@@ -14,6 +14,7 @@
 #include "writing/ofx_encodings.h"
 #include "writing/ofx_format.h"
 #include "writing/ofx_lines.h"
+#include "writing/ofx_options.h"
 #include "writing/ofx_targets.h"
 
 #include <QLatin1StringView>
@@ -21,60 +22,8 @@
 
 namespace ledgrin {
 
-// The writer options. The member initialisers are the values at start.
-struct TOFXOptions {
-    TOutputEncoding Encoding = TOutputEncoding::Western;
-    TOFXTarget Target = TOFXTarget::RegularOFX;
-    QString DefaultCurrency = QStringLiteral("USD");
-    bool ForceCurrency = false;
-    QString DefaultBankID = QStringLiteral("122000661");
-    QString BranchID;
-    double Balance = 0;
-    bool BalanceEntered = false; // once set, stays set for the process
-    bool DeterministicReference = false;
-    // Fixed for this program (set once at start-up or before every conversion).
-    bool LimitMemo = true;
-    int MemoLimit = 255;
-    bool CloseAllTags = false;
-    bool NonNumericChecks = true;
-    bool SplitTransactionsSeparate = true;
-};
-
 class TOFXParser {
 public:
-    // ---- options (process-wide; the Convert action sets them before every save)
-    static const TOFXOptions& Options();
-    // Back to the values at start, the system clock and a unique-reference
-    // counter at 0 (tests).
-    static void Reset();
-
-    static void SetEncoding(TOutputEncoding encoding);
-    static void SetOFXVersion(TOFXTarget target);
-    static void SetDefaultCurrency(const QString& currency); // stored unchanged
-    // Sets the flag and the default currency.
-    static void SetForceCurrency(bool force, const QString& currency);
-    // Trimmed; an empty result means "122000661".
-    static void SetDefaultBankID(const QString& bankID);
-    static void SetBranchID(const QString& branchID); // trimmed
-    // Stores the balance and marks it entered for the rest of the process.
-    static void SetBalance(double balance);
-    static void SetDeterministicReference(bool deterministic);
-    // The settings below do not change what this writer produces: it always
-    // cuts memos at 255, writes no end tags on leaf elements, accepts
-    // non-numeric check numbers and writes split parts separately.
-    static void SetLimitMemo(bool limit, int length);
-    static void SetCloseAllTags(bool close);
-    static void SetNonNumericChecks(bool accept);
-    static void MakeSplitTransactionsSeparate(bool separate);
-    static QString GetDefaultAccountID();   // "10000001"
-    static QString GetDefaultAccountType(); // "CHECKING"
-
-    // ---- clock
-    // Where the moment of writing comes from (the system clock unless a test
-    // installs another source; an empty source restores the system clock).
-    static void SetClock(TClockSource source);
-    static TClockReading ReadClock();
-
     // ---- pieces of a document
     // Header lines, empty line, "<OFX>" and the sign-on message set.
     static void AddOFXHeader(TOFXLines& OFXLines);
@@ -101,24 +50,21 @@ public:
                                      QStringView OFXValue);
 
     // ---- helpers
-    // The date-time text of d for the current target and the current clock.
-    static QString OFXDateToStr(TDate d);
+    static QString GetDefaultAccountID();   // "10000001"
+    static QString GetDefaultAccountType(); // "CHECKING"
+    // The date-time text of d for the options' target at that moment.
+    static QString OFXDateToStr(TDate d, const TOFXOptions& options, const TClockReading& moment);
     // ReduceToASCII (writing/ofx_text.h) under the Western encoding; any other
     // encoding returns the text unchanged.
-    static QString NormalizeASCII(const QString& text);
+    static QString NormalizeASCII(const QString& text, const TOFXOptions& options);
     // "&", "<", ">" as entities.
     static QString EscapeOFXText(const QString& text);
 
-    // The date style of the current target.
-    static TOFXDateStyle DateStyle();
+    // The date style of the options' target.
+    static TOFXDateStyle DateStyle(const TOFXOptions& options);
     // The account type used for grouping: FinalAccountType, with unknown (0)
     // read as chequing.
     static quint8 GroupTypeOf(const TParsedAccount* A);
-    // The next value of the unique-reference counter (1 for the first).
-    static int NextUniqueReference();
-
-private:
-    static TOFXOptions& MutableOptions();
 };
 
 } // namespace ledgrin

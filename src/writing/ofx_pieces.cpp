@@ -11,8 +11,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const TOFXTargetTraits& Traits() {
-    return OFXTargetTraits(TOFXParser::Options().Target);
+const TOFXTargetTraits& Traits(const TOFXLines& lines) {
+    return OFXTargetTraits(lines.Options().Target);
 }
 
 // The aggregate names of one statement, by group.
@@ -48,7 +48,8 @@ const TStatementNames& NamesOf(quint8 groupType) {
 }
 
 void AddDate(TOFXLines& lines, QLatin1StringView tag, TDate d) {
-    lines.AddElement(tag, FormatOFXDate(d, TOFXParser::DateStyle(), lines.Moment()).View());
+    lines.AddElement(
+        tag, FormatOFXDate(d, TOFXParser::DateStyle(lines.Options()), lines.Moment()).View());
 }
 
 // The status block of the sign-on and of every statement.
@@ -56,7 +57,7 @@ void AddStatus(TOFXLines& lines) {
     lines.AddLine("<STATUS>"_L1);
     lines.AddElement("<CODE>"_L1, "0"_L1);
     lines.AddElement("<SEVERITY>"_L1, "INFO"_L1);
-    if (Traits().StatusMessage)
+    if (Traits(lines).StatusMessage)
         lines.AddElement("<MESSAGE>"_L1, "OK"_L1);
     lines.AddLine("</STATUS>"_L1);
 }
@@ -80,8 +81,7 @@ QString AccountNumberOf(const TParsedAccount* A) {
     return number;
 }
 
-QString CurrencyOf(const TParsedAccount* A) {
-    const TOFXOptions& options = TOFXParser::Options();
+QString CurrencyOf(const TParsedAccount* A, const TOFXOptions& options) {
     const QString& currency = (A->Currency().isEmpty() || options.ForceCurrency)
                                   ? options.DefaultCurrency
                                   : A->Currency();
@@ -90,16 +90,24 @@ QString CurrencyOf(const TParsedAccount* A) {
 
 } // namespace
 
-TOFXDateStyle TOFXParser::DateStyle() {
-    return Traits().Dates;
+QString TOFXParser::GetDefaultAccountID() {
+    return QStringLiteral("10000001");
 }
 
-QString TOFXParser::OFXDateToStr(TDate d) {
-    return FormatOFXDate(d, DateStyle(), ReadClock()).ToString();
+QString TOFXParser::GetDefaultAccountType() {
+    return QStringLiteral("CHECKING");
 }
 
-QString TOFXParser::NormalizeASCII(const QString& text) {
-    if (Options().Encoding != TOutputEncoding::Western)
+TOFXDateStyle TOFXParser::DateStyle(const TOFXOptions& options) {
+    return OFXTargetTraits(options.Target).Dates;
+}
+
+QString TOFXParser::OFXDateToStr(TDate d, const TOFXOptions& options, const TClockReading& moment) {
+    return FormatOFXDate(d, DateStyle(options), moment).ToString();
+}
+
+QString TOFXParser::NormalizeASCII(const QString& text, const TOFXOptions& options) {
+    if (options.Encoding != TOutputEncoding::Western)
         return text;
     return ReduceToASCII(text);
 }
@@ -139,7 +147,7 @@ void TOFXParser::TransactionItemToOFX(TOFXLines& OFXLines, QLatin1StringView OFX
 }
 
 void TOFXParser::AddOFXHeader(TOFXLines& OFXLines) {
-    const TOFXEncoding& encoding = OFXEncoding(Options().Encoding);
+    const TOFXEncoding& encoding = OFXEncoding(OFXLines.Options().Encoding);
     OFXLines.AddLine("OFXHEADER:100"_L1);
     OFXLines.AddLine("DATA:OFXSGML"_L1);
     OFXLines.AddLine("VERSION:102"_L1);
@@ -156,7 +164,7 @@ void TOFXParser::AddOFXHeader(TOFXLines& OFXLines) {
     AddStatus(OFXLines);
     const TClockReading& now = OFXLines.Moment();
     AddDate(OFXLines, "<DTSERVER>"_L1, ToTDate(now.Date, now.Time));
-    OFXLines.AddElement("<LANGUAGE>"_L1, QLatin1StringView(Traits().Language));
+    OFXLines.AddElement("<LANGUAGE>"_L1, QLatin1StringView(Traits(OFXLines).Language));
     OFXLines.AddLine("</SONRS>"_L1);
     OFXLines.AddLine("</SIGNONMSGSRSV1>"_L1);
 }
@@ -198,12 +206,13 @@ void TOFXParser::AddAccountHeader(TOFXLines& OFXLines, const TParsedAccount* A) 
     OFXLines.AddLine(names.StatementStart);
     if (type == InvestmentAccount)
         AddDate(OFXLines, "<DTASOF>"_L1, A->MaxDate());
-    AddIdentifier(OFXLines, "<CURDEF>"_L1, CurrencyOf(A));
+    AddIdentifier(OFXLines, "<CURDEF>"_L1, CurrencyOf(A, OFXLines.Options()));
     OFXLines.AddLine(names.AccountStart);
     if (bank) {
-        AddIdentifier(OFXLines, "<BANKID>"_L1, Options().DefaultBankID);
-        if (!Options().BranchID.isEmpty())
-            AddIdentifier(OFXLines, "<BRANCHID>"_L1, Options().BranchID);
+        const TOFXOptions& options = OFXLines.Options();
+        AddIdentifier(OFXLines, "<BANKID>"_L1, options.DefaultBankID);
+        if (!options.BranchID.isEmpty())
+            AddIdentifier(OFXLines, "<BRANCHID>"_L1, options.BranchID);
     } else if (type == InvestmentAccount) {
         OFXLines.AddElement("<BROKERID>"_L1, "1"_L1);
     }
@@ -224,7 +233,7 @@ void TOFXParser::AddAccountFooter(TOFXLines& OFXLines, const TParsedAccount* A) 
     const TStatementNames& names = NamesOf(type);
     OFXLines.AddLine(names.ListEnd);
     if (type != InvestmentAccount) {
-        const TOFXOptions& options = Options();
+        const TOFXOptions& options = OFXLines.Options();
         const double balance =
             (options.BalanceEntered && options.Balance != 0) ? options.Balance : A->Balance();
         OFXLines.AddLine("<LEDGERBAL>"_L1);

@@ -84,7 +84,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         AddSplitParts(lines, T, investment, depth);
         return;
     }
-    const TOFXOptions& options = TOFXParser::Options();
+    const TOFXOptions& options = lines.Options();
     const bool western = options.Encoding == TOutputEncoding::Western;
     const TOFXTargetTraits& target = OFXTargetTraits(options.Target);
     const double amount = T->OutputAmount();
@@ -102,7 +102,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         type = "CHECK"_L1;
     lines.AddElement("<TRNTYPE>"_L1, type);
 
-    const TDateText posted = lines.DateText(T->Date(), TOFXParser::DateStyle());
+    const TDateText posted = lines.DateText(T->Date(), target.Dates);
     lines.AddElement("<DTPOSTED>"_L1, posted.View());
     const TAmountText amountText = FormatOFXAmount(amount);
     lines.AddElement("<TRNAMT>"_L1, amountText.View());
@@ -138,11 +138,10 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         const int use = lines.CountDeterministicReference(hash.Value());
         lines.AddElement("<FITID>"_L1, ReferenceText({}, hash.Value(), use).View());
     } else {
-        lines.AddElement(
-            "<FITID>"_L1,
-            ReferenceText(lines.MomentStamp(),
-                          static_cast<std::uint64_t>(TOFXParser::NextUniqueReference()), 0)
-                .View());
+        lines.AddElement("<FITID>"_L1,
+                         ReferenceText(lines.MomentStamp(),
+                                       static_cast<std::uint64_t>(lines.NextUniqueReference()), 0)
+                             .View());
     }
 
     if (target.CheckNumFromDateAndRow) {

@@ -63,7 +63,7 @@ TEST(CommandLineOptions, ValuesThatNameNothingAreRefused) {
 }
 
 TEST(CommandLineOptions, OnlyGivenOutputOptionsAndTheTargetReachTheWriter) {
-    TOFXParser::Reset();
+    TOFXOptions writer;
     TCommandLineOptions given;
     given.Currency = "CAD";
     given.ForceCurrency = true;
@@ -72,11 +72,10 @@ TEST(CommandLineOptions, OnlyGivenOutputOptionsAndTheTargetReachTheWriter) {
     output.Target = TOFXTarget::Ariett;
     output.BankID = "from settings"; // not given on the command line: stays out
     output.Encoding = TOutputEncoding::Hebrew;
-    ApplyCommandLineWriterOptions(given, output);
-    EXPECT_EQ(TOFXParser::Options().DefaultCurrency, "CAD");
-    EXPECT_TRUE(TOFXParser::Options().ForceCurrency);
-    EXPECT_EQ(TOFXParser::Options().Target, TOFXTarget::Ariett);
-    EXPECT_EQ(TOFXParser::Options().DefaultBankID, "122000661");
-    EXPECT_EQ(TOFXParser::Options().Encoding, TOutputEncoding::Western);
-    TOFXParser::Reset();
+    ApplyCommandLineWriterOptions(given, output, writer);
+    EXPECT_EQ(writer.DefaultCurrency, "CAD");
+    EXPECT_TRUE(writer.ForceCurrency);
+    EXPECT_EQ(writer.Target, TOFXTarget::Ariett);
+    EXPECT_EQ(writer.DefaultBankID, "122000661");
+    EXPECT_EQ(writer.Encoding, TOutputEncoding::Western);
 }

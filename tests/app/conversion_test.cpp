@@ -48,11 +48,9 @@ public:
 
 class Conversion : public testing::Test {
 protected:
-    void SetUp() override { TOFXParser::Reset(); }
     void TearDown() override {
         session.ClearListView();
         DestroyAllAccounts();
-        TOFXParser::Reset();
     }
     void Load(const QByteArray& csv) {
         QFile f(dir.filePath("in.csv"));
@@ -93,7 +91,7 @@ TEST_F(Conversion, WritesTheTickedRowsInDisplayOrderWithThePanelsOptions) {
     EXPECT_TRUE(ofx.contains("<ACCTID>555"));
     EXPECT_LT(ofx.indexOf("<TRNAMT>-20.00"), ofx.indexOf("<TRNAMT>5.00"));
     EXPECT_FALSE(ofx.contains("<TRNAMT>-3.00"));
-    EXPECT_EQ(TOFXParser::Options().Target, TOFXTarget::YNAB);
+    EXPECT_EQ(session.Writer.Options.Target, TOFXTarget::YNAB);
     // the ID the user typed is remembered for the drop-downs
     EXPECT_EQ(session.Accounts.MemorizedAccounts, QStringList({"555"}));
     if (test::OfxToolsAvailable()) {
@@ -109,4 +107,83 @@ TEST_F(Conversion, AFailedSaveSaysSo) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.ofx"));
     EXPECT_FALSE(ConvertSession(session, dir.filePath("taken.ofx")));
     EXPECT_EQ(messages.Texts, QStringList({msg::CannotSaveBecause.arg(msg::OutputIsFolder)}));
+}
+
+namespace {
+
+// One conversion on a session of its own: reading and writing options, a file.
+struct TConversionCase {
+    const char* name;
+    const char* csv;
+    TInputDateFormat order;
+    int year;
+    bool parseAsIs;
+    QChar separator; // null: detected
+    TOFXTarget target;
+    const char* firstPosted; // DTPOSTED of the first transaction: the options took effect
+};
+
+QByteArray ConvertAlone(const TConversionCase& c, const QTemporaryDir& dir, int run) {
+    // The account registry is the one thing a process keeps from load to load
+    // by design; an account also keeps the date range of transactions deleted
+    // since, so each conversion starts from an empty registry.
+    DestroyAllAccounts();
+    NoMessages messages;
+    TSession session(messages);
+    session.Options.InputDateFormat = c.order;
+    session.Options.InputDateFormatGiven = true;
+    session.Options.Year = c.year;
+    session.Options.ParseAsIs = c.parseAsIs;
+    session.Options.FieldSeparator = c.separator;
+    session.Options.Output.Target = c.target;
+    session.Options.Output.DeterministicReference = true;
+    session.Writer.Clock = [] { return TClockReading{QDate(2024, 6, 1), QTime(12, 0), 0, true}; };
+    const QString input = dir.filePath(QStringLiteral("%1.csv").arg(QString::fromUtf8(c.name)));
+    QFile file(input);
+    if (!file.exists()) {
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.csv);
+        file.close();
+    }
+    EXPECT_GT(session.LoadFile(input).Count, 0) << c.name;
+    const QString output = dir.filePath(QStringLiteral("%1-%2.ofx").arg(c.name).arg(run));
+    EXPECT_TRUE(ConvertSession(session, output)) << c.name;
+    QFile written(output);
+    return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Conversions with different date orders, default years, "Parse as is", field
+// separators and targets run one after the other in one process, with nothing
+// reset in between but the account registry: each writes the very bytes it writes first thing in
+// the process, whichever ran before it. Guards against reading or writing state that outlives a
+// load (the recogniser's day/month order and dot rule, the separator candidates, the writer's
+// options).
+TEST(ConversionsInOneProcess, EachWritesWhatItWritesAlone) {
+    const TConversionCase cases[] = {
+        {"dotted-day-first", "Datum;Text;Betrag\n12.05;Kaffee;-3,50\n13.05;Miete;-500,00\n",
+         TInputDateFormat::DayMonthYear, 2019, false, QChar(), TOFXTarget::RegularOFX, "20190512"},
+        {"slashed-month-first",
+         "Date,Description,Amount\n05/13/2021,Coffee,-3.50\n1.5,Tip,2.00\n05/14/2021,Pay,9.00\n",
+         TInputDateFormat::MonthDayYear, 2021, false, QChar(), TOFXTarget::YNAB, "20210513"},
+        {"as-is-semicolons", "01/02/2020;Tea;-1.00\n03/02/2020;Cake;-2.00\n",
+         TInputDateFormat::DayMonthYear, 2020, true, u';', TOFXTarget::Xero, "20200201"},
+        {"year-first-tabs", "Date\tMemo\tAmount\n2022-03-04\tRent\t-700.00\n",
+         TInputDateFormat::YearMonthDay, 2022, false, u'\t', TOFXTarget::QBOnline, "20220304"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<QByteArray> first;
+    for (const TConversionCase& c : cases)
+        first.push_back(ConvertAlone(c, dir, 1));
+    // Again in the opposite order: every conversion now follows all the others.
+    for (size_t i = std::size(cases); i-- > 0;) {
+        const TConversionCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QByteArray again = ConvertAlone(c, dir, 2);
+        EXPECT_EQ(QString::fromUtf8(again), QString::fromUtf8(first[i]));
+        EXPECT_TRUE(again.contains(QByteArray("<DTPOSTED>") + c.firstPosted)) << again.constData();
+    }
+    DestroyAllAccounts();
 }

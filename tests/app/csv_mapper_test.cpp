@@ -9,6 +9,7 @@
 #include "model/parsed_transaction.h"
 #include "reading/dates/date_helper.h"
 #include "reading/dates/date_locale.h"
+#include "reading/reading_context.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +36,20 @@ TCSVConfig Mapping(bool header) {
     ClearCSVConfig(config);
     config.CFieldSeparator = u',';
     config.CHasHeader = header;
-    config.CDateFormat = TDateHelper::GetCurrentDateFormat();
+    config.CDateFormat = "m/d/y";
     return config;
 }
 
 class CSVMapper : public testing::Test {
 protected:
     void SetUp() override {
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetPreferredDateFormat(u"M/D/Y");
+        reading.Dates.SetPreferredDateFormat(u"M/D/Y");
         DestroyAllAccounts();
     }
-    void TearDown() override {
-        DestroyAllAccounts();
-        TDateHelper::ResetState();
-    }
+    void TearDown() override { DestroyAllAccounts(); }
     TMappingRules rules;
+    // The context of the load the dialog opens after.
+    TReadingContext reading{TDateLocale::Fallback()};
 };
 
 } // namespace
@@ -186,7 +185,8 @@ TEST_F(CSVMapper, PreviewShowsWhatTheEditedMappingMakesOfEachRow) {
     TCSVConfig config = Mapping(true);
     config.DateField = "Posted";
     config.AmountField = "Details"; // wrong: no amount there
-    TCSVMapperPreview preview(Lines(kWithHeader), config, TListOptions{}, rules);
+    TCSVMapperPreview preview(Lines(kWithHeader), config, TListOptions{}, rules,
+                              TParsedTransactionView(), reading);
     ASSERT_EQ(preview.rowCount(), 2);
     EXPECT_EQ(preview.columnCount(), 3 + 4);
     EXPECT_EQ(preview.headerData(3, Qt::Horizontal).toString(), "Posted");
@@ -217,17 +217,18 @@ TEST_F(CSVMapper, PreviewLeavesTheDateRecogniserAndExistingAccountsAsTheyWere) {
     TParsedAccount* account = listed.Account();
     ASSERT_NE(account, nullptr);
     const TDate minBefore = account->MinDate();
-    const QString confirmed = TDateHelper::ConfirmedDateFormat();
+    const QString confirmed = reading.Dates.ConfirmedDateFormat();
     TCSVConfig config = Mapping(true);
     config.DateField = "Date";
     config.AmountField = "Amount";
-    TCSVMapperPreview preview(Lines(text), config, TListOptions{}, rules);
+    TCSVMapperPreview preview(Lines(text), config, TListOptions{}, rules, TParsedTransactionView(),
+                              reading);
     ASSERT_EQ(preview.rowCount(), 2);
     EXPECT_EQ(preview.index(0, TCSVMapperPreview::ResultColumns).data(), "13/01/2024");
-    EXPECT_EQ(TDateHelper::ConfirmedDateFormat(), confirmed);
+    EXPECT_EQ(reading.Dates.ConfirmedDateFormat(), confirmed);
     EXPECT_TRUE(preview.Result(0).Converted);
     EXPECT_TRUE(preview.Result(1).Converted);
-    EXPECT_EQ(TDateHelper::ConfirmedDateFormat(), confirmed);
+    EXPECT_EQ(reading.Dates.ConfirmedDateFormat(), confirmed);
     EXPECT_EQ(account->MinDate(), minBefore);
     EXPECT_EQ(account->Transactions().size(), 1);
     EXPECT_EQ(RegisteredAccounts().size(), 1);

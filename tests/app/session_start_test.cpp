@@ -37,7 +37,6 @@ protected:
     void TearDown() override {
         ResetStorageFiles();
         qputenv("XDG_CONFIG_HOME", saved);
-        SetShowDates(TShowDates::MonthDayYear);
     }
     QString SettingsFile() const { return home.filePath("Vellumcore/Ledgrin.ini"); }
     void WriteSettings(const QByteArray& bytes) {

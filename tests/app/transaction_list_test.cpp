@@ -1,4 +1,5 @@
 #include "app/transaction_list.h"
+#include "reading/dates/date_helper.h"
 
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
@@ -34,6 +35,7 @@ protected:
     }
     TTransactionList list;
     TMappingRules rules;
+    TDateHelper dates;
 };
 
 } // namespace
@@ -51,8 +53,8 @@ TEST_F(TransactionList, PayeeAndMemoDerivation) {
     const TListOptions allowEmpty{false, true, false};
     const TListOptions switched{true, false, false};
     const Case cases[] = {
-        {"payee cut out of the memo", "", card, "", "", plain, ExtractPayeeFromDescription(card),
-         card},
+        {"payee cut out of the memo", "", card, "", "", plain,
+         ExtractPayeeFromDescription(dates, card), card},
         {"check number", "", "", "", "1234", plain, "CHECK 1234", ""},
         {"reference as memo", "Shop", "", "A77", "", plain, "Shop", "Reference A77"},
         {"memo from name wins over the reference", "Shop", "", "A77", "", memoFromName, "Shop",
@@ -70,7 +72,7 @@ TEST_F(TransactionList, PayeeAndMemoDerivation) {
         t.SetRawMemo(c.rawMemo);
         t.SetReference(c.reference);
         t.SetCheckNum(c.check);
-        DeriveListValues(t, c.options, rules);
+        DeriveListValues(t, c.options, rules, dates);
         EXPECT_EQ(t.Payee(), c.payee);
         EXPECT_EQ(t.Memo(), c.memo);
         EXPECT_EQ(t.MappedPayee(), c.payee);
@@ -83,7 +85,7 @@ TEST_F(TransactionList, RulesGiveMappedPayeeAndCategory) {
     TParsedTransaction t;
     t.SetRawName("AMAZON MKTP US*123");
     t.SetRawCategory("Misc");
-    DeriveListValues(t, {}, rules);
+    DeriveListValues(t, {}, rules, dates);
     EXPECT_EQ(t.Payee(), "AMAZON MKTP US*123");
     EXPECT_EQ(t.MappedPayee(), "Amazon");
     EXPECT_EQ(t.MappedCategory(), "Shopping");
@@ -93,7 +95,7 @@ TEST_F(TransactionList, RebuildNumbersAndTicksEveryRow) {
     Add(5);
     Add(-20);
     Add(-3);
-    list.Rebuild({}, rules);
+    list.Rebuild({}, rules, dates);
     ASSERT_EQ(list.Rows().size(), 3u);
     list.SetChecked({1}, false);
     EXPECT_EQ(list.CheckedTransactions().size(), 2);
@@ -105,7 +107,7 @@ TEST_F(TransactionList, RebuildNumbersAndTicksEveryRow) {
     EXPECT_EQ(Amounts(), (std::vector<double>{5, -3, -20}));
     list.Sort(TSortKey::RowNumber, +1);
     EXPECT_EQ(Amounts(), (std::vector<double>{5, -20, -3}));
-    list.Rebuild({}, rules);
+    list.Rebuild({}, rules, dates);
     EXPECT_EQ(list.CheckedTransactions().size(), 3);
 }
 
@@ -116,7 +118,7 @@ TEST_F(TransactionList, SortingByDepositsWithdrawalsDatesAndText) {
     a->SetDate(45000);
     b->SetDate(44000);
     c->SetDate(46000);
-    list.Rebuild({}, rules);
+    list.Rebuild({}, rules, dates);
     list.Sort(TSortKey::Date, +1);
     EXPECT_EQ(list.Rows().front().Transaction, b);
     list.Sort(TSortKey::Withdrawal, -1);
@@ -133,7 +135,7 @@ TEST_F(TransactionList, SignReversal) {
     auto* part = new TParsedTransaction();
     part->SetSplitAmount(-4);
     t->AddSplitTransaction(part);
-    list.Rebuild({}, rules);
+    list.Rebuild({}, rules, dates);
     list.ReverseSigns({0});
     EXPECT_EQ(t->Amount(), 10);
     EXPECT_EQ(part->SplitAmount(), 4);
@@ -150,7 +152,7 @@ TEST_F(TransactionList, SignReversal) {
 TEST_F(TransactionList, ClearDeletesTheTransactions) {
     TParsedTransaction* t = Add(1);
     TParsedAccount* account = t->Account();
-    list.Rebuild({}, rules);
+    list.Rebuild({}, rules, dates);
     list.Clear();
     EXPECT_TRUE(list.Rows().empty());
     EXPECT_TRUE(list.Transactions().isEmpty());
@@ -170,7 +172,7 @@ TEST_F(TransactionList, BalanceAndSplitColumnsSortByValue) {
     part = new TParsedTransaction();
     part->SetSplitAmount(200);
     small->AddSplitTransaction(part);
-    list.Rebuild({}, rules);
+    list.Rebuild({}, rules, dates);
     for (TSortKey key : {TSortKey::Balance, TSortKey::Split1}) {
         SCOPED_TRACE(int(key));
         list.Sort(key, +1);
@@ -185,7 +187,7 @@ TEST_F(TransactionList, BalanceAndSplitColumnsSortByValue) {
 TEST_F(TransactionList, TakeAndRestoreKeepRowsAndTicks) {
     TParsedTransaction* a = Add(1);
     Add(2);
-    list.Rebuild({}, rules);
+    list.Rebuild({}, rules, dates);
     list.SetRowChecked(1, false);
     TTransactionList::TContents taken = list.Take();
     EXPECT_TRUE(list.Transactions().isEmpty());

@@ -15,14 +15,9 @@ namespace {
 
 class View : public testing::Test {
 protected:
-    void SetUp() override {
-        TParsedTransactionView::Reset();
-        TParsedTransactionView::SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override {
-        TParsedTransactionView::Reset();
-        DestroyAllAccounts();
-    }
+    void SetUp() override { view.SetLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { DestroyAllAccounts(); }
+    TParsedTransactionView view;
 };
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
@@ -49,8 +44,8 @@ TEST_F(View, ColumnsInOrder) {
         "Split 7",      "Split Category 7",
         "Split 8",      "Split Category 8",
     };
-    EXPECT_EQ(TParsedTransactionView::Header(), expected);
-    const QStringList& right = TParsedTransactionView::RightColumns();
+    EXPECT_EQ(view.Header(), expected);
+    const QStringList& right = view.RightColumns();
     for (const QString& title : expected) {
         const bool shouldBeRight = title == "Row #" || title == "Amount" || title == "Deposit" ||
                                    title == "Withdrawal" || title == "Balance" ||
@@ -63,24 +58,24 @@ TEST_F(View, ColumnsInOrder) {
 
 TEST_F(View, TitlesAreTranslatedOnceAndKept) {
     QList<int> keys;
-    TParsedTransactionView::SetTitleTranslator([&](int key, const QString& builtIn) {
+    view.SetTitleTranslator([&](int key, const QString& builtIn) {
         keys << key;
         if (key == 10426)
             return QStringLiteral("Name (payee/r)");
         return key == 10017 ? QStringLiteral("Zeile") : builtIn;
     });
-    EXPECT_EQ(TParsedTransactionView::Header()[0], "Zeile");
-    EXPECT_EQ(TParsedTransactionView::Header()[5], "Name (payee/r)");
-    EXPECT_TRUE(TParsedTransactionView::RightColumns().contains("Zeile"));
+    EXPECT_EQ(view.Header()[0], "Zeile");
+    EXPECT_EQ(view.Header()[5], "Name (payee/r)");
+    EXPECT_TRUE(view.RightColumns().contains("Zeile"));
     EXPECT_TRUE(keys.contains(10431));
     // A later change of language leaves the built titles as they were.
-    TParsedTransactionView::SetTitleTranslator(nullptr);
-    EXPECT_EQ(TParsedTransactionView::Header()[0], "Zeile");
+    view.SetTitleTranslator(nullptr);
+    EXPECT_EQ(view.Header()[0], "Zeile");
     // Rebuilt on request, with the translator of that moment.
-    TParsedTransactionView::RebuildTitles();
-    EXPECT_EQ(TParsedTransactionView::Header()[0], "Row #");
-    EXPECT_FALSE(TParsedTransactionView::RightColumns().contains("Zeile"));
-    EXPECT_TRUE(TParsedTransactionView::RightColumns().contains("Row #"));
+    view.RebuildTitles();
+    EXPECT_EQ(view.Header()[0], "Row #");
+    EXPECT_FALSE(view.RightColumns().contains("Zeile"));
+    EXPECT_TRUE(view.RightColumns().contains("Row #"));
 }
 
 TEST_F(View, RowOfATransaction) {
@@ -103,7 +98,7 @@ TEST_F(View, RowOfATransaction) {
     t->SetBalance(1234.5);
 
     QStringList row = {"stale"};
-    TParsedTransactionView::Row(*t, false, row);
+    view.Row(*t, false, row);
     ASSERT_EQ(row.size(), 32);
     EXPECT_EQ(row.mid(0, 16), QStringList({"7", "11/03/2018", "-12.50", "", "12.50",
                                            "Corner Grocery", "Card", "1042", "REF2", "UNIQUE",
@@ -113,11 +108,11 @@ TEST_F(View, RowOfATransaction) {
         EXPECT_EQ(row[16 + 2 * part], "0.00") << part;
         EXPECT_EQ(row[17 + 2 * part], "") << part;
     }
-    EXPECT_EQ(TParsedTransactionView::Row(*t, true), row);
+    EXPECT_EQ(view.Row(*t, true), row);
     for (int n = 0; n < 32; ++n)
-        EXPECT_EQ(TParsedTransactionView::ColumnValue(*t, n), row[n]) << n;
-    EXPECT_EQ(TParsedTransactionView::ColumnValue(*t, 32), "");
-    EXPECT_EQ(TParsedTransactionView::ColumnValue(*t, -1), "");
+        EXPECT_EQ(view.ColumnValue(*t, n), row[n]) << n;
+    EXPECT_EQ(view.ColumnValue(*t, 32), "");
+    EXPECT_EQ(view.ColumnValue(*t, -1), "");
 }
 
 TEST_F(View, SevenSplitParts) {
@@ -128,8 +123,8 @@ TEST_F(View, SevenSplitParts) {
         part->SetRawCategory(QStringLiteral("Cat%1").arg(i));
         parent.AddSplitTransaction(part);
     }
-    const QStringList row = TParsedTransactionView::Row(parent);
-    const int split7 = TParsedTransactionView::Header().indexOf("Split 7");
+    const QStringList row = view.Row(parent);
+    const int split7 = view.Header().indexOf("Split 7");
     EXPECT_EQ(row[split7], "-7,000.00");
     EXPECT_EQ(row[split7 + 1], parent.Split()[6]->RawCategory());
     EXPECT_EQ(row[split7 + 2], "0.00"); // Split 8
@@ -152,11 +147,11 @@ TEST_F(View, DateFormatChoices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        TParsedTransactionView::SetViewDateFormat(QString::fromLatin1(c.pattern));
-        EXPECT_EQ(TParsedTransactionView::ColumnValue(t, 1), QString::fromLatin1(c.text));
+        view.SetViewDateFormat(QString::fromLatin1(c.pattern));
+        EXPECT_EQ(view.ColumnValue(t, 1), QString::fromLatin1(c.text));
     }
     t.SetDate(0);
-    EXPECT_EQ(TParsedTransactionView::ColumnValue(t, 1), "");
+    EXPECT_EQ(view.ColumnValue(t, 1), "");
 }
 
 TEST(ViewFormat, DatePatterns) {

@@ -38,10 +38,6 @@ namespace {
 
 class WindowLanguages : public WindowLanguageTest {
 protected:
-    void TearDown() override {
-        WindowLanguageTest::TearDown();
-        TOFXParser::Reset();
-    }
     // "Convert" answered with a file of that name; its bytes.
     QByteArray ConvertedBytes(const QString& name) {
         const QString path = dir.filePath(name);
@@ -60,8 +56,10 @@ TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
     const QString statement = Write("bank.csv", "Date,Description,Amount\n"
                                                 "03/01/2024,CAF\xC3\x89 M\xC3\x9CLLER,-10.00\n"
                                                 "03/02/2024,SALARY,1234.50\n");
-    TOFXParser::SetClock([] { return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true}; });
     Start();
+    session->Writer.Clock = [] {
+        return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true};
+    };
     Browse({statement});
     // In English by what the entries say; in German below by what they hold.
     Choose(Find<QComboBox>("cbTarget"), u"Dom\u00EDnio Cont\u00E1bil"_s);
@@ -89,6 +87,9 @@ TEST_F(WindowLanguages, ATranslatedWindowWritesTheSameFile) {
 
     // A new start comes up in German with the choices of before.
     Restart();
+    session->Writer.Clock = [] {
+        return TClockReading{QDate(2024, 3, 5), QTime(9, 0), 3600, true};
+    };
     ASSERT_EQ(Caption("btSave"), "Konvertieren");
     Browse({statement});
     EXPECT_EQ(ConvertedBytes("german-restarted.ofx"), english);

@@ -8,6 +8,7 @@
 #include "model/security_registry.h"
 #include "reading/dates/date_helper.h"
 #include "reading/dates/date_locale.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
@@ -587,8 +588,6 @@ protected:
     void TearDown() override {
         DestroyAllAccounts();
         ClearSecurityRegistry();
-        ResetFieldSeparatorCandidates();
-        TDateHelper::ResetState();
     }
 
     // Decodes and prepares the file as the loader does, then detects and converts it.
@@ -598,20 +597,16 @@ protected:
         const QByteArray bytes = file.readAll();
         const qsizetype mark = ByteOrderMarkLength(DetectByteOrderMark(bytes));
         lines = SplitTextLines(DecodeText(QByteArrayView(bytes).sliced(mark), charset));
-        DetectFieldSeparator(lines, kSystemListSeparator);
         JoinQuotedLines(lines);
         RemoveLeadingBlankLines(lines);
 
         DestroyAllAccounts();
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetPreferredDateFormat(dateOrder);
-        TDateHelper::ConsiderDotAsSeparator(true);
-        ResetFieldSeparatorCandidates();
-        SetParseAsIs(false);
-        DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+        TReadingContext context{TDateLocale::Fallback()};
+        context.Dates.SetPreferredDateFormat(dateOrder);
+        DetectCSVStructure(context, lines, config);
         transactions.clear();
-        return ParseCSVLines(lines, config, nullptr, QString::fromUtf8(path), nullptr, nullptr,
-                             &transactions);
+        return ParseCSVLines(context, lines, config, nullptr, QString::fromUtf8(path), nullptr,
+                             nullptr, &transactions);
     }
 
     void expectRow(const TParsedTransaction* t, const TRowSeen& seen) {

@@ -4,6 +4,7 @@
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
@@ -23,22 +24,21 @@ protected:
     void TearDown() override {
         DestroyAllAccounts();
         ClearSecurityRegistry();
-        ResetFieldSeparatorCandidates();
-        TDateHelper::ResetState();
     }
 
     // Prepares, detects and converts; returns the number of transactions.
     int run(QStringList lines) {
         JoinQuotedLines(lines);
         RemoveLeadingBlankLines(lines);
-        DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+        DetectCSVStructure(context, lines, config);
         QList<TParsedTransaction*> transactions;
-        const int count = ParseCSVLines(lines, config, nullptr, QStringLiteral("dropped"), nullptr,
-                                        nullptr, &transactions);
+        const int count = ParseCSVLines(context, lines, config, nullptr, QStringLiteral("dropped"),
+                                        nullptr, nullptr, &transactions);
         EXPECT_EQ(transactions.size(), count);
         return count;
     }
 
+    TReadingContext context;
     TCSVConfig config;
 };
 

@@ -2,6 +2,7 @@
 // splitting.
 #include "model/codepage.h"
 #include "reading/profiles/csv_config.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_names.h"
 #include "reading/text/csv_split.h"
 #include "reading/text/field_separator.h"
@@ -132,8 +133,8 @@ TEST(SourceTextCorpus, ReadsTheSharedCorpusExports) {
         SCOPED_TRACE(c.file);
         QStringList lines = readLines(corpus + c.file);
         ASSERT_FALSE(lines.isEmpty());
-        ResetFieldSeparatorCandidates();
-        const QChar separator = DetectFieldSeparator(lines, kSystemListSeparator);
+        TReadingContext context;
+        const QChar separator = DetectFieldSeparator(context, lines, kSystemListSeparator);
         JoinQuotedLines(lines);
         RemoveLeadingBlankLines(lines);
         EXPECT_EQ(separator, QChar(c.separator));
@@ -143,7 +144,7 @@ TEST(SourceTextCorpus, ReadsTheSharedCorpusExports) {
         config.CFieldSeparator = separator;
         config.CHasHeader = c.hasHeader;
         QStringList names;
-        ASSERT_TRUE(GetColumnNames(lines, names, config));
+        ASSERT_TRUE(GetColumnNames(context, lines, names, config));
         EXPECT_EQ(names.mid(0, c.firstNames.size()), c.firstNames);
         if (c.columns >= 0) {
             EXPECT_EQ(names.size(), c.columns) << names.join('|').toStdString();
@@ -167,5 +168,4 @@ TEST(SourceTextCorpus, ReadsTheSharedCorpusExports) {
                 << "line " << i << ": " << lines[i].toStdString();
         }
     }
-    ResetFieldSeparatorCandidates();
 }

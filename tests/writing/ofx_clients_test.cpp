@@ -103,14 +103,14 @@ TEST_P(Clients, AcceptAndReadBackTheStatement) {
     if (!OfxToolsAvailable())
         GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     const Variant& v = GetParam();
-    TOFXParser::SetOFXVersion(v.target);
-    TOFXParser::SetEncoding(EncodingNamed(v.encoding));
-    TOFXParser::SetDeterministicReference(v.deterministic);
+    writer_.Options.SetOFXVersion(v.target);
+    writer_.Options.SetEncoding(EncodingNamed(v.encoding));
+    writer_.Options.SetDeterministicReference(v.deterministic);
     const QList<Expected> expected = BuildStatement();
 
     QTemporaryDir dir;
     const QString file = dir.filePath("statement.ofx");
-    ASSERT_TRUE(SaveOFXFile(file, rows_, v.target));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, v.target));
     const bool japanese = QLatin1StringView(v.encoding) == "Japanese"_L1;
     EXPECT_TRUE(OfxValidates(
         file, {.LongNames = OFXTargetTraits(v.target).NameLimit > 32, .SkipLibofx = japanese}));

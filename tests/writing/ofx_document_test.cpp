@@ -150,7 +150,7 @@ TEST_F(Document, SavedFileIsAcceptedAndReadBackByRealClients) {
     QTemporaryDir dir;
     const QString file = dir.filePath("statement.ofx");
     QString message = "stale";
-    ASSERT_TRUE(SaveOFXFile(file, rows_, TOFXTarget::RegularOFX, &message));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, TOFXTarget::RegularOFX, &message));
     EXPECT_EQ(message, QString());
     EXPECT_TRUE(OfxValidates(file));
     const OfxReadBack read = ReadOfx(file);
@@ -198,9 +198,9 @@ TEST_F(Document, AriettIsDecidedByTheTargetGiven) {
     TParsedAccount* a = MakeAccount(ChequingAccount, "A", 10);
     Add(a, Day(2018, 11, 1), -1, "one");
     Add(a, Day(2018, 11, 4), -1, "two");
-    TOFXParser::SetOFXVersion(TOFXTarget::Ariett);
+    writer_.Options.SetOFXVersion(TOFXTarget::Ariett);
     EXPECT_EQ(Write(TOFXTarget::RegularOFX).count("<STMTRS>"), 1);
-    TOFXParser::SetOFXVersion(TOFXTarget::RegularOFX);
+    writer_.Options.SetOFXVersion(TOFXTarget::RegularOFX);
     const QStringList document = Write(TOFXTarget::Ariett);
     EXPECT_EQ(document.count("<STMTRS>"), 2);
     // Each statement carries the account's whole range and balance.
@@ -315,7 +315,7 @@ TEST_F(Document, AccountBlockAndCurrency) {
         SCOPED_TRACE(c.what);
         DestroyAllAccounts();
         rows_.clear();
-        TOFXParser::SetForceCurrency(c.force, c.force ? "CAD" : "USD");
+        writer_.Options.SetForceCurrency(c.force, c.force ? "CAD" : "USD");
         TParsedAccount* account = MakeAccount(c.type, c.accountId);
         account->SetTargetAccountID(c.targetId);
         account->SetCurrency(c.currency);
@@ -333,21 +333,21 @@ TEST_F(Document, BankAndBranchIDsAndEnteredBalance) {
     a->SetBankID("999999999"); // the source's bank ID is never written
     Add(a, Day(2018, 11, 1), -1, "a");
     Add(b, Day(2018, 11, 1), -1, "b");
-    TOFXParser::SetDefaultBankID(" 000123456 ");
-    TOFXParser::SetBranchID(" 77 ");
+    writer_.Options.SetDefaultBankID(" 000123456 ");
+    writer_.Options.SetBranchID(" 77 ");
     QStringList document = Write();
     EXPECT_EQ(document.count("<BANKID>000123456"), 2);
     EXPECT_EQ(document.count("<BRANCHID>77"), 2);
     EXPECT_EQ(Value(document, "<BALAMT>"), "1.50");
     EXPECT_EQ(document.count("<BALAMT>2.50"), 1);
 
-    TOFXParser::SetBranchID("  ");
-    TOFXParser::SetBalance(-500);
+    writer_.Options.SetBranchID("  ");
+    writer_.Options.SetBalance(-500);
     document = Write();
     EXPECT_EQ(document.filter("<BRANCHID>").size(), 0);
     EXPECT_EQ(document.count("<BALAMT>-500.00"), 2);
     // Back at 0, each account's own balance is written.
-    TOFXParser::SetBalance(0);
+    writer_.Options.SetBalance(0);
     EXPECT_EQ(Value(Write(), "<BALAMT>"), "1.50");
 }
 
@@ -374,7 +374,7 @@ TEST_F(Document, DateFormsOfTheTargets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(OFXTargetName(c.target).toStdString());
-        TOFXParser::SetOFXVersion(c.target);
+        writer_.Options.SetOFXVersion(c.target);
         const QStringList document = Write(c.target);
         EXPECT_EQ(Value(document, "<DTSERVER>"), QString::fromLatin1(c.server));
         EXPECT_EQ(Value(document, "<DTPOSTED>"), QString::fromLatin1(c.posted));
@@ -399,8 +399,8 @@ TEST_F(Document, BytesFollowTheEncoding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
-        TOFXParser::SetEncoding(EncodingNamed(c.encoding));
-        const QByteArray bytes = OFXDocumentBytes(rows_, TOFXTarget::RegularOFX);
+        writer_.Options.SetEncoding(EncodingNamed(c.encoding));
+        const QByteArray bytes = writer_.OFXDocumentBytes(rows_, TOFXTarget::RegularOFX);
         EXPECT_TRUE(bytes.startsWith(c.start));
         EXPECT_TRUE(bytes.contains(c.charset));
         EXPECT_TRUE(bytes.contains(c.name)) << bytes.toStdString();
@@ -422,7 +422,7 @@ TEST_F(Document, AmountsIgnoreTheLocale) {
 }
 
 TEST_F(Document, ZoneSuffixFollowsTZAtTheMomentOfWriting) {
-    TOFXParser::SetClock(nullptr); // the system clock
+    writer_.Clock = nullptr; // the system clock
     Add(MakeAccount(ChequingAccount, "A"), Day(2018, 11, 3), -1, "P");
     struct Case {
         const char* tz;
@@ -452,19 +452,20 @@ TEST_F(Document, SaveReplacesAFileAndFailsWithTheMessage) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x'));
     }
-    ASSERT_TRUE(SaveOFXFile(file, rows_, TOFXTarget::RegularOFX));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, TOFXTarget::RegularOFX));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), OFXDocumentBytes(rows_, TOFXTarget::RegularOFX));
+    EXPECT_EQ(saved.readAll(), writer_.OFXDocumentBytes(rows_, TOFXTarget::RegularOFX));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"out.ofx"})); // no temp left
 
     QString message;
-    EXPECT_FALSE(
-        SaveOFXFile(dir.filePath("missing/out.ofx"), rows_, TOFXTarget::RegularOFX, &message));
+    EXPECT_FALSE(writer_.SaveOFXFile(dir.filePath("missing/out.ofx"), rows_, TOFXTarget::RegularOFX,
+                                     &message));
     EXPECT_EQ(message, "Cannot save to this file");
     // A folder in the way stays as it is.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.ofx"));
-    EXPECT_FALSE(SaveOFXFile(dir.filePath("taken.ofx"), rows_, TOFXTarget::RegularOFX, &message));
+    EXPECT_FALSE(
+        writer_.SaveOFXFile(dir.filePath("taken.ofx"), rows_, TOFXTarget::RegularOFX, &message));
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.ofx")).isDir());
     EXPECT_EQ(message, CannotSaveMessage());
 }
@@ -479,6 +480,6 @@ TEST_F(Document, NothingToWriteStillMakesAValidDocument) {
     EXPECT_EQ(Write(), expected);
     QTemporaryDir dir;
     const QString file = dir.filePath("empty.ofx");
-    ASSERT_TRUE(SaveOFXFile(file, rows_, TOFXTarget::RegularOFX));
+    ASSERT_TRUE(writer_.SaveOFXFile(file, rows_, TOFXTarget::RegularOFX));
     EXPECT_TRUE(OfxValidates(file));
 }

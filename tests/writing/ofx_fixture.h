@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared set-up of the writer tests: fresh options and accounts, a fixed
-// clock, and small builders for accounts and transactions.
+// Shared set-up of the writer tests: a fresh writer (options at start, a fixed
+// clock) and fresh accounts, and small builders for accounts and transactions.
 
 #include "model/account_registry.h"
 #include "model/parsed_account.h"
@@ -41,13 +41,9 @@ class OFXWriterTest : public testing::Test {
 protected:
     void SetUp() override {
         DestroyAllAccounts();
-        TOFXParser::Reset();
-        TOFXParser::SetClock([] { return WorkedExampleClock(); });
+        writer_.Clock = [] { return WorkedExampleClock(); };
     }
-    void TearDown() override {
-        TOFXParser::Reset();
-        DestroyAllAccounts();
-    }
+    void TearDown() override { DestroyAllAccounts(); }
 
     // A new account of that type and number (registry-owned).
     static TParsedAccount* MakeAccount(quint8 type, const QString& id, double balance = 0) {
@@ -75,7 +71,7 @@ protected:
 
     // The document of rows_ as lines, grouped for target.
     QStringList Write(TOFXTarget target = TOFXTarget::RegularOFX) {
-        TOFXLines lines(TOFXParser::ReadClock());
+        TOFXLines lines = writer_.NewDocument();
         BuildOFXDocument(lines, rows_, target);
         return lines.Lines();
     }
@@ -110,6 +106,7 @@ protected:
         return QString();
     }
 
+    TOFXWriter writer_;
     QList<TOFXRow> rows_;
 };
 

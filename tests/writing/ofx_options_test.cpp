@@ -13,18 +13,8 @@
 using namespace ledgrin;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-class Options : public testing::Test {
-protected:
-    void SetUp() override { TOFXParser::Reset(); }
-    void TearDown() override { TOFXParser::Reset(); }
-};
-
-} // namespace
-
-TEST_F(Options, StartValues) {
-    const TOFXOptions& o = TOFXParser::Options();
+TEST(Options, StartValues) {
+    const TOFXOptions o;
     EXPECT_EQ(o.Encoding, TOutputEncoding::Western);
     EXPECT_EQ(o.Target, TOFXTarget::RegularOFX);
     EXPECT_EQ(o.DefaultCurrency, "USD");
@@ -42,30 +32,31 @@ TEST_F(Options, StartValues) {
     EXPECT_EQ(TOFXParser::GetDefaultAccountType(), "CHECKING");
 }
 
-TEST_F(Options, SettersStoreTrimOrFallBack) {
-    TOFXParser::SetDefaultBankID("   ");
-    EXPECT_EQ(TOFXParser::Options().DefaultBankID, "122000661");
-    TOFXParser::SetDefaultBankID(" 000123456\t");
-    EXPECT_EQ(TOFXParser::Options().DefaultBankID, "000123456");
-    TOFXParser::SetBranchID("  ");
-    EXPECT_EQ(TOFXParser::Options().BranchID, "");
-    TOFXParser::SetBranchID(" 42 ");
-    EXPECT_EQ(TOFXParser::Options().BranchID, "42");
-    TOFXParser::SetDefaultCurrency(" eur");
-    EXPECT_EQ(TOFXParser::Options().DefaultCurrency, " eur"); // stored unchanged
-    TOFXParser::SetForceCurrency(true, "CAD");
-    EXPECT_TRUE(TOFXParser::Options().ForceCurrency);
-    EXPECT_EQ(TOFXParser::Options().DefaultCurrency, "CAD");
-    TOFXParser::SetEncoding(TOutputEncoding::Hebrew);
-    EXPECT_EQ(TOFXParser::Options().Encoding, TOutputEncoding::Hebrew);
-    TOFXParser::SetOFXVersion(TOFXTarget::Xero);
-    EXPECT_EQ(TOFXParser::Options().Target, TOFXTarget::Xero);
+TEST(Options, SettersStoreTrimOrFallBack) {
+    TOFXOptions o;
+    o.SetDefaultBankID("   ");
+    EXPECT_EQ(o.DefaultBankID, "122000661");
+    o.SetDefaultBankID(" 000123456\t");
+    EXPECT_EQ(o.DefaultBankID, "000123456");
+    o.SetBranchID("  ");
+    EXPECT_EQ(o.BranchID, "");
+    o.SetBranchID(" 42 ");
+    EXPECT_EQ(o.BranchID, "42");
+    o.SetDefaultCurrency(" eur");
+    EXPECT_EQ(o.DefaultCurrency, " eur"); // stored unchanged
+    o.SetForceCurrency(true, "CAD");
+    EXPECT_TRUE(o.ForceCurrency);
+    EXPECT_EQ(o.DefaultCurrency, "CAD");
+    o.SetEncoding(TOutputEncoding::Hebrew);
+    EXPECT_EQ(o.Encoding, TOutputEncoding::Hebrew);
+    o.SetOFXVersion(TOFXTarget::Xero);
+    EXPECT_EQ(o.Target, TOFXTarget::Xero);
 
-    // An entered balance stays marked for the rest of the run, even at 0.
-    TOFXParser::SetBalance(12.5);
-    TOFXParser::SetBalance(0);
-    EXPECT_EQ(TOFXParser::Options().Balance, 0);
-    EXPECT_TRUE(TOFXParser::Options().BalanceEntered);
+    // An entered balance stays marked for good, even at 0.
+    o.SetBalance(12.5);
+    o.SetBalance(0);
+    EXPECT_EQ(o.Balance, 0);
+    EXPECT_TRUE(o.BalanceEntered);
 }
 
 TEST(OFXTargets, ListOrderAndLookup) {

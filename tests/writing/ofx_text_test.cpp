@@ -79,18 +79,17 @@ TEST(OFXText, ReduceToASCIIKeepsBaseLettersOnly) {
 }
 
 TEST(OFXText, NormalizeASCIIOnlyUnderWestern) {
-    TOFXParser::Reset();
+    TOFXOptions options;
     const QString text = u"Caf\u00E9"_s;
-    EXPECT_EQ(TOFXParser::NormalizeASCII(text), "Cafe");
+    EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), "Cafe");
     for (TOutputEncoding encoding :
          {TOutputEncoding::Unicode, TOutputEncoding::Hebrew, TOutputEncoding::Japanese}) {
         SCOPED_TRACE(OFXEncoding(encoding).Name.data());
-        TOFXParser::SetEncoding(encoding);
-        EXPECT_EQ(TOFXParser::NormalizeASCII(text), text);
+        options.SetEncoding(encoding);
+        EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), text);
     }
-    TOFXParser::SetEncoding(TOutputEncoding::Western);
-    EXPECT_EQ(TOFXParser::NormalizeASCII(text), "Cafe");
-    TOFXParser::Reset();
+    options.SetEncoding(TOutputEncoding::Western);
+    EXPECT_EQ(TOFXParser::NormalizeASCII(text, options), "Cafe");
 }
 
 TEST(OFXText, CutNeverSplitsAnEntityOrASurrogatePair) {

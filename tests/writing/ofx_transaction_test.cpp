@@ -49,7 +49,7 @@ TEST_F(Transaction, TypeAndCheckNumber) {
                      std::to_string(c.accountType));
         DestroyAllAccounts();
         rows_.clear();
-        TOFXParser::SetOFXVersion(c.target);
+        writer_.Options.SetOFXVersion(c.target);
         TParsedTransaction* t =
             Add(MakeAccount(c.accountType, "1"), Day(2018, 11, 1), c.amount, "Payee");
         t->SetCheckNum(c.checkNum);
@@ -146,8 +146,8 @@ TEST_F(Transaction, NameAndMemoRules) {
         SCOPED_TRACE(c.what);
         DestroyAllAccounts();
         rows_.clear();
-        TOFXParser::SetEncoding(EncodingNamed(c.encoding));
-        TOFXParser::SetOFXVersion(c.target);
+        writer_.Options.SetEncoding(EncodingNamed(c.encoding));
+        writer_.Options.SetOFXVersion(c.target);
         Add(MakeAccount(ChequingAccount, "1"), Day(2018, 11, 1), -1, c.payee, c.memo);
         const QStringList lines = Written();
         EXPECT_EQ(Value(lines, "<NAME>"), c.name);
@@ -214,7 +214,7 @@ TEST_F(Transaction, TimeBasedReferencesCountOnAcrossDocuments) {
 }
 
 TEST_F(Transaction, DeterministicReferences) {
-    TOFXParser::SetDeterministicReference(true);
+    writer_.Options.SetDeterministicReference(true);
     TParsedAccount* account = MakeAccount(ChequingAccount, "1");
     Add(account, Day(2018, 11, 1), -45.20, "Corner Grocery", "first")->SetCheckNum("1");
     Add(account, Day(2018, 11, 1), -45.20, "Corner Grocery", "second")->SetCheckNum("2");
@@ -249,11 +249,11 @@ TEST_F(Transaction, DeterministicReferences) {
     // Converting again gives the same references.
     EXPECT_EQ(Write(), document);
     // A different zone moves the suffix and so every reference.
-    TOFXParser::SetClock([] {
+    writer_.Clock = [] {
         TClockReading r = WorkedExampleClock();
         r.UtcOffsetSeconds = 3600;
         return r;
-    });
+    };
     EXPECT_NE(Value(FirstTransaction(Write(), 0), "<FITID>"), grocery);
 }
 
@@ -293,7 +293,7 @@ TEST_F(Transaction, SplitPartsReplaceTheirParent) {
 }
 
 TEST_F(Transaction, DominioContabilGivesEveryTransactionACheckNumber) {
-    TOFXParser::SetOFXVersion(TOFXTarget::DominioContabil);
+    writer_.Options.SetOFXVersion(TOFXTarget::DominioContabil);
     TParsedAccount* account = MakeAccount(ChequingAccount, "1");
     TParsedTransaction* t = Add(account, Day(2018, 11, 3), -5, "Padaria", "Padaria centro");
     t->SetRow(12);

@@ -50,7 +50,8 @@ QRect WorkArea(const QWidget* widget) {
 
 TfmCSVMapper::TfmCSVMapper(const TSourceLines& lines, const TCSVConfig& config,
                            const QString& profileName, const TListOptions& listOptions,
-                           const TMappingRules& rules, QWidget* parent)
+                           const TMappingRules& rules, const TParsedTransactionView& view,
+                           const TReadingContext& reading, QWidget* parent)
     : QDialog(parent), FEdit(lines, config, profileName) {
     const TWaitCursor wait;
     setObjectName(QStringLiteral("fmCSVMapper"));
@@ -99,7 +100,8 @@ TfmCSVMapper::TfmCSVMapper(const TSourceLines& lines, const TCSVConfig& config,
 
     BuildRows();
 
-    FPreview = new TCSVMapperPreview(lines, FEdit.Edited(), listOptions, rules, this);
+    FPreview =
+        new TCSVMapperPreview(lines, FEdit.Edited(), listOptions, rules, view, reading, this);
     CSVView->setModel(FPreview);
     CSVView->resizeColumnsToContents();
 
@@ -269,8 +271,10 @@ void TfmCSVMapper::MappingChanged() {
 
 bool TfmCSVMapper::DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const TSourceLines& lines,
                                 TCSVConfig& config, QString& profileName,
-                                const TListOptions& listOptions, const TMappingRules& rules) {
-    TfmCSVMapper dialog(lines, config, profileName, listOptions, rules, parent);
+                                const TListOptions& listOptions, const TMappingRules& rules,
+                                const TParsedTransactionView& view,
+                                const TReadingContext& reading) {
+    TfmCSVMapper dialog(lines, config, profileName, listOptions, rules, view, reading, parent);
     if (!dialogs.RunDialog(dialog))
         return false;
     config = dialog.Edit().Edited();

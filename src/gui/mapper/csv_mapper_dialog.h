@@ -21,6 +21,8 @@ namespace ledgrin {
 class IUserDialogs;
 class TCSVMapperPreview;
 class TLookupTranslatable;
+class TParsedTransactionView;
+struct TReadingContext;
 struct TListOptions;
 struct TMappingRules;
 
@@ -33,6 +35,7 @@ class TfmCSVMapper : public QDialog {
 public:
     TfmCSVMapper(const TSourceLines& lines, const TCSVConfig& config, const QString& profileName,
                  const TListOptions& listOptions, const TMappingRules& rules,
+                 const TParsedTransactionView& view, const TReadingContext& reading,
                  QWidget* parent = nullptr);
     ~TfmCSVMapper() override;
 
@@ -42,7 +45,8 @@ public:
     // both are unchanged and the result is false.
     static bool DoCSVMapping(IUserDialogs& dialogs, QWidget* parent, const TSourceLines& lines,
                              TCSVConfig& config, QString& profileName,
-                             const TListOptions& listOptions, const TMappingRules& rules);
+                             const TListOptions& listOptions, const TMappingRules& rules,
+                             const TParsedTransactionView& view, const TReadingContext& reading);
 
     const TCSVMapperEdit& Edit() const { return FEdit; }
     // The dialog's texts through a lookup (key, English) -> text.

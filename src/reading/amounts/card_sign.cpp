@@ -1,5 +1,7 @@
 #include "reading/amounts/card_sign.h"
 
+#include "reading/reading_context.h"
+
 #include "model/parsed_transaction.h"
 #include "reading/recognition/column_checks.h"
 #include "reading/recognition/column_keywords.h"
@@ -40,12 +42,13 @@ bool namedByDebitWord(const QString& header) {
 
 // The name of a column whose every filled cell is a masked card number, or an
 // empty text.
-QString maskedCardColumn(const TSourceLines& lines, const TCSVConfig& config) {
+QString maskedCardColumn(TReadingContext& context, const TSourceLines& lines,
+                         const TCSVConfig& config) {
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
     if (names.isEmpty())
         return QString();
-    const TColumnSample sample(lines, config, names);
+    const TColumnSample sample(context.Dates, lines, config, names);
     for (qsizetype c = 0; c < names.size(); ++c) {
         qsizetype filled = 0;
         bool masked = true;
@@ -63,7 +66,7 @@ QString maskedCardColumn(const TSourceLines& lines, const TCSVConfig& config) {
 }
 
 QString evidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config,
-                 const TSourceLines* lines) {
+                 const TSourceLines* lines, TReadingContext* context) {
     const QString column = signedAmountColumn(config);
     if (column.isEmpty() || !config.ColumnTypeField.isEmpty())
         return QString();
@@ -82,9 +85,9 @@ QString evidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& confi
     if (withAmount < kCardRowsNeeded) {
         // Too few rows for the signs to tell: only a card number can, and only
         // where no row is negative.
-        if (negative > 0 || !lines)
+        if (negative > 0 || !lines || !context)
             return QString();
-        const QString card = maskedCardColumn(*lines, config);
+        const QString card = maskedCardColumn(*context, *lines, config);
         return card.isEmpty()
                    ? QString()
                    : QStringLiteral("%1, card numbers in the column \"%2\"").arg(share, card);
@@ -123,12 +126,12 @@ bool IsMaskedCardNumber(QStringView cell) {
 }
 
 QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config) {
-    return evidence(rows, config, nullptr);
+    return evidence(rows, config, nullptr, nullptr);
 }
 
-QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config,
-                                const TSourceLines& lines) {
-    return evidence(rows, config, &lines);
+QString PositiveChargesEvidence(TReadingContext& context, const QList<TParsedTransaction*>& rows,
+                                const TCSVConfig& config, const TSourceLines& lines) {
+    return evidence(rows, config, &lines, &context);
 }
 
 } // namespace ledgrin

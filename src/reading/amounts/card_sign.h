@@ -8,6 +8,8 @@
 
 namespace ledgrin {
 
+struct TReadingContext;
+
 class TParsedTransaction;
 
 // Card statements that write charges as positive amounts and payments as
@@ -26,9 +28,9 @@ QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TC
 // is a card's: a column of masked card numbers ('**** 1234') is a card statement
 // by itself, so that a file of a few charges, every one positive, needs neither
 // kCardRowsNeeded rows nor payments. The lines are looked at only when the signs
-// make a card file likely.
-QString PositiveChargesEvidence(const QList<TParsedTransaction*>& rows, const TCSVConfig& config,
-                                const TSourceLines& lines);
+// make a card file likely, split as the load (`context`) splits them.
+QString PositiveChargesEvidence(TReadingContext& context, const QList<TParsedTransaction*>& rows,
+                                const TCSVConfig& config, const TSourceLines& lines);
 
 // '**** 1234', 'XXXX-XXXX-XXXX-1234', '************1234': a card number with all
 // but a few digits hidden.

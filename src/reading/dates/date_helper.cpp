@@ -19,23 +19,6 @@ namespace ledgrin {
 
 namespace {
 
-struct DateState {
-    // Changes with every new locale (a new LocaleMonthNames and separator).
-    std::uint64_t localeGeneration = 0;
-    TDateLocale locale;
-    LocaleMonthNames months;
-    QString preferredFormat;
-    // GetDateFormatIndex(preferredFormat), kept with it (see setPreferredFormat).
-    int preferredIndex = -1;
-    QString confirmedFormat;
-    // The default format confirmedFormat is exactly, or -1 (see setConfirmedFormat).
-    int confirmedTableIndex = -1;
-    int currentYear = 0;
-    int defaultYear = 0;
-    bool dotAsSeparator = true;
-    QStringList separators; // built on first use
-};
-
 // The index of the default format whose first letter `format` starts with, or -1.
 int formatIndexOf(QStringView format) {
     if (format.isEmpty())
@@ -51,47 +34,17 @@ QString defaultFormatAt(int index) {
     return date_tables::kDefaultDateFormats[index < 0 ? 0 : index].toString();
 }
 
-void setPreferredFormat(DateState& s, const QString& format) {
-    s.preferredFormat = format;
-    s.preferredIndex = formatIndexOf(TrimView(format));
-}
-
-void setConfirmedFormat(DateState& s, QStringView format) {
-    if (QStringView(s.confirmedFormat) != format)
-        s.confirmedFormat = format.toString();
-    s.confirmedTableIndex = -1;
-    for (int i = 0; i < 3; ++i)
-        if (format == date_tables::kDefaultDateFormats[i])
-            s.confirmedTableIndex = i;
-}
-
-DateState startState(const TDateLocale& locale) {
-    DateState s;
-    s.locale = locale;
-    s.months = LocaleMonthNames::From(locale);
-    s.currentYear = QDate::currentDate().year();
-    s.defaultYear = s.currentYear;
-    // A day-first locale starts day-first; month-first and year-first ones month-first.
-    const QString format = TrimText(locale.shortDateFormat);
-    const bool yearFirst = !format.isEmpty() && format.front().toUpper() == u'Y';
-    setPreferredFormat(s, defaultFormatAt(yearFirst ? 0 : formatIndexOf(format)));
-    setConfirmedFormat(s, s.preferredFormat);
-    return s;
-}
-
-DateState& state() {
-    static DateState s = startState(TDateLocale::System());
-    return s;
-}
+} // namespace
 
 // Date texts repeat: every row of a day has the same date, and the same shop names
 // stand at the end of many descriptions. A reading depends on the text and on the
 // rules alone (ReadDateText is pure), so recent readings are kept, found again by
 // the text and every rule that went into them.
-class TRecentReadings {
+class TDateHelper::TRecentReadings {
 public:
+    // Every rule a reading depends on besides the text; the separators and month
+    // names are those of the recogniser's locale, fixed for its life.
     struct TKey {
-        std::uint64_t localeGeneration = 0; // the separators and month names
         int firstFormat = 0;
         int yearToUse = 0;
         int currentYear = 0;
@@ -146,10 +99,7 @@ private:
     std::array<TEntry, std::size_t(1) << kSlotBits> FEntries;
 };
 
-TRecentReadings& recentReadings() {
-    static TRecentReadings readings;
-    return readings;
-}
+namespace {
 
 const QStringList& defaultFormats() {
     static const QStringList formats = [] {
@@ -163,59 +113,107 @@ const QStringList& defaultFormats() {
 
 } // namespace
 
+TDateHelper::TDateHelper() : TDateHelper(TDateLocale::System()) {}
+
+TDateHelper::TDateHelper(const TDateLocale& locale)
+    : FLocale(locale), FMonths(LocaleMonthNames::From(locale)) {
+    FCurrentYear = QDate::currentDate().year();
+    FDefaultYear = FCurrentYear;
+    // A day-first locale starts day-first; month-first and year-first ones month-first.
+    const QString format = TrimText(locale.shortDateFormat);
+    const bool yearFirst = !format.isEmpty() && format.front().toUpper() == u'Y';
+    SetPreferred(defaultFormatAt(yearFirst ? 0 : formatIndexOf(format)));
+    SetConfirmed(FPreferredFormat);
+}
+
+TDateHelper::TDateHelper(const TDateHelper& other)
+    : FLocale(other.FLocale), FMonths(other.FMonths), FPreferredFormat(other.FPreferredFormat),
+      FPreferredIndex(other.FPreferredIndex), FConfirmedFormat(other.FConfirmedFormat),
+      FConfirmedTableIndex(other.FConfirmedTableIndex), FCurrentYear(other.FCurrentYear),
+      FDefaultYear(other.FDefaultYear), FDotAsSeparator(other.FDotAsSeparator),
+      FSeparators(other.FSeparators) {}
+
+TDateHelper& TDateHelper::operator=(const TDateHelper& other) {
+    if (this != &other) {
+        TDateHelper copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TDateHelper::TDateHelper(TDateHelper&&) noexcept = default;
+TDateHelper& TDateHelper::operator=(TDateHelper&&) noexcept = default;
+TDateHelper::~TDateHelper() = default;
+
+void TDateHelper::SetPreferred(const QString& format) {
+    FPreferredFormat = format;
+    FPreferredIndex = formatIndexOf(TrimView(format));
+}
+
+void TDateHelper::SetConfirmed(QStringView format) {
+    if (QStringView(FConfirmedFormat) != format)
+        FConfirmedFormat = format.toString();
+    FConfirmedTableIndex = -1;
+    for (int i = 0; i < 3; ++i)
+        if (format == date_tables::kDefaultDateFormats[i])
+            FConfirmedTableIndex = i;
+}
+
+DateReadingRules TDateHelper::RulesFor(QStringView firstFormat, int yearToUse) const {
+    DateReadingRules rules;
+    rules.firstFormat = firstFormat;
+    rules.yearToUse = yearToUse;
+    rules.currentYear = FCurrentYear;
+    rules.dotAsSeparator = FDotAsSeparator;
+    rules.separators = &GetDateSeparators();
+    rules.months = &FMonths;
+    return rules;
+}
+
+DateReading TDateHelper::Read(QStringView s, QStringView firstFormat, int yearToUse) const {
+    TRecentReadings::TKey key;
+    key.firstFormat = StartingFormatIndex(firstFormat);
+    key.yearToUse = yearToUse == 0 ? FDefaultYear : yearToUse;
+    key.currentYear = FCurrentYear;
+    key.dotAsSeparator = FDotAsSeparator;
+    if (!FRecent)
+        FRecent = std::make_unique<TRecentReadings>();
+    if (const DateReading* kept = FRecent->Find(s, key))
+        return *kept;
+    const DateReading reading = ReadDateText(s, RulesFor(firstFormat, key.yearToUse));
+    FRecent->Keep(s, key, reading);
+    return reading;
+}
+
+QStringView TDateHelper::CurrentFormat() const {
+    // The current format without a copy of it.
+    return date_tables::kDefaultDateFormats[FPreferredIndex < 0 ? 0 : FPreferredIndex];
+}
+
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateFormat, int yearToUse) {
     aDate = 0;
-    DateState& st = state();
     const QStringView firstFormat =
-        aDateFormat.isEmpty() ? QStringView(st.preferredFormat) : aDateFormat;
-    TRecentReadings::TKey key;
-    key.localeGeneration = st.localeGeneration;
-    key.firstFormat = StartingFormatIndex(firstFormat);
-    key.yearToUse = yearToUse == 0 ? st.defaultYear : yearToUse;
-    key.currentYear = st.currentYear;
-    key.dotAsSeparator = st.dotAsSeparator;
-    DateReading reading;
-    if (const DateReading* kept = recentReadings().Find(s, key)) {
-        reading = *kept;
-    } else {
-        DateReadingRules rules;
-        rules.firstFormat = firstFormat;
-        rules.yearToUse = key.yearToUse;
-        rules.currentYear = st.currentYear;
-        rules.dotAsSeparator = st.dotAsSeparator;
-        rules.separators = &GetDateSeparators();
-        rules.months = &st.months;
-        reading = ReadDateText(s, rules);
-        recentReadings().Keep(s, key, reading);
-    }
+        aDateFormat.isEmpty() ? QStringView(FPreferredFormat) : aDateFormat;
+    const DateReading reading = Read(s, firstFormat, yearToUse);
     if (!reading.isDate)
         return false;
     // Most dates confirm what is already confirmed.
-    if (reading.provesFormat && st.confirmedTableIndex != reading.formatIndex)
+    if (reading.provesFormat && FConfirmedTableIndex != reading.formatIndex)
         SetConfirmedDateFormat(date_tables::kDefaultDateFormats[reading.formatIndex]);
     aDate = reading.date;
     return true;
 }
 
-DateReading TDateHelper::ReadDateInOrder(QStringView s, int formatIndex) {
-    const DateState& st = state();
-    DateReadingRules rules;
-    rules.firstFormat =
-        date_tables::kDefaultDateFormats[formatIndex == 1 || formatIndex == 2 ? formatIndex : 0];
+DateReading TDateHelper::ReadDateInOrder(QStringView s, int formatIndex) const {
+    DateReadingRules rules = RulesFor(
+        date_tables::kDefaultDateFormats[formatIndex == 1 || formatIndex == 2 ? formatIndex : 0],
+        FDefaultYear);
     rules.firstFormatOnly = true;
-    rules.yearToUse = st.defaultYear;
-    rules.currentYear = st.currentYear;
-    rules.dotAsSeparator = st.dotAsSeparator;
-    rules.separators = &GetDateSeparators();
-    rules.months = &st.months;
     return ReadDateText(s, rules);
 }
 
 bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, int yearToUse) {
-    // The current format without a copy of it.
-    const int index = state().preferredIndex;
-    return ConvertDate(s, aDate, date_tables::kDefaultDateFormats[index < 0 ? 0 : index],
-                       yearToUse);
+    return ConvertDate(s, aDate, CurrentFormat(), yearToUse);
 }
 
 bool TDateHelper::IsDate(QStringView s, bool /*ignoreAlphas*/) {
@@ -223,11 +221,15 @@ bool TDateHelper::IsDate(QStringView s, bool /*ignoreAlphas*/) {
     return ConvertDate(s, scratch, 0);
 }
 
-int TDateHelper::LocateMonth(QStringView s) {
-    return ledgrin::LocateMonth(s, state().months);
+bool TDateHelper::ReadsAsDate(QStringView s) const {
+    return Read(s, CurrentFormat(), 0).isDate;
 }
 
-bool TDateHelper::HasMonth(QStringView s) {
+int TDateHelper::LocateMonth(QStringView s) const {
+    return ledgrin::LocateMonth(s, FMonths);
+}
+
+bool TDateHelper::HasMonth(QStringView s) const {
     const int month = LocateMonth(s);
     return month >= 1 && month <= 12;
 }
@@ -242,26 +244,24 @@ const QStringList& TDateHelper::GetDefaultDateFormats() {
     return defaultFormats();
 }
 
-const QStringList& TDateHelper::GetDateSeparators() {
-    DateState& st = state();
-    if (st.separators.isEmpty()) {
+const QStringList& TDateHelper::GetDateSeparators() const {
+    if (FSeparators.isEmpty()) {
         // The locale's own separator counts even when it is a dot.
-        QStringList candidates = {st.locale.dateSeparator, QStringLiteral("/"),
-                                  QStringLiteral("-")};
-        if (st.dotAsSeparator)
+        QStringList candidates = {FLocale.dateSeparator, QStringLiteral("/"), QStringLiteral("-")};
+        if (FDotAsSeparator)
             candidates.append(QStringLiteral("."));
         candidates.append(QStringLiteral("'"));
         for (const QString& separator : candidates)
-            if (!separator.isEmpty() && !st.separators.contains(separator))
-                st.separators.append(separator);
+            if (!separator.isEmpty() && !FSeparators.contains(separator))
+                FSeparators.append(separator);
     }
-    return st.separators;
+    return FSeparators;
 }
 
-int TDateHelper::GetDateFormatIndex(QStringView aShortDateFormat) {
+int TDateHelper::GetDateFormatIndex(QStringView aShortDateFormat) const {
     QStringView format = TrimView(aShortDateFormat);
     if (format.isEmpty())
-        format = TrimView(state().preferredFormat);
+        format = TrimView(FPreferredFormat);
     return formatIndexOf(format);
 }
 
@@ -272,44 +272,32 @@ QString TDateHelper::GetDateFormatByIndex(int i, const QStringList& list) {
     return i < formats.size() ? formats[i] : QString();
 }
 
-QString TDateHelper::GetCurrentDateFormat() {
-    return GetDateFormatByIndex(GetDateFormatIndex(state().preferredFormat));
+QString TDateHelper::GetCurrentDateFormat() const {
+    return GetDateFormatByIndex(GetDateFormatIndex(FPreferredFormat));
 }
 
 void TDateHelper::SetPreferredDateFormat(QStringView s) {
-    DateState& st = state();
-    setPreferredFormat(st, GetDateFormatByIndex(GetDateFormatIndex(s)));
-    setConfirmedFormat(st, st.preferredFormat);
+    SetPreferred(GetDateFormatByIndex(GetDateFormatIndex(s)));
+    SetConfirmed(FPreferredFormat);
 }
 
 void TDateHelper::SetConfirmedDateFormat(QStringView s) {
-    setConfirmedFormat(state(), s);
+    SetConfirmed(s);
 }
 
 void TDateHelper::SetConfirmedAsPreferredDateFormat() {
-    DateState& st = state();
-    setPreferredFormat(st, st.confirmedFormat);
+    SetPreferred(FConfirmedFormat);
 }
 
-bool TDateHelper::RescanNeeded() {
-    DateState& st = state();
-    return st.preferredIndex != GetDateFormatIndex(st.confirmedFormat);
+bool TDateHelper::RescanNeeded() const {
+    return FPreferredIndex != GetDateFormatIndex(FConfirmedFormat);
 }
 
-QString TDateHelper::PreferredDateFormat() {
-    return state().preferredFormat;
-}
-
-QString TDateHelper::ConfirmedDateFormat() {
-    return state().confirmedFormat;
-}
-
-bool TDateHelper::IsConfirmedDateFormat(QStringView s) {
-    const QString& confirmed = state().confirmedFormat;
+bool TDateHelper::IsConfirmedDateFormat(QStringView s) const {
     // Formats are a few characters: compared here rather than by a library call.
-    if (confirmed.size() != s.size())
+    if (FConfirmedFormat.size() != s.size())
         return false;
-    const QChar* text = confirmed.constData();
+    const QChar* text = FConfirmedFormat.constData();
     for (qsizetype i = 0; i < s.size(); ++i)
         if (text[i] != s[i])
             return false;
@@ -317,33 +305,12 @@ bool TDateHelper::IsConfirmedDateFormat(QStringView s) {
 }
 
 void TDateHelper::ConsiderDotAsSeparator(bool value) {
-    DateState& st = state();
-    st.dotAsSeparator = value;
-    st.separators.clear();
-}
-
-bool TDateHelper::IsDotConsideredAsSeparator() {
-    return state().dotAsSeparator;
-}
-
-int TDateHelper::CurrentYear() {
-    return state().currentYear;
-}
-
-void TDateHelper::SetCurrentYear(int year) {
-    state().currentYear = year;
+    FDotAsSeparator = value;
+    FSeparators.clear();
 }
 
 void TDateHelper::InitCurrentYear() {
-    state().currentYear = QDate::currentDate().year();
-}
-
-int TDateHelper::DefaultYear() {
-    return state().defaultYear;
-}
-
-void TDateHelper::SetDefaultYear(int year) {
-    state().defaultYear = year;
+    FCurrentYear = QDate::currentDate().year();
 }
 
 QString TDateHelper::NormalizeDateFormat(QStringView s) {
@@ -362,16 +329,6 @@ QString TDateHelper::NormalizeDateFormat(QStringView s) {
         }
     }
     return pattern;
-}
-
-void TDateHelper::ResetState() {
-    ResetState(TDateLocale::System());
-}
-
-void TDateHelper::ResetState(const TDateLocale& locale) {
-    const std::uint64_t generation = state().localeGeneration;
-    state() = startState(locale);
-    state().localeGeneration = generation + 1;
 }
 
 } // namespace ledgrin

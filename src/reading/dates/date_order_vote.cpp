@@ -48,7 +48,7 @@ QString DateOrderName(int formatIndex) {
     }
 }
 
-TDateOrderVote VoteDayMonthOrder(const QStringList& dateTexts) {
+TDateOrderVote VoteDayMonthOrder(const TDateHelper& dates, const QStringList& dateTexts) {
     TDateOrderVote vote;
     std::array<TOrderReading, 2> orders;
     bool differ = false;
@@ -59,7 +59,7 @@ TDateOrderVote VoteDayMonthOrder(const QStringList& dateTexts) {
         seen.insert(text);
         std::array<DateReading, 2> readings;
         for (int order = 0; order < 2; ++order) {
-            readings[order] = TDateHelper::ReadDateInOrder(text, order);
+            readings[order] = dates.ReadDateInOrder(text, order);
             if (readings[order].isDate && readings[order].provesFormat) {
                 vote.Proof = text;
                 return vote;
@@ -80,7 +80,7 @@ TDateOrderVote VoteDayMonthOrder(const QStringList& dateTexts) {
     if (orders[0].read == 0 && orders[1].read == 0) {
         // '2019-11-02': neither order alone reads it.
         for (const QString& text : dateTexts)
-            if (!text.isEmpty() && TDateHelper::ReadDateInOrder(text, 2).isDate) {
+            if (!text.isEmpty() && dates.ReadDateInOrder(text, 2).isDate) {
                 vote.YearFirst = text;
                 break;
             }

@@ -5,6 +5,8 @@
 
 namespace ledgrin {
 
+class TDateHelper;
+
 // Day/month order of a file whose dates never say it ('01/02/21', '31/12/17'
 // with a two-digit year), decided by the file's own dates: every date is read
 // month-first and day-first, and a reading that cannot read a date the other
@@ -23,8 +25,8 @@ struct TDateOrderVote {
 };
 
 // Reads `dateTexts` (empty texts and repeats cost nothing) in both orders with the
-// date recogniser's current separators and years; changes no state, never throws.
-TDateOrderVote VoteDayMonthOrder(const QStringList& dateTexts);
+// separators and years of `dates`; changes no state, never throws.
+TDateOrderVote VoteDayMonthOrder(const TDateHelper& dates, const QStringList& dateTexts);
 
 // "month-first", "day-first", "year-first" for format indexes 0, 1, 2.
 QString DateOrderName(int formatIndex);

@@ -137,10 +137,10 @@ bool hasDigitOneToNine(QStringView s) {
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
-// TDateHelper::IsDate(s): the date recogniser turns down a text without a digit
+// dates.ReadsAsDate(s): the date recogniser turns down a text without a digit
 // from 1 to 9 before anything else, so such a text (most words) is not asked.
-bool isDate(QStringView s) {
-    return hasDigitOneToNine(s) && TDateHelper::IsDate(s, false);
+bool isDate(const TDateHelper& dates, QStringView s) {
+    return hasDigitOneToNine(s) && dates.ReadsAsDate(s);
 }
 
 // The characters a prefix cut consumes behind a bank phrase: space, '#', ',',
@@ -420,7 +420,7 @@ enum class TPayeePath {
 
 // StripDescriptionNoise into p, with p.Words found in the result; of
 // CleanTransactionText(text) when `clean`.
-void stripDescriptionNoise(const QString& text, TPayeeText& p, bool clean,
+void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayeeText& p, bool clean,
                            TPayeePath path = TPayeePath::Shortcut) {
     p.Wide = assignForCutting(p.Text, text, clean) || !p.Lists.Ascii || path == TPayeePath::General;
     p.Rescan();
@@ -435,12 +435,12 @@ void stripDescriptionNoise(const QString& text, TPayeeText& p, bool clean,
 
     // '01/05/2020 ACME': a leading date
     const qsizetype space = indexOfSpace(p.Text);
-    if (space + 1 > 8 && isDate(viewOf(p.Text).left(space)))
+    if (space + 1 > 8 && isDate(dates, viewOf(p.Text).left(space)))
         p.Text.remove(0, space + 1);
 
     // 'ACME 01/05/2020': a trailing date of ten characters
     if (text.size() >= 12 && p.Text.size() >= 11 && p.Text[p.Text.size() - 11] == u' ' &&
-        isDate(viewOf(p.Text).right(10)))
+        isDate(dates, viewOf(p.Text).right(10)))
         p.Text.resize(p.Text.size() - 11);
     trim(p.Text);
     // Every step above only takes characters away.
@@ -639,9 +639,9 @@ QString ExtractCheckNumberReference(const QString& text) {
     return extractCheckNumber(text);
 }
 
-QString StripDescriptionNoise(const QString& text) {
+QString StripDescriptionNoise(const TDateHelper& dates, const QString& text) {
     TPayeeText p(payeeLists());
-    stripDescriptionNoise(text, p, false);
+    stripDescriptionNoise(dates, text, p, false);
     return toQString(p.Text, text);
 }
 
@@ -650,9 +650,10 @@ namespace {
 // The payee cut out of `description`, handed to `make` as a view unless it is
 // the description itself (then that string is the result, no copy made).
 template <typename Make>
-QString extractPayee(const QString& description, bool clean, TPayeePath path, Make make) {
+QString extractPayee(const TDateHelper& dates, const QString& description, bool clean,
+                     TPayeePath path, Make make) {
     TPayeeText p(payeeLists());
-    stripDescriptionNoise(description, p, clean, path);
+    stripDescriptionNoise(dates, description, p, clean, path);
     if (p.Text.isEmpty())
         return description;
     TText fallback = p.Text;
@@ -698,20 +699,21 @@ QString newString(QStringView text) {
 
 } // namespace
 
-QString ExtractPayeeFromDescription(const QString& description) {
-    return extractPayee(description, true, TPayeePath::Shortcut, newString);
+QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& description) {
+    return extractPayee(dates, description, true, TPayeePath::Shortcut, newString);
 }
 
-QString ExtractPayeeFromDescriptionReference(const QString& description) {
-    return extractPayee(description, true, TPayeePath::General, newString);
+QString ExtractPayeeFromDescriptionReference(const TDateHelper& dates, const QString& description) {
+    return extractPayee(dates, description, true, TPayeePath::General, newString);
 }
 
-QString ExtractPayeeFromCleanDescription(const QString& description) {
-    return extractPayee(description, false, TPayeePath::Shortcut, newString);
+QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description) {
+    return extractPayee(dates, description, false, TPayeePath::Shortcut, newString);
 }
 
-QString ExtractPayeeFromCleanDescription(const QString& description, TSharedTexts& payees) {
-    const QString payee = extractPayee(description, false, TPayeePath::Shortcut,
+QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
+                                         TSharedTexts& payees) {
+    const QString payee = extractPayee(dates, description, false, TPayeePath::Shortcut,
                                        [&payees](QStringView text) { return payees.Share(text); });
     // The description itself (a payee that is the whole memo) may equal a kept text.
     return payee.constData() == description.constData() ? payees.Share(description) : payee;

@@ -4,6 +4,7 @@
 
 namespace ledgrin {
 
+class TDateHelper;
 class TSharedTexts;
 
 // Cleaning of bank descriptions: the check number behind a keyword, and the payee
@@ -21,26 +22,27 @@ QString ExtractCheckNumberReference(const QString& text);
 QString CleanCheckNumber(const QString& text);
 
 // A description without payment phrases ("BILL PAYMENT TO ...") and without a
-// leading or trailing date. Asks the date recogniser, which may move its
-// confirmed day/month order like any other date it reads.
-QString StripDescriptionNoise(const QString& text);
+// leading or trailing date, as `dates` read dates (ReadsAsDate: their state
+// stays as it is).
+QString StripDescriptionNoise(const TDateHelper& dates, const QString& text);
 
 // The payee cut out of a bank description:
 // 'POS PURCHASE 0412 12:31 STARBUCKS STORE 123 SEATTLE WA' gives
 // 'STARBUCKS STORE SEATTLE WA'. Never empty for a non-empty description: when the
 // clean-up removes everything, the last non-empty stage is returned.
-QString ExtractPayeeFromDescription(const QString& description);
+QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& description);
 // The same for a description CleanTransactionText would hand back unchanged (a
 // stored memo), which is then not cleaned again.
-QString ExtractPayeeFromCleanDescription(const QString& description);
+QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description);
 // The same, the payee taken from `payees` when an equal text is kept there
 // (looked up before any string is made for it), else kept there.
-QString ExtractPayeeFromCleanDescription(const QString& description, TSharedTexts& payees);
+QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
+                                         TSharedTexts& payees);
 
 // ExtractPayeeFromDescription without its shortcut for texts below U+0100
 // (ASCII letter case only, the payee words found in one pass): every text
 // takes the general way. The shortcut must give the same payee; tests compare
 // them. Slower, and never used by the converter.
-QString ExtractPayeeFromDescriptionReference(const QString& description);
+QString ExtractPayeeFromDescriptionReference(const TDateHelper& dates, const QString& description);
 
 } // namespace ledgrin

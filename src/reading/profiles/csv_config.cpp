@@ -1,6 +1,5 @@
 #include "reading/profiles/csv_config.h"
 
-#include "reading/dates/date_helper.h"
 #include "reading/profiles/column_roles.h"
 #include "reading/text/field_separator.h"
 
@@ -9,7 +8,6 @@ namespace ledgrin {
 void ClearCSVConfig(TCSVConfig& config) {
     config = TCSVConfig();
     config.CFieldSeparator = kSystemListSeparator;
-    config.CDateFormat = TDateHelper::GetCurrentDateFormat();
 }
 
 void ResetCSVConfigColumns(const TCSVConfig& source, TCSVConfig& target) {

@@ -10,7 +10,7 @@ namespace ledgrin {
 // ends in Field names a column as column recognition names it (header text, or Field1,
 // Field2, ... without a header; compared ignoring case); empty means "not read".
 struct TCSVConfig {
-    QString CDateFormat; // e.g. "m/d/y"; always the date recogniser's current format
+    QString CDateFormat; // e.g. "m/d/y", set by the load; empty: its preferred format
     QString DateField;
     QString MemoField; // a name ending in 1 also takes the columns named alike with 2, 3, ...
     QString CheckField;
@@ -76,7 +76,8 @@ struct TCSVConfig {
 };
 
 // Every column reference and output value empty, a header on line 1, the system list
-// separator, and the date recogniser's current date format.
+// separator, and no date format (a conversion then reads dates in the load's
+// preferred format).
 void ClearCSVConfig(TCSVConfig& config);
 
 // Target gets the defaults, then StartLine, CFieldSeparator, CHasHeader and CDateFormat

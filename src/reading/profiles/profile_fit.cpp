@@ -17,12 +17,13 @@ TProfileFit Missing(TProfileMisfit misfit, const QString& column, int headerLine
 
 } // namespace
 
-TProfileFit CheckProfileFit(const TSourceLines& lines, const TCSVConfig& config) {
+TProfileFit CheckProfileFit(TReadingContext& context, const TSourceLines& lines,
+                            const TCSVConfig& config) {
     TSourceLines prepared = lines;
     RemoveLeadingBlankLines(prepared);
     const int headerLine = qMax(config.StartLine, 1);
     QStringList names;
-    if (!GetColumnNames(prepared, names, config))
+    if (!GetColumnNames(context, prepared, names, config))
         return Missing(TProfileMisfit::HeaderNotFound, QString(), headerLine);
 
     const QString* const named[] = {&config.DateField,     &config.AmountField,

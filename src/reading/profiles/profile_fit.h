@@ -8,6 +8,8 @@
 
 namespace ledgrin {
 
+struct TReadingContext;
+
 // Whether a saved profile still fits a file: the bank may have renamed a
 // column or added lines above the header since the profile was saved.
 enum class TProfileMisfit {
@@ -25,7 +27,9 @@ struct TProfileFit {
 
 // Checks config (a loaded profile) against the prepared lines of a file by the
 // column names its header line gives. Columns the profile leaves empty are not
-// asked for. Pure: touches no state, never throws.
-TProfileFit CheckProfileFit(const TSourceLines& lines, const TCSVConfig& config);
+// asked for. The lines are split as the load splits them (TReadingContext::SplitLine).
+// Never throws.
+TProfileFit CheckProfileFit(TReadingContext& context, const TSourceLines& lines,
+                            const TCSVConfig& config);
 
 } // namespace ledgrin

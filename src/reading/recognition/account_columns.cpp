@@ -1,5 +1,7 @@
 #include "reading/recognition/account_columns.h"
 
+#include "reading/reading_context.h"
+
 #include "reading/recognition/column_checks.h"
 #include "reading/recognition/column_names.h"
 #include "reading/recognition/folded_keywords.h"
@@ -63,12 +65,13 @@ bool nameSeveralAccounts(const TColumnSample& sample, const QList<qsizetype>& co
 
 } // namespace
 
-void RecogniseAccountColumns(const TSourceLines& lines, TCSVConfig& config) {
+void RecogniseAccountColumns(TReadingContext& context, const TSourceLines& lines,
+                             TCSVConfig& config) {
     if (lines.isEmpty() || !config.CHasHeader || !config.AccountField.isEmpty() ||
         !config.AccountIDField.isEmpty())
         return;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
     QString number, name;
     bool ownNumber = false;
     for (const QString& column : names) {
@@ -87,7 +90,7 @@ void RecogniseAccountColumns(const TSourceLines& lines, TCSVConfig& config) {
     }
     if (number.isEmpty() && name.isEmpty())
         return;
-    const TColumnSample sample(lines, config, names);
+    const TColumnSample sample(context.Dates, lines, config, names);
     QList<qsizetype> columns;
     for (const QString& column : {number, name})
         if (!column.isEmpty())

@@ -7,6 +7,8 @@
 
 namespace ledgrin {
 
+struct TReadingContext;
+
 // The statement's own account on every row, for a file that holds several
 // accounts ('IRA Account', 'Brokerage'; 'checking1', 'creditcard1'): a column
 // headed by an account word ('Account Number', 'Kontonummer', 'Account',
@@ -21,6 +23,7 @@ namespace ledgrin {
 // its ACCTID. An account column the payee or the memo role had taken ('Account
 // Name' matched as a payee word) leaves that role. Run last, after the memo and payee are settled;
 // reads cells without moving the date recogniser's confirmed order.
-void RecogniseAccountColumns(const TSourceLines& lines, TCSVConfig& config);
+void RecogniseAccountColumns(TReadingContext& context, const TSourceLines& lines,
+                             TCSVConfig& config);
 
 } // namespace ledgrin

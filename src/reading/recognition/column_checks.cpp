@@ -19,17 +19,18 @@ namespace {
 // line may switch dots off as date separators; a check must change neither.
 class TKeepDateReading {
 public:
-    TKeepDateReading()
-        : kept_(TDateHelper::ConfirmedDateFormat()),
-          dots_(TDateHelper::IsDotConsideredAsSeparator()) {}
+    explicit TKeepDateReading(TDateHelper& dates)
+        : dates_(dates), kept_(dates.ConfirmedDateFormat()),
+          dots_(dates.IsDotConsideredAsSeparator()) {}
     ~TKeepDateReading() {
-        TDateHelper::SetConfirmedDateFormat(kept_);
-        TDateHelper::ConsiderDotAsSeparator(dots_);
+        dates_.SetConfirmedDateFormat(kept_);
+        dates_.ConsiderDotAsSeparator(dots_);
     }
     TKeepDateReading(const TKeepDateReading&) = delete;
     TKeepDateReading& operator=(const TKeepDateReading&) = delete;
 
 private:
+    TDateHelper& dates_;
     QString kept_;
     bool dots_;
 };
@@ -38,9 +39,9 @@ bool hasSlashOrHyphen(const QString& s) {
     return s.contains(QLatin1Char('/')) || s.contains(QLatin1Char('-'));
 }
 
-bool isDate(const QString& cell) {
+bool isDate(TDateHelper& dates, const QString& cell) {
     TDate date = 0;
-    return TDateHelper::ConvertDate(cell, date, 0);
+    return dates.ConvertDate(cell, date, 0);
 }
 
 bool readAmount(const QString& cell, double& value) {
@@ -80,17 +81,18 @@ bool IsIdToken(const QString& cell) {
     return hasDigit(cell) && hasLetter(cell);
 }
 
-bool IsPlainText(const QString& cell) {
+bool IsPlainText(TDateHelper& dates, const QString& cell) {
     if (!hasLetter(cell) || IsIdToken(cell) || cell.contains(QLatin1Char('@')))
         return false;
-    TKeepDateReading keep;
-    return !isDate(cell) && !isAmount(cell);
+    TKeepDateReading keep(dates);
+    return !isDate(dates, cell) && !isAmount(cell);
 }
 
-TColumnSample::TColumnSample(const TSourceLines& lines, const TCSVConfig& config,
-                             const QStringList& names)
-    : names_(names) {
-    TKeepDateReading keep;
+TColumnSample::TColumnSample(TDateHelper& dates, const TSourceLines& lines,
+                             const TCSVConfig& config, const QStringList& names)
+    : dates_(&dates), names_(names) {
+    // Plain splitting: what the cells say of the file's dates is for the
+    // facts to find, and the dates are to be left as they were anyway.
     qsizetype first = config.CHasHeader ? 1 : 0;
     if (config.StartLine > 1)
         first += config.StartLine - 1;
@@ -132,8 +134,8 @@ TColumnFacts TColumnSample::facts(const QString& name) const {
         return f;
     // Cells are read as the row reader reads a date column: dots separate date
     // parts until a date written with '/' or '-' shows they do not.
-    TKeepDateReading keep;
-    TDateHelper::ConsiderDotAsSeparator(true);
+    TKeepDateReading keep(*dates_);
+    dates_->ConsiderDotAsSeparator(true);
     QSet<QString> values;
     for (qsizetype r = 0; r < rows_.size(); ++r) {
         const QString v = cell(r, c);
@@ -147,13 +149,13 @@ TColumnFacts TColumnSample::facts(const QString& name) const {
         f.shortWordsOnly = f.shortWordsOnly && isShortWords(v);
         // '3.14' reads as an amount and, while dots separate dates, as a date too:
         // it counts for both.
-        const bool date = isDate(v);
+        const bool date = isDate(*dates_, v);
         double value = 0;
         const bool amount = readAmount(v, value);
         if (date) {
             ++f.dates;
             if (hasSlashOrHyphen(v))
-                TDateHelper::ConsiderDotAsSeparator(false);
+                dates_->ConsiderDotAsSeparator(false);
         }
         if (amount) {
             ++f.amounts;

@@ -9,6 +9,8 @@
 
 namespace ledgrin {
 
+class TDateHelper;
+
 // What the data cells of one column look like, for checking a role a header gave.
 struct TColumnFacts {
     qsizetype filled = 0;     // non-empty cells
@@ -46,14 +48,15 @@ struct TColumnFacts {
 
 // The data rows of a statement split into cells once, for the checks of column
 // recognition: the first rows after the header (or from the start line), as
-// GuessColumnsFromData reads them. Looking at cells never moves the date
-// recogniser's confirmed day/month order.
+// GuessColumnsFromData reads them. Looking at cells asks `dates` and leaves them
+// as they were: their confirmed day/month order and dot rule are put back.
 class TColumnSample {
 public:
     // Rows looked at: enough to judge a column, few enough for a huge file.
     static constexpr qsizetype kRows = 500;
 
-    TColumnSample(const TSourceLines& lines, const TCSVConfig& config, const QStringList& names);
+    TColumnSample(TDateHelper& dates, const TSourceLines& lines, const TCSVConfig& config,
+                  const QStringList& names);
 
     const QStringList& names() const { return names_; }
     qsizetype rowCount() const { return rows_.size(); }
@@ -66,6 +69,7 @@ public:
     TColumnFacts facts(const QString& name) const;
 
 private:
+    TDateHelper* dates_;
     QStringList names_;
     QList<QStringList> rows_;
 };
@@ -73,7 +77,8 @@ private:
 // 'B9F21PGYA068V2KD', 'NL99KNAB9999999999', 'dwA4AEUAZQ==': one word mixing letters
 // and digits, the look of a reference, an account number or a key.
 bool IsIdToken(const QString& cell);
-// A cell of words: not a date, amount, e-mail address or ID token, and with letters.
-bool IsPlainText(const QString& cell);
+// A cell of words: not a date (asked of `dates`, which are left as they were), amount,
+// e-mail address or ID token, and with letters.
+bool IsPlainText(TDateHelper& dates, const QString& cell);
 
 } // namespace ledgrin

@@ -2,7 +2,7 @@
 
 #include "model/text.h"
 #include "reading/profiles/csv_config.h"
-#include "reading/text/csv_split.h"
+#include "reading/reading_context.h"
 
 #include <QHash>
 #include <QSet>
@@ -73,19 +73,20 @@ void makeNamesUnique(QStringList& names) {
 
 } // namespace
 
-bool GetColumnNames(const TSourceLines& lines, QStringList& columnNames, const TCSVConfig& config) {
-    return GetColumnNames(lines, columnNames, config, kAllCells);
+bool GetColumnNames(TReadingContext& context, const TSourceLines& lines, QStringList& columnNames,
+                    const TCSVConfig& config) {
+    return GetColumnNames(context, lines, columnNames, config, kAllCells);
 }
 
-bool GetColumnNames(const TSourceLines& lines, QStringList& columnNames, const TCSVConfig& config,
-                    qsizetype maxColumns) {
+bool GetColumnNames(TReadingContext& context, const TSourceLines& lines, QStringList& columnNames,
+                    const TCSVConfig& config, qsizetype maxColumns) {
     columnNames.clear();
     // Line numbers below 1 mean the first line.
     const qsizetype headerIndex = config.StartLine > 0 ? config.StartLine - 1 : 0;
     if (headerIndex >= lines.size())
         return false;
 
-    SplitCSVLine(lines[headerIndex], columnNames, config.CFieldSeparator, maxColumns);
+    context.SplitLine(lines[headerIndex], columnNames, config.CFieldSeparator, maxColumns);
     for (qsizetype i = 0; i < columnNames.size(); ++i) {
         if (!config.CHasHeader || columnNames[i].isEmpty())
             columnNames[i] = generatedName(i + 1);
@@ -95,7 +96,7 @@ bool GetColumnNames(const TSourceLines& lines, QStringList& columnNames, const T
     const qsizetype startLine = std::max<qsizetype>(config.StartLine, 0);
     if (lines.size() > startLine + 1) {
         QStringList next;
-        SplitCSVLine(lines[startLine], next, config.CFieldSeparator, maxColumns);
+        context.SplitLine(lines[startLine], next, config.CFieldSeparator, maxColumns);
         const qsizetype cells = next.size();
         while (columnNames.size() < cells)
             columnNames.append(generatedName(columnNames.size() + 1));

@@ -1,6 +1,7 @@
 #include "reading/recognition/column_refinement.h"
 
 #include "reading/amounts/amount_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_checks.h"
 #include "reading/recognition/column_keywords.h"
 #include "reading/recognition/column_names.h"
@@ -238,14 +239,14 @@ bool indicatorContradictsSigns(const TColumnSample& sample, const QString& indic
 
 } // namespace
 
-void RefineHeaderColumns(const TSourceLines& lines, TCSVConfig& config) {
+void RefineHeaderColumns(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
     if (names.isEmpty())
         return;
-    const TColumnSample sample(lines, config, names);
+    const TColumnSample sample(context.Dates, lines, config, names);
     TRefiner(names, sample).run(config);
 }
 
@@ -267,12 +268,12 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
     }
 }
 
-void RefineMemoAndPayee(const TSourceLines& lines, TCSVConfig& config) {
+void RefineMemoAndPayee(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty() || !config.CHasHeader)
         return;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
-    const TColumnSample sample(lines, config, names);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
+    const TColumnSample sample(context.Dates, lines, config, names);
 
     // 'K' (a debit in Hungarian, read as a credit) beside '-4990': when the amounts
     // carry their own signs and the indicator contradicts them on most rows, the
@@ -338,15 +339,16 @@ void RefineMemoAndPayee(const TSourceLines& lines, TCSVConfig& config) {
     }
 }
 
-void GuessPayeeWithoutHeader(const TSourceLines& lines, TCSVConfig& config) {
+void GuessPayeeWithoutHeader(TReadingContext& context, const TSourceLines& lines,
+                             TCSVConfig& config) {
     if (lines.isEmpty() || config.CHasHeader || config.MemoField.isEmpty() ||
         !config.NameField.isEmpty())
         return;
     // Names, not codes ('NGM', 'IDM') or single words.
     constexpr qsizetype kPayeeTextLength = 8;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
-    const TColumnSample sample(lines, config, names);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
+    const TColumnSample sample(context.Dates, lines, config, names);
     std::optional<QString> best;
     qsizetype bestRichness = 0;
     for (const QString& name : names) {

@@ -7,10 +7,12 @@
 
 namespace ledgrin {
 
+struct TReadingContext;
+
 // Column recognition beyond the literal keyword rules. Each step changes a role only
 // where the literal result is implausible or missing, so a file the literal rules
 // read right keeps its profile unchanged. Never throws; reads cells without moving
-// the date recogniser's confirmed day/month order.
+// the load's confirmed day/month order.
 
 // After MatchHeaderColumns on a file with a header: a header naming a debit/credit
 // indicator over indicator values ('CreditDebet' holding D and C) becomes the
@@ -20,7 +22,7 @@ namespace ledgrin {
 // column without amounts, a memo of numbers) is banned for that column and the
 // matching runs again. An empty money-in or money-out column yields only to
 // another column of the same role.
-void RefineHeaderColumns(const TSourceLines& lines, TCSVConfig& config);
+void RefineHeaderColumns(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config);
 
 // After GuessColumnsFromData: a date, money, memo or payee role that the literal
 // rules filled and that neither the refined matching nor the data guess refilled
@@ -34,13 +36,14 @@ void KeepLiteralWhereNothingReplaced(const TCSVConfig& literal, TCSVConfig& conf
 // words becomes the memo too when it says more than the memo; with a payee and no
 // memo, the column of the longest plain text (no numbers, dates, e-mail addresses
 // or ID tokens) becomes the memo.
-void RefineMemoAndPayee(const TSourceLines& lines, TCSVConfig& config);
+void RefineMemoAndPayee(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config);
 
 // After GuessColumnsFromData on a file without a header, whose memo the data gave:
 // a second column of names ('International Card Services B V', 'Optimal BV'),
 // plain text of several different values and at least kPayeeTextLength letters
 // on average, becomes the payee, so that a row whose description is a code still
 // names the other party. Of several, the one that says most.
-void GuessPayeeWithoutHeader(const TSourceLines& lines, TCSVConfig& config);
+void GuessPayeeWithoutHeader(TReadingContext& context, const TSourceLines& lines,
+                             TCSVConfig& config);
 
 } // namespace ledgrin

@@ -5,10 +5,10 @@
 #include "model/text.h"
 #include "reading/amounts/amount_helper.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/balance_arithmetic.h"
 #include "reading/recognition/column_keywords.h"
 #include "reading/recognition/column_names.h"
-#include "reading/text/csv_split.h"
 #include "reading/text/reading_limits.h"
 #include "reading/words/match_helper.h"
 
@@ -66,7 +66,8 @@ private:
 
 class TDataGuesser {
 public:
-    TDataGuesser(const QStringList& names, TCSVConfig& config) : config_(config) {
+    TDataGuesser(TDateHelper& dates, const QStringList& names, TCSVConfig& config)
+        : dates_(dates), config_(config) {
         GetMappedColumnNames(config, used_);
         decimalSeparator_ = LocaleDecimalSeparator();
         columns_.reserve(names.size());
@@ -131,7 +132,7 @@ private:
         const bool isAmount = TryStrToAmount(normalized, value, true);
 
         TDate date = 0;
-        if (TDateHelper::ConvertDate(v, date, 0)) {
+        if (dates_.ConvertDate(v, date, 0)) {
             if (config_.DateField.isEmpty())
                 take(config_.DateField, n);
             return;
@@ -198,6 +199,7 @@ private:
         return -1;
     }
 
+    TDateHelper& dates_;
     TCSVConfig& config_;
     QList<TColumnTraits> columns_;
     QStringList used_;
@@ -264,18 +266,18 @@ bool repeatsHeader(const QStringList& cells, const QStringList& names) {
 
 } // namespace
 
-bool GuessColumnsFromData(const TSourceLines& lines, TCSVConfig& config) {
+bool GuessColumnsFromData(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     if (lines.isEmpty())
         return false;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
     qsizetype first = config.CHasHeader ? 1 : 0;
     if (config.StartLine > 1)
         first += config.StartLine - 1;
     if (first >= lines.size())
         return false;
 
-    TDataGuesser guesser(names, config);
+    TDataGuesser guesser(context.Dates, names, config);
     QStringList cells;
     QList<QStringList> rows; // for the balance arithmetic, without a header only
     bool allRoles = false;
@@ -283,7 +285,7 @@ bool GuessColumnsFromData(const TSourceLines& lines, TCSVConfig& config) {
         const QString& line = lines.at(i);
         if (TMatchHelper::Match(line, QStringLiteral("\"OPENING BALANCE\""), false, false))
             continue;
-        SplitCSVLine(line, cells, config.CFieldSeparator, kMaxRecognitionCells);
+        context.SplitLine(line, cells, config.CFieldSeparator, kMaxRecognitionCells);
         while (cells.size() < names.size())
             cells.append(QString());
         if (config.CHasHeader && repeatsHeader(cells, names))

@@ -232,12 +232,12 @@ void storeRoles(THeaderMatcher& matcher, TCSVConfig& config, THeaderMoneySource*
 
 } // namespace
 
-void MatchHeaderColumns(const TSourceLines& lines, TCSVConfig& config) {
+void MatchHeaderColumns(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
     ResetCSVConfigColumns(config, config);
     if (lines.isEmpty())
         return;
     QStringList names;
-    GetColumnNames(lines, names, config, kMaxRecognitionCells);
+    GetColumnNames(context, lines, names, config, kMaxRecognitionCells);
 
     THeaderMatcher matcher(names, nullptr);
     for (TPass pass : {TPass::Exact, TPass::StartsWith, TPass::Contains})

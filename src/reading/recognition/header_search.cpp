@@ -5,9 +5,9 @@
 #include "model/text.h"
 #include "reading/amounts/amount_helper.h"
 #include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_keywords.h"
 #include "reading/recognition/folded_keywords.h"
-#include "reading/text/csv_split.h"
 #include "reading/text/reading_limits.h"
 #include "reading/words/match_helper.h"
 
@@ -20,19 +20,15 @@ namespace {
 // Lines scored after this index end the search.
 constexpr int kLastScoredLine = 1000;
 
-bool isDateCell(const QString& cell) {
-    return TDateHelper::IsDate(cell, false);
-}
-
-bool looksLikeData(const QString& cell) {
-    if (isDateCell(cell) || IsAmount(cell))
+bool looksLikeData(TDateHelper& dates, const QString& cell) {
+    if (dates.IsDate(cell, false) || IsAmount(cell))
         return true;
     // 'Opened: 01/05/2020', 'Balance: 1,234.56'
     const qsizetype colon = cell.indexOf(QLatin1Char(':'));
     if (colon < 0)
         return false;
     const QString after = TrimText(cell.mid(colon + 1));
-    return isDateCell(after) || IsAmount(after);
+    return dates.IsDate(after, false) || IsAmount(after);
 }
 
 // 'OPENING BALANCE ...' and 'TOTAL: ...' / 'TOTAL 123' never head a statement;
@@ -78,13 +74,13 @@ struct TLineScore {
 };
 
 // The header words in a line, or -1000 for both when a cell looks like data.
-TLineScore scoreLine(const QStringList& fields) {
+TLineScore scoreLine(TDateHelper& dates, const QStringList& fields) {
     const QString& vocabulary = ColumnKeywords(TColumnKeywords::HeaderLineVocabulary);
     TLineScore score;
     for (const QString& cell : fields) {
         if (cell.isEmpty())
             continue;
-        if (looksLikeData(cell))
+        if (looksLikeData(dates, cell))
             return {-1000, -1000};
         if (TMatchHelper::Match(cell, vocabulary, false, false)) {
             ++score.literal;
@@ -109,7 +105,7 @@ bool isDigit(QChar c) {
 
 } // namespace
 
-QString GetRowSignature(const QStringList& fields, QChar emptyLetter) {
+QString GetRowSignature(TReadingContext& context, const QStringList& fields, QChar emptyLetter) {
     const QChar decimalSeparator = LocaleDecimalSeparator();
     QString signature;
     signature.reserve(fields.size());
@@ -119,7 +115,7 @@ QString GetRowSignature(const QStringList& fields, QChar emptyLetter) {
         TDate date = 0;
         if (cell.isEmpty()) {
             signature += emptyLetter;
-        } else if (TDateHelper::ConvertDate(cell, date, 0)) {
+        } else if (context.Dates.ConvertDate(cell, date, 0)) {
             signature += u'D';
         } else if (TryStrToAmount(cell, value, true)) {
             const bool fraction = value != std::trunc(value) || cell.contains(u'.') ||
@@ -132,7 +128,7 @@ QString GetRowSignature(const QStringList& fields, QChar emptyLetter) {
     return signature;
 }
 
-int FindHeaderLine(const TSourceLines& lines, QChar separator) {
+int FindHeaderLine(TReadingContext& context, const TSourceLines& lines, QChar separator) {
     int bestIndex = 0;
     int bestScore = 0;
     // Counted with the folded words too; used only when no line holds three
@@ -146,16 +142,16 @@ int FindHeaderLine(const TSourceLines& lines, QChar separator) {
         const QString& line = lines.at(i);
         if (isBalanceOrTotalLine(line))
             continue;
-        SplitCSVLine(line, fields, separator, kMaxRecognitionCells);
+        context.SplitLine(line, fields, separator, kMaxRecognitionCells);
 
         // 'Statement for 12345,01/06/2020' then '01/05/2020,...': the data start
         // right after a preamble line. Looked at once, on the first line with cells.
         if (!preambleChecked && i >= 1 && !fields.isEmpty()) {
             preambleChecked = true;
-            const QString current = GetRowSignature(fields, u'E');
+            const QString current = GetRowSignature(context, fields, u'E');
             QStringList previousFields;
-            SplitCSVLine(lines.at(i - 1), previousFields, separator, kMaxRecognitionCells);
-            const QString previous = GetRowSignature(previousFields, u'E');
+            context.SplitLine(lines.at(i - 1), previousFields, separator, kMaxRecognitionCells);
+            const QString previous = GetRowSignature(context, previousFields, u'E');
             if ((previous.startsWith(QLatin1String("ND")) ||
                  previous.startsWith(QLatin1String("SD"))) &&
                 current.startsWith(u'D')) {
@@ -167,7 +163,7 @@ int FindHeaderLine(const TSourceLines& lines, QChar separator) {
         if (allEmpty(fields))
             continue;
 
-        const TLineScore score = scoreLine(fields);
+        const TLineScore score = scoreLine(context.Dates, fields);
         if (score.literal > bestScore && score.literal > 2) {
             bestScore = score.literal;
             bestIndex = int(i);
@@ -186,7 +182,8 @@ int FindHeaderLine(const TSourceLines& lines, QChar separator) {
     return bestIndex;
 }
 
-bool LooksLikeHeaderLine(const TSourceLines& lines, QChar separator, int lineNumber) {
+bool LooksLikeHeaderLine(TReadingContext& context, const TSourceLines& lines, QChar separator,
+                         int lineNumber) {
     if (lineNumber < 1 || lines.size() < lineNumber)
         return false;
     const QString& line = lines.at(lineNumber - 1);
@@ -194,7 +191,7 @@ bool LooksLikeHeaderLine(const TSourceLines& lines, QChar separator, int lineNum
         return false;
     // '12', '(5)', '-3-', '2020': a number, never a column title.
     QStringList cells;
-    SplitCSVLine(line, cells, separator, kMaxRecognitionCells);
+    context.SplitLine(line, cells, separator, kMaxRecognitionCells);
     for (const QString& cell : cells) {
         if (cell.isEmpty())
             continue;

@@ -1,6 +1,7 @@
-// The whole of column recognition: DetectCSVStructure and the "Parse as is" switch.
+// The whole of column recognition: DetectCSVStructure.
 #include "reading/recognition/column_recognition.h"
 
+#include "reading/reading_context.h"
 #include "reading/recognition/account_columns.h"
 #include "reading/recognition/column_names.h"
 #include "reading/recognition/column_refinement.h"
@@ -8,45 +9,35 @@
 
 namespace ledgrin {
 
-namespace {
-bool parseAsIs = false;
-} // namespace
-
-void SetParseAsIs(bool value) {
-    parseAsIs = value;
+void DetectCSVStructure(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config) {
+    DetectCSVStructure(context, lines, config, QChar());
 }
 
-bool ParseAsIs() {
-    return parseAsIs;
-}
-
-void DetectCSVStructure(const TSourceLines& lines, const QString& dateFormat, TCSVConfig& config) {
-    DetectCSVStructure(lines, dateFormat, config, QChar());
-}
-
-void DetectCSVStructure(const TSourceLines& lines, const QString& dateFormat, TCSVConfig& config,
+void DetectCSVStructure(TReadingContext& context, const TSourceLines& lines, TCSVConfig& config,
                         QChar separator) {
     ClearCSVConfig(config);
-    config.CDateFormat = dateFormat;
+    config.CDateFormat = context.Dates.GetCurrentDateFormat();
     config.CFieldSeparator =
         separator.isNull()
-            ? DetectFieldSeparator(lines.Head(kSeparatorLinesLooked), kSystemListSeparator)
+            ? DetectFieldSeparator(context, lines.Head(kSeparatorLinesLooked), kSystemListSeparator)
             : separator;
-    config.StartLine = parseAsIs ? 0 : FindHeaderLine(lines, config.CFieldSeparator) + 1;
-    config.CHasHeader = config.StartLine > 0 &&
-                        LooksLikeHeaderLine(lines, config.CFieldSeparator, config.StartLine);
+    config.StartLine =
+        context.ParseAsIs ? 0 : FindHeaderLine(context, lines, config.CFieldSeparator) + 1;
+    config.CHasHeader =
+        config.StartLine > 0 &&
+        LooksLikeHeaderLine(context, lines, config.CFieldSeparator, config.StartLine);
     if (config.CHasHeader) {
-        MatchHeaderColumns(lines, config);
+        MatchHeaderColumns(context, lines, config);
         const TCSVConfig literal = config;
-        RefineHeaderColumns(lines, config);
-        GuessColumnsFromData(lines, config);
+        RefineHeaderColumns(context, lines, config);
+        GuessColumnsFromData(context, lines, config);
         KeepLiteralWhereNothingReplaced(literal, config);
-        RefineMemoAndPayee(lines, config);
-        RecogniseAccountColumns(lines, config);
+        RefineMemoAndPayee(context, lines, config);
+        RecogniseAccountColumns(context, lines, config);
         config.ReadyWithoutReview = true;
     } else {
-        config.ReadyWithoutReview = GuessColumnsFromData(lines, config);
-        GuessPayeeWithoutHeader(lines, config);
+        config.ReadyWithoutReview = GuessColumnsFromData(context, lines, config);
+        GuessPayeeWithoutHeader(context, lines, config);
     }
 }
 

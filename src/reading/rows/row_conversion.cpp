@@ -12,6 +12,7 @@
 #include "reading/dates/date_tables.h"
 #include "reading/descriptions/description_cleanup.h"
 #include "reading/profiles/column_roles.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_checks.h"
 #include "reading/recognition/column_names.h"
 #include "reading/recognition/fee_column.h"
@@ -156,7 +157,12 @@ struct TRowReader {
     };
     mutable TLastAccount lastAccount;
 
-    TRowReader(const TCSVConfig& c, const QStringList& names) : config(c) {
+    // The load's date recogniser, which reads the date column (and may move its
+    // confirmed day/month order) and says whether a cell is plain text.
+    TDateHelper* dates;
+
+    TRowReader(TDateHelper& d, const TCSVConfig& c, const QStringList& names)
+        : config(c), dates(&d) {
         for (const TColumnRoleRow& role : ColumnRoles()) {
             if (role.ReadByRows)
                 columns[size_t(role.Role)] = TColumn(c.*role.Field, names);
@@ -229,7 +235,7 @@ void TRowReader::readDate(const TRowCells& row, TParsedTransaction& t) const {
     const QString cell = columnOf(Role::Date).cell(row);
     t.SetRawDate(cell);
     TDate value = 0;
-    if (TDateHelper::ConvertDate(cell, value, dateFormat, 0))
+    if (dates->ConvertDate(cell, value, dateFormat, 0))
         t.SetDate(value);
 }
 
@@ -341,7 +347,7 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
             longest.fill(u' ', kLongestCode); // only longer texts replace it
         for (qsizetype at : unassigned) {
             const QString text = TColumn::cellAt(row, at);
-            if (text.size() > longest.size() && IsPlainText(text))
+            if (text.size() > longest.size() && IsPlainText(*dates, text))
                 longest = text;
         }
         if (TrimText(longest).isEmpty())
@@ -546,28 +552,32 @@ bool isClosingTotal(const QStringList& fields) {
 // column's own cells decide both.
 class TDateColumnReading {
 public:
+    explicit TDateColumnReading(TDateHelper& dates)
+        : dates_(dates), order_(dates.PreferredDateFormat()) {}
+
     // The recogniser as the date column left it, before a row's date is read.
     void restore() const {
-        if (TDateHelper::IsDotConsideredAsSeparator() != dots_)
-            TDateHelper::ConsiderDotAsSeparator(dots_);
-        if (!TDateHelper::IsConfirmedDateFormat(order_))
-            TDateHelper::SetConfirmedDateFormat(order_);
+        if (dates_.IsDotConsideredAsSeparator() != dots_)
+            dates_.ConsiderDotAsSeparator(dots_);
+        if (!dates_.IsConfirmedDateFormat(order_))
+            dates_.SetConfirmedDateFormat(order_);
     }
 
     // What the row's date proved.
     void record(const TParsedTransaction& t) {
-        if (!TDateHelper::IsConfirmedDateFormat(order_))
-            order_ = TDateHelper::ConfirmedDateFormat();
+        if (!dates_.IsConfirmedDateFormat(order_))
+            order_ = dates_.ConfirmedDateFormat();
         // '01/05/2020', '2020-01-05': from now on a dot separates no date parts.
         if (dots_ && t.Date() != 0 && (t.RawDateContains(u'/') || t.RawDateContains(u'-'))) {
             dots_ = false;
-            TDateHelper::ConsiderDotAsSeparator(false);
+            dates_.ConsiderDotAsSeparator(false);
         }
     }
 
 private:
+    TDateHelper& dates_;
     bool dots_ = true;
-    QString order_ = TDateHelper::PreferredDateFormat();
+    QString order_;
 };
 
 // Each account's balance: the balance cell of its latest row. Of several rows
@@ -617,8 +627,8 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
 // format index): with `vote`, when no date proves an order, the file's dates
 // choose it and are read again in it. Tells `notes` why the order is what it is.
 // True when dates were read again.
-bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool vote,
-                         TRowNotes* notes) {
+bool SettleDayMonthOrder(TDateHelper& dates, const QList<TParsedTransaction*>& rows, int order,
+                         bool vote, TRowNotes* notes) {
     QStringList texts;
     texts.reserve(rows.size());
     // Rows of one day follow each other: they share one text, so a million rows
@@ -629,7 +639,7 @@ bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool
             last = t->RawDate();
         texts.append(last);
     }
-    const TDateOrderVote result = VoteDayMonthOrder(texts);
+    const TDateOrderVote result = VoteDayMonthOrder(dates, texts);
     QString why;
     TDateOrderBasis basis = TDateOrderBasis::Setting;
     int used = order;
@@ -653,10 +663,10 @@ bool SettleDayMonthOrder(const QList<TParsedTransaction*>& rows, int order, bool
         why = QStringLiteral("chosen by the dates: %1").arg(result.Why);
         if (result.Order != order) {
             const QStringView format = date_tables::kDefaultDateFormats[result.Order];
-            TDateHelper::SetPreferredDateFormat(format);
+            dates.SetPreferredDateFormat(format);
             for (TParsedTransaction* t : rows) {
                 TDate value = 0;
-                if (TDateHelper::ConvertDate(t->RawDate(), value, format, 0))
+                if (dates.ConvertDate(t->RawDate(), value, format, 0))
                     t->SetDate(value);
             }
             reread = true;
@@ -683,46 +693,48 @@ void SetSignedAmount(TParsedTransaction& transaction, double value) {
     }
 }
 
-bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
+bool ParseCSVRow(TReadingContext& context, const QStringList& columnNames, const QStringList& row,
                  TParsedTransaction& transaction, const QString& aLabel, const TCSVConfig& config) {
-    return TRowReader(config, columnNames).convert(TRowCells{row, false}, transaction, aLabel);
+    return TRowReader(context.Dates, config, columnNames)
+        .convert(TRowCells{row, false}, transaction, aLabel);
 }
 
-int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
-    return ParseCSVLines(lines, config, columnNames, aLabel, onRow, onHeader, transactions,
+    return ParseCSVLines(context, lines, config, columnNames, aLabel, onRow, onHeader, transactions,
                          TRowRules(), nullptr);
 }
 
-int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions) {
-    return ParseCSVLines(lines, config, columnNames, aLabel, onRow, onHeader, transactions,
+    return ParseCSVLines(context, lines, config, columnNames, aLabel, onRow, onHeader, transactions,
                          TRowRules(), nullptr);
 }
 
-int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
                   const TRowRules& rules, TRowNotes* notes) {
     RemoveLeadingBlankLines(lines);
     TSourceLines source(lines);
-    return ParseCSVLines(source, config, columnNames, aLabel, onRow, onHeader, transactions, rules,
-                         notes);
+    return ParseCSVLines(context, source, config, columnNames, aLabel, onRow, onHeader,
+                         transactions, rules, notes);
 }
 
-int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
                   const TRowRules& rules, TRowNotes* notes) {
-    TDateHelper::ConsiderDotAsSeparator(true);
+    TDateHelper& dates = context.Dates;
+    dates.ConsiderDotAsSeparator(true);
     RemoveLeadingBlankLines(lines);
     const qsizetype lineCount = lines.size();
 
     QStringList ownNames;
     QStringList& names = columnNames ? *columnNames : ownNames;
-    GetColumnNames(lines, names, config, kMaxStatementColumns);
+    GetColumnNames(context, lines, names, config, kMaxStatementColumns);
     if (onHeader)
         onHeader(names);
 
@@ -730,7 +742,7 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
     if (config.StartLine > 1)
         first = config.StartLine - 1 + (config.CHasHeader ? 1 : 0);
 
-    const TRowReader reader(config, names);
+    const TRowReader reader(dates, config, names);
     const TRowDropCheck dropCheck(names);
     const qsizetype feeColumn = rules.SubtractLoneFee ? LoneFeeColumn(names, config) : -1;
     // A dropped row may have widened its account's date range.
@@ -738,7 +750,7 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
     const qsizetype firstNew = transactions ? transactions->size() : 0;
     if (transactions && lineCount > first)
         transactions->reserve(firstNew + (lineCount - first)); // at most one per line
-    TDateColumnReading dateReading;
+    TDateColumnReading dateReading(dates);
     // Per appended row: whether its balance cell holds a value (a pending row's
     // is often empty), for the statement's ledger balance.
     std::vector<bool> balanceGiven;
@@ -750,7 +762,7 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
         const QString& line = lines.at(i);
         if (!line.contains(config.CFieldSeparator))
             continue;
-        SplitCSVLine(line, fields, config.CFieldSeparator, kMaxStatementColumns);
+        context.SplitLine(line, fields, config.CFieldSeparator, kMaxStatementColumns);
         while (fields.size() < names.size())
             fields.append(QString());
         if (allEmpty(fields))
@@ -798,7 +810,7 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
             kept->SetUndatedLine(qint32(i + 1));
             // Not used, but reading it may settle the day/month order.
             TDate scratch = 0;
-            TDateHelper::ConvertDate(kept->RawDate(), scratch, 0);
+            dates.ConvertDate(kept->RawDate(), scratch, 0);
             dateReading.record(*kept);
         }
         if (!kept->TransType().isEmpty()) {
@@ -818,9 +830,9 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
             if (t->TransType().isEmpty())
                 t->SetAmount(-t->Amount());
     }
-    const bool rescan = TDateHelper::RescanNeeded();
+    const bool rescan = dates.RescanNeeded();
     if (rescan) {
-        TDateHelper::SetConfirmedAsPreferredDateFormat();
+        dates.SetConfirmedAsPreferredDateFormat();
         // Rows of one day follow each other. Reading the same text again right after
         // gives the same date and confirms the same format (nothing the reading
         // depends on changes in between), so the last answer serves.
@@ -831,7 +843,7 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
             if (lastText.isNull() || !t->RawDateEquals(lastText)) {
                 const QString text = t->RawDate();
                 lastValue = 0;
-                lastRead = TDateHelper::ConvertDate(text, lastValue, 0);
+                lastRead = dates.ConvertDate(text, lastValue, 0);
                 lastText = text;
             }
             if (lastRead)
@@ -841,10 +853,10 @@ int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* co
     bool datesChanged = rescan;
     if (reader.columnOf(Role::Date).configured && (rules.VoteDateOrder || notes)) {
         const int order = rescan || reader.dateFormat.isEmpty()
-                              ? TDateHelper::GetDateFormatIndex(QString())
+                              ? dates.GetDateFormatIndex(QString())
                               : StartingFormatIndex(reader.dateFormat);
         datesChanged =
-            SettleDayMonthOrder(added, order, rules.VoteDateOrder, notes) || datesChanged;
+            SettleDayMonthOrder(dates, added, order, rules.VoteDateOrder, notes) || datesChanged;
     }
     if (datesChanged || droppedDatedRow) {
         // Setting a date only widens an account's range, which still holds the

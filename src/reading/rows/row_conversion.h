@@ -12,6 +12,7 @@
 namespace ledgrin {
 
 class TParsedTransaction;
+struct TReadingContext;
 
 // Row conversion: the data rows of a statement become TParsedTransaction objects
 // under the rules of a mapping profile. Nothing here throws or reports an error:
@@ -90,28 +91,30 @@ struct TRowNotes {
 // preferred order becomes the proved one and the dates are read again; with a
 // balance column, each account of these rows gets the balance of its latest row
 // that has one (of one day's rows, the last in the file's own date order).
-// Switches dot-as-date-separator on at the start (splitting may switch it off).
-int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+// Dates are read with the load's recogniser (`context`), which switches dots on as
+// date separators at the start (a date written with '/' or '-' switches them off)
+// and ends with the day/month order the rows settled.
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
 // The same with `rules` on top; `notes`, when given, receives what they did.
-int ParseCSVLines(TSourceLines& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
                   const TRowRules& rules, TRowNotes* notes);
 // The same over decoded lines (leading blank lines are removed from the list).
-int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions);
-int ParseCSVLines(QStringList& lines, const TCSVConfig& config, QStringList* columnNames,
-                  const QString& aLabel, const TCSVRowCallback& onRow,
+int ParseCSVLines(TReadingContext& context, QStringList& lines, const TCSVConfig& config,
+                  QStringList* columnNames, const QString& aLabel, const TCSVRowCallback& onRow,
                   const TCSVHeaderCallback& onHeader, QList<TParsedTransaction*>* transactions,
                   const TRowRules& rules, TRowNotes* notes);
 
 // Fills `transaction` (fresh and untouched) from one row's cells and files it under
 // its account (named by the account cells, else the source's default account).
 // True when the row gave a date, an amount or a quantity.
-bool ParseCSVRow(const QStringList& columnNames, const QStringList& row,
+bool ParseCSVRow(TReadingContext& context, const QStringList& columnNames, const QStringList& row,
                  TParsedTransaction& transaction, const QString& aLabel, const TCSVConfig& config);
 
 // A negative value becomes AmountOut (AmountIn 0); any other becomes AmountIn (AmountOut 0).

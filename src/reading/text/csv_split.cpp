@@ -1,8 +1,6 @@
 #include "reading/text/csv_split.h"
 
 #include "model/text.h"
-#include "reading/dates/date_helper.h"
-#include "reading/dates/date_reading.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -92,16 +90,6 @@ bool hasSlashOrHyphen(QStringView cell) {
     return false;
 }
 
-// A cell such as '01/02/2024' or '2024-01-02' shows that this file does not write dates
-// with dots, so dots stop counting as date separators (the row reader turns them on
-// again for every run). The cheap tests come first: the date reading costs far more,
-// and a negative amount ('-136,05') has a hyphen but is never a date.
-void noteDateSeparator(QStringView cell) {
-    if (TDateHelper::IsDotConsideredAsSeparator() && hasSlashOrHyphen(cell) &&
-        !IsNeverADate(cell) && TDateHelper::IsDate(cell, false))
-        TDateHelper::ConsiderDotAsSeparator(false);
-}
-
 bool pointsInto(QStringView line, const QStringList& fields) {
     const QChar* p = line.data();
     for (const QString& field : fields) {
@@ -131,7 +119,6 @@ public:
         else
             fields_.append(cell.toString());
         ++count_;
-        noteDateSeparator(cell);
     }
 
     void finish() {

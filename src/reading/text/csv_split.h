@@ -17,8 +17,8 @@ namespace ledgrin {
 // quoted as one unit ("1,2,3") splits as if unquoted. A trailing separator gives a
 // trailing empty cell; an empty line gives no cells at all.
 //
-// A cell that reads as a date written with "/" or "-" switches dots off as date
-// separators (TDateHelper::ConsiderDotAsSeparator(false)) while they are on.
+// Touches no state: what the cells say of the file's dates is the reading
+// context's business (TReadingContext::SplitLine).
 //
 // Runs in time linear in the line. The strings already held by Fields are reused, so
 // splitting line after line into the same list allocates little. Never throws.

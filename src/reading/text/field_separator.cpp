@@ -1,6 +1,6 @@
 #include "reading/text/field_separator.h"
 
-#include "reading/text/csv_split.h"
+#include "reading/reading_context.h"
 #include "reading/text/reading_limits.h"
 
 #include <algorithm>
@@ -12,15 +12,6 @@ namespace {
 // Filler some exports put between empty cells; it must not count for the semicolon.
 constexpr QStringView kSemicolonFiller = u"; ; ; ; ,";
 
-QList<QChar> initialCandidates() {
-    return {QChar(u','), QChar(u'\t'), QChar(u';'), QChar(u'|')};
-}
-
-QList<QChar>& candidates() {
-    static QList<QChar> list = initialCandidates();
-    return list;
-}
-
 void moveToFront(QList<QChar>& list, QChar separator) {
     const qsizetype at = list.indexOf(separator);
     if (at < 0)
@@ -31,8 +22,9 @@ void moveToFront(QList<QChar>& list, QChar separator) {
 
 } // namespace
 
-QChar DetectFieldSeparator(const QStringList& lines, QChar preferredSeparator) {
-    QList<QChar>& list = candidates();
+QChar DetectFieldSeparator(TReadingContext& context, const QStringList& lines,
+                           QChar preferredSeparator) {
+    QList<QChar>& list = context.SeparatorCandidates;
     moveToFront(list, preferredSeparator);
     if (lines.isEmpty())
         return preferredSeparator;
@@ -49,9 +41,9 @@ QChar DetectFieldSeparator(const QStringList& lines, QChar preferredSeparator) {
             if (line.contains(kSemicolonFiller)) {
                 cleaned = line;
                 cleaned.remove(kSemicolonFiller.toString());
-                SplitCSVLine(cleaned, fields, candidate, kMaxRecognitionCells);
+                context.SplitLine(cleaned, fields, candidate, kMaxRecognitionCells);
             } else {
-                SplitCSVLine(line, fields, candidate, kMaxRecognitionCells);
+                context.SplitLine(line, fields, candidate, kMaxRecognitionCells);
             }
             total += fields.size();
         }
@@ -61,14 +53,6 @@ QChar DetectFieldSeparator(const QStringList& lines, QChar preferredSeparator) {
         }
     }
     return best;
-}
-
-QList<QChar> FieldSeparatorCandidates() {
-    return candidates();
-}
-
-void ResetFieldSeparatorCandidates() {
-    candidates() = initialCandidates();
 }
 
 } // namespace ledgrin

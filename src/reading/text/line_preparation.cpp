@@ -172,8 +172,6 @@ public:
 
     // The next line as decoded.
     void Feed(View line) {
-        if (FHead.size() < kSeparatorLinesLooked)
-            FHead.append(Text(line));
         if (!FOpen) {
             // Most lines are complete and stay as they are.
             if (!IsWrappedLine(line) && !HasOddQuotes(line)) {
@@ -209,16 +207,10 @@ public:
         if (FOpen)
             Joined(View(FCurrent));
         FOpen = false;
-        // Only the candidate order matters here: the separator is chosen later,
-        // from the prepared lines.
-        DetectFieldSeparator(FHead, FHow.ListSeparator);
         FLines.Squeeze();
     }
 
 private:
-    static QString Text(QStringView line) { return line.toString(); }
-    static QString Text(QByteArrayView line) { return Utf8LineText(line); }
-
     // A line after joining.
     void Joined(View line) {
         if (FLines.isEmpty() && IsBlank(line))
@@ -234,7 +226,6 @@ private:
 
     const TLinePreparation& FHow;
     TSourceLines& FLines;
-    QStringList FHead;
     bool FOpen = false;
     bool FOdd = false;
     Buffer FCurrent;

@@ -16,7 +16,6 @@ namespace ledgrin {
 // recognition and row conversion read.
 //
 //   bytes -> lines in the input encoding (text_decoding.h)
-//   -> separator candidates: the list separator first (DetectFieldSeparator)
 //   -> whole-quoted lines unwrapped, quoted line breaks joined (JoinQuotedLines)
 //   -> leading blank lines dropped (RemoveLeadingBlankLines)
 //   -> a sheet's empty rows dropped (RemoveEmptySheetLines, workbooks)
@@ -30,8 +29,6 @@ namespace ledgrin {
 
 // What the step does besides decoding, joining and dropping leading blank lines.
 struct TLinePreparation {
-    // Preferred by separator detection: put first among the candidates.
-    QChar ListSeparator = kSystemListSeparator;
     // ".txt": columns aligned with blanks become tab-separated (AlignTextColumns).
     bool AlignColumns = false;
     // Workbooks: the lines of empty rows are dropped (RemoveEmptySheetLines).

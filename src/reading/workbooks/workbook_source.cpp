@@ -1,5 +1,6 @@
 #include "reading/workbooks/workbook_source.h"
 
+#include "reading/text/line_preparation.h"
 #include "reading/workbooks/workbook_reader.h"
 
 namespace ledgrin {
@@ -11,7 +12,6 @@ bool LoadWorkbookSourceLines(const QString& path, QChar listSeparator, TSourceLi
     if (!ReadWorkbookLines(path, listSeparator, sheet, error))
         return false;
     TLinePreparation how;
-    how.ListSeparator = listSeparator;
     how.DropEmptySheetRows = true;
     lines = PrepareDecodedLines(sheet, how);
     return true;

@@ -12,8 +12,7 @@ namespace ledgrin {
 // The source text of a workbook statement, everything loading does with a workbook
 // before converting its rows:
 //  1. the active sheet as delimited text with `listSeparator` (ReadWorkbookLines);
-//  2. line preparation (line_preparation.h): DetectFieldSeparator with
-//     `listSeparator` preferred, JoinQuotedLines (a cell with line breaks becomes
+//  2. line preparation (line_preparation.h): JoinQuotedLines (a cell with line breaks becomes
 //     one line again, the breaks turned into blanks), RemoveLeadingBlankLines,
 //     RemoveEmptySheetLines.
 // False, with `error` set and `lines` empty, when the workbook cannot be read.

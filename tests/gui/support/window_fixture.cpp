@@ -42,11 +42,9 @@ void WindowTest::TearDown() {
     session.reset();
     DestroyAllAccounts();
     ResetStorageFiles();
-    // A window that spoke another language or showed dates another way left
-    // the translator, the list's column titles and its date format so for the
+    // A window that spoke another language left the translator so for the
     // process: back to the start, where windows keep their built-in texts.
     Translator().SetLanguage(QStringLiteral("default"));
-    TParsedTransactionView::Reset();
 }
 
 void WindowTest::Start() {

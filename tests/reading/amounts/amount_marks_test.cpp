@@ -6,6 +6,7 @@
 #include "reading/dates/date_helper.h"
 #include "reading/dates/date_locale.h"
 #include "reading/profiles/csv_config.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/balance_arithmetic.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/recognition/fee_column.h"
@@ -134,32 +135,30 @@ TEST(AmountMarks, ARunningBalanceProvesTheAmountColumn) {
 
 class AmountColumns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetPreferredDateFormat(u"D/M/Y");
-        ResetFieldSeparatorCandidates();
-    }
-    void TearDown() override { TDateHelper::ResetState(); }
+    void SetUp() override { context.Dates.SetPreferredDateFormat(u"D/M/Y"); }
+    TReadingContext context{TDateLocale::Fallback()};
 };
 
 TEST_F(AmountColumns, WithoutAHeaderTheBalanceArithmeticBeatsTheFirstTwoDecimalColumn) {
     TCSVConfig config;
-    DetectCSVStructure(QStringLiteral("17-06-2022,NL00,130.44,223.77,Rent\n"
+    DetectCSVStructure(context,
+                       QStringLiteral("17-06-2022,NL00,130.44,223.77,Rent\n"
                                       "17-06-2022,NL00,354.21,-200.00,Card\n"
                                       "25-06-2022,NL00,154.21,-2.20,Fee\n"
                                       "27-06-2022,NL00,152.01,503.15,Dividend")
                            .split('\n'),
-                       TDateHelper::GetCurrentDateFormat(), config);
+                       config);
     EXPECT_FALSE(config.CHasHeader);
     EXPECT_EQ(config.AmountField, "Field4");
     EXPECT_TRUE(config.BalanceField.isEmpty()); // a balance before the row is no ledger balance
 
     // with nothing to prove, the first two-decimal column stays
     TCSVConfig plain;
-    DetectCSVStructure(QStringLiteral("01/05/2020,Coffee at the corner,12.50,7.00\n"
+    DetectCSVStructure(context,
+                       QStringLiteral("01/05/2020,Coffee at the corner,12.50,7.00\n"
                                       "01/06/2020,Tea,2.00,1.00\n01/07/2020,Cake,4.00,3.00")
                            .split('\n'),
-                       TDateHelper::GetCurrentDateFormat(), plain);
+                       plain);
     EXPECT_EQ(plain.AmountField, "Field3");
 }
 

@@ -1,4 +1,5 @@
 #include "reading/amounts/card_sign.h"
+#include "reading/reading_context.h"
 
 #include "model/parsed_transaction.h"
 #include "reading/profiles/csv_config.h"
@@ -140,19 +141,20 @@ TEST(CardSign, CardNumbersMakeAFewPositiveRowsACardFile) {
     config.CFieldSeparator = ',';
     config.CHasHeader = true;
     config.StartLine = 1;
+    TReadingContext context;
     const QStringList card = {"Merchant Name,Card Used For Transaction,Date,Amount",
                               "Mobil,**** 1234,01/10/2019,36.33",
                               "APL*ITUNES.COM/BILL,**** 4567,12/15/2018,13.98"};
     const QStringList noCard = {"Merchant Name,Account,Date,Amount",
                                 "Mobil,11600006-XXXXXXXX-XXXXXXXX,01/10/2019,36.33",
                                 "APL*ITUNES.COM/BILL,11600006-XXXXXXXX-XXXXXXXX,12/15/2018,13.98"};
-    EXPECT_EQ(PositiveChargesEvidence(two.list, config, card),
+    EXPECT_EQ(PositiveChargesEvidence(context, two.list, config, card),
               "2 of 2 amounts positive, card numbers in the column \"Card Used For "
               "Transaction\"");
     // kept as read
     EXPECT_TRUE(PositiveChargesEvidence(two.list, config).isEmpty()); // no lines to look at
-    EXPECT_TRUE(PositiveChargesEvidence(two.list, config, noCard).isEmpty());
-    EXPECT_TRUE(PositiveChargesEvidence(withPayment.list, config, card).isEmpty());
+    EXPECT_TRUE(PositiveChargesEvidence(context, two.list, config, noCard).isEmpty());
+    EXPECT_TRUE(PositiveChargesEvidence(context, withPayment.list, config, card).isEmpty());
 }
 
 } // namespace

@@ -15,14 +15,15 @@ namespace {
 class DateHelper : public testing::Test {
 protected:
     void SetUp() override { reset(TDateLocale::Fallback()); }
-    void TearDown() override { TDateHelper::ResetState(); }
 
-    static void reset(const TDateLocale& locale) {
-        TDateHelper::ResetState(locale);
-        TDateHelper::SetCurrentYear(2026);
-        TDateHelper::SetDefaultYear(2026);
-        TDateHelper::ConsiderDotAsSeparator(true);
+    // A recogniser of that locale at its start.
+    void reset(const TDateLocale& locale) {
+        dates = TDateHelper(locale);
+        dates.SetCurrentYear(2026);
+        dates.SetDefaultYear(2026);
+        dates.ConsiderDotAsSeparator(true);
     }
+    TDateHelper dates;
 };
 
 constexpr double kOnePm = 13.0 / 24.0;
@@ -37,11 +38,11 @@ struct Case {
 
 const QDate kZero; // true with the value 0
 
-void check(const Case& c) {
+void check(TDateHelper& dates, const Case& c) {
     SCOPED_TRACE("'" + c.text.toStdString() + "' preferring " + c.preferred.toStdString());
-    TDateHelper::SetPreferredDateFormat(c.preferred);
+    dates.SetPreferredDateFormat(c.preferred);
     TDate value = -1;
-    const bool isDate = TDateHelper::ConvertDate(c.text, value, QStringView(), c.yearToUse);
+    const bool isDate = dates.ConvertDate(c.text, value, QStringView(), c.yearToUse);
     EXPECT_EQ(isDate, c.date.has_value());
     if (!c.date || !c.date->isValid()) {
         EXPECT_EQ(value, 0.0);
@@ -49,8 +50,8 @@ void check(const Case& c) {
         EXPECT_EQ(TDateToQDate(value), *c.date);
         EXPECT_NEAR(value - static_cast<long long>(value), kOnePm, 1e-9);
     }
-    EXPECT_EQ(TDateHelper::ConfirmedDateFormat(),
-              c.confirmed.isEmpty() ? TDateHelper::PreferredDateFormat() : c.confirmed);
+    EXPECT_EQ(dates.ConfirmedDateFormat(),
+              c.confirmed.isEmpty() ? dates.PreferredDateFormat() : c.confirmed);
 }
 
 } // namespace
@@ -76,7 +77,7 @@ TEST_F(DateHelper, NumericDatesAndTheReadingTheyProve) {
         {"2020/13/05", "m/d/y", std::nullopt},
     };
     for (const Case& c : cases)
-        check(c);
+        check(dates, c);
 }
 
 TEST_F(DateHelper, TwoDigitYearsAroundTheCurrentYear) {
@@ -89,7 +90,7 @@ TEST_F(DateHelper, TwoDigitYearsAroundTheCurrentYear) {
         {"12/31/20201", "m/d/y", std::nullopt},
     };
     for (const Case& c : cases)
-        check(c);
+        check(dates, c);
 }
 
 TEST_F(DateHelper, MonthNamesAndMissingYears) {
@@ -115,7 +116,7 @@ TEST_F(DateHelper, MonthNamesAndMissingYears) {
         {"1.50", "m/d/y", std::nullopt},
     };
     for (const Case& c : cases)
-        check(c);
+        check(dates, c);
 }
 
 TEST_F(DateHelper, TimesOfDayAreCut) {
@@ -128,7 +129,7 @@ TEST_F(DateHelper, TimesOfDayAreCut) {
         {"Mon, 13 Jan 2020 10:20:30 GMT", "m/d/y", std::nullopt},
     };
     for (const Case& c : cases)
-        check(c);
+        check(dates, c);
 }
 
 TEST_F(DateHelper, TextsThatAreNoDate) {
@@ -149,49 +150,49 @@ TEST_F(DateHelper, TextsThatAreNoDate) {
         {"29/02/2024", "m/d/y", QDate(2024, 2, 29), "d/m/y"},
     };
     for (const Case& c : cases)
-        check(c);
+        check(dates, c);
 }
 
 TEST_F(DateHelper, DotFlagDecidesForDottedNumbers) {
     TDate value = 0;
-    EXPECT_TRUE(TDateHelper::ConvertDate(u"12.5", value, 0));
-    TDateHelper::ConsiderDotAsSeparator(false);
-    EXPECT_FALSE(TDateHelper::ConvertDate(u"12.5", value, 0));
-    EXPECT_FALSE(TDateHelper::ConvertDate(u"13.05.2020", value, 0));
+    EXPECT_TRUE(dates.ConvertDate(u"12.5", value, 0));
+    dates.ConsiderDotAsSeparator(false);
+    EXPECT_FALSE(dates.ConvertDate(u"12.5", value, 0));
+    EXPECT_FALSE(dates.ConvertDate(u"13.05.2020", value, 0));
     EXPECT_EQ(value, 0.0);
-    EXPECT_TRUE(TDateHelper::ConvertDate(u"13/05/2020", value, 0));
-    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{"/", "-", "'"}));
-    TDateHelper::ConsiderDotAsSeparator(true);
-    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{"/", "-", ".", "'"}));
+    EXPECT_TRUE(dates.ConvertDate(u"13/05/2020", value, 0));
+    EXPECT_EQ(dates.GetDateSeparators(), (QStringList{"/", "-", "'"}));
+    dates.ConsiderDotAsSeparator(true);
+    EXPECT_EQ(dates.GetDateSeparators(), (QStringList{"/", "-", ".", "'"}));
 }
 
 TEST_F(DateHelper, ExplicitFormatIsTriedFirst) {
     TDate value = 0;
     // Both readings are valid: the given format decides.
-    ASSERT_TRUE(TDateHelper::ConvertDate(u"01/05/2020", value, u"D/M/Y", 0));
+    ASSERT_TRUE(dates.ConvertDate(u"01/05/2020", value, u"D/M/Y", 0));
     EXPECT_EQ(TDateToQDate(value), QDate(2020, 5, 1));
     // A format that is not one of the three defaults starts at "m/d/y".
-    ASSERT_TRUE(TDateHelper::ConvertDate(u"01/05/2020", value, u"dd.mm.yyyy", 0));
+    ASSERT_TRUE(dates.ConvertDate(u"01/05/2020", value, u"dd.mm.yyyy", 0));
     EXPECT_EQ(TDateToQDate(value), QDate(2020, 1, 5));
-    TDateHelper::SetPreferredDateFormat(u"D/M/Y");
-    ASSERT_TRUE(TDateHelper::ConvertDate(u"01/05/2020", value));
+    dates.SetPreferredDateFormat(u"D/M/Y");
+    ASSERT_TRUE(dates.ConvertDate(u"01/05/2020", value));
     EXPECT_EQ(TDateToQDate(value), QDate(2020, 5, 1));
-    EXPECT_TRUE(TDateHelper::IsDate(u"5 Jan"));
-    EXPECT_FALSE(TDateHelper::IsDate(u"Amount"));
+    EXPECT_TRUE(dates.IsDate(u"5 Jan"));
+    EXPECT_FALSE(dates.IsDate(u"Amount"));
 }
 
 TEST_F(DateHelper, RescanAfterTheDataProvedAnotherReading) {
-    TDateHelper::SetPreferredDateFormat(u"M/D/Y");
-    EXPECT_FALSE(TDateHelper::RescanNeeded());
+    dates.SetPreferredDateFormat(u"M/D/Y");
+    EXPECT_FALSE(dates.RescanNeeded());
     TDate value = 0;
-    ASSERT_TRUE(TDateHelper::ConvertDate(u"01/05/2020", value, 0));
+    ASSERT_TRUE(dates.ConvertDate(u"01/05/2020", value, 0));
     EXPECT_EQ(TDateToQDate(value), QDate(2020, 1, 5));
-    ASSERT_TRUE(TDateHelper::ConvertDate(u"25/05/2020", value, 0));
-    EXPECT_EQ(TDateHelper::ConfirmedDateFormat(), "d/m/y");
-    EXPECT_TRUE(TDateHelper::RescanNeeded());
-    TDateHelper::SetConfirmedAsPreferredDateFormat();
-    EXPECT_FALSE(TDateHelper::RescanNeeded());
-    ASSERT_TRUE(TDateHelper::ConvertDate(u"01/05/2020", value, 0));
+    ASSERT_TRUE(dates.ConvertDate(u"25/05/2020", value, 0));
+    EXPECT_EQ(dates.ConfirmedDateFormat(), "d/m/y");
+    EXPECT_TRUE(dates.RescanNeeded());
+    dates.SetConfirmedAsPreferredDateFormat();
+    EXPECT_FALSE(dates.RescanNeeded());
+    ASSERT_TRUE(dates.ConvertDate(u"01/05/2020", value, 0));
     EXPECT_EQ(TDateToQDate(value), QDate(2020, 5, 1));
 }
 
@@ -199,25 +200,25 @@ TEST_F(DateHelper, RescanAfterTheDataProvedAnotherReading) {
 // must count, so a changed rule gives a fresh reading of the same text.
 TEST_F(DateHelper, KeptReadingsFollowTheRules) {
     TDate value = 0;
-    const auto day = [&value](QStringView text, int yearToUse = 0) {
-        return TDateHelper::ConvertDate(text, value, yearToUse) ? TDateToQDate(value) : QDate();
+    const auto day = [this, &value](QStringView text, int yearToUse = 0) {
+        return dates.ConvertDate(text, value, yearToUse) ? TDateToQDate(value) : QDate();
     };
     EXPECT_EQ(day(u"12.5"), QDate(2026, 12, 5));
-    TDateHelper::SetDefaultYear(2019);
+    dates.SetDefaultYear(2019);
     EXPECT_EQ(day(u"12.5"), QDate(2019, 12, 5));
     EXPECT_EQ(day(u"12.5", 2011), QDate(2011, 12, 5));
-    TDateHelper::ConsiderDotAsSeparator(false);
+    dates.ConsiderDotAsSeparator(false);
     EXPECT_EQ(day(u"12.5"), QDate());
-    TDateHelper::ConsiderDotAsSeparator(true);
-    TDateHelper::SetPreferredDateFormat(u"D/M/Y");
+    dates.ConsiderDotAsSeparator(true);
+    dates.SetPreferredDateFormat(u"D/M/Y");
     EXPECT_EQ(day(u"12.5"), QDate(2019, 5, 12));
     EXPECT_EQ(day(u"1/2/60"), QDate()); // '60' is too far ahead of 2026
-    TDateHelper::SetCurrentYear(2040);
+    dates.SetCurrentYear(2040);
     EXPECT_EQ(day(u"1/2/60"), QDate(1960, 2, 1));
 
     // The locale's month names, with every other rule the same.
-    const auto october = [&value] {
-        return TDateHelper::ConvertDate(u"3 Okt 2020", value, u"d/m/y", 0);
+    const auto october = [this, &value] {
+        return dates.ConvertDate(u"3 Okt 2020", value, u"d/m/y", 0);
     };
     reset(TDateLocale::Fallback());
     EXPECT_FALSE(october());
@@ -228,14 +229,14 @@ TEST_F(DateHelper, KeptReadingsFollowTheRules) {
 }
 
 TEST_F(DateHelper, RecentTwoDigitYearsFollowTheClock) {
-    TDateHelper::SetCurrentYear(2031);
-    check({"13/1/22", "m/d/y", QDate(2022, 1, 13)});
-    check({"13/1/27", "m/d/y", QDate(2027, 1, 13), "d/m/y"});
-    check({"12/31/60", "m/d/y", QDate(1960, 12, 31)});
+    dates.SetCurrentYear(2031);
+    check(dates, {"13/1/22", "m/d/y", QDate(2022, 1, 13)});
+    check(dates, {"13/1/27", "m/d/y", QDate(2027, 1, 13), "d/m/y"});
+    check(dates, {"12/31/60", "m/d/y", QDate(1960, 12, 31)});
 }
 
 TEST_F(DateHelper, FormatNamesAndIndexes) {
-    EXPECT_EQ(TDateHelper::GetDefaultDateFormats(), (QStringList{"m/d/y", "d/m/y", "y/m/d"}));
+    EXPECT_EQ(dates.GetDefaultDateFormats(), (QStringList{"m/d/y", "d/m/y", "y/m/d"}));
     struct IndexCase {
         QString text;
         int index;
@@ -246,23 +247,23 @@ TEST_F(DateHelper, FormatNamesAndIndexes) {
     };
     for (const IndexCase& c : indexes) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(TDateHelper::GetDateFormatIndex(c.text), c.index);
+        EXPECT_EQ(dates.GetDateFormatIndex(c.text), c.index);
     }
-    TDateHelper::SetPreferredDateFormat(u"Y/M/D");
-    EXPECT_EQ(TDateHelper::GetDateFormatIndex(u""), 2);
-    EXPECT_EQ(TDateHelper::GetCurrentDateFormat(), "y/m/d");
-    TDateHelper::SetPreferredDateFormat(u"nonsense");
-    EXPECT_EQ(TDateHelper::PreferredDateFormat(), "m/d/y");
-    EXPECT_EQ(TDateHelper::ConfirmedDateFormat(), "m/d/y");
+    dates.SetPreferredDateFormat(u"Y/M/D");
+    EXPECT_EQ(dates.GetDateFormatIndex(u""), 2);
+    EXPECT_EQ(dates.GetCurrentDateFormat(), "y/m/d");
+    dates.SetPreferredDateFormat(u"nonsense");
+    EXPECT_EQ(dates.PreferredDateFormat(), "m/d/y");
+    EXPECT_EQ(dates.ConfirmedDateFormat(), "m/d/y");
 
-    EXPECT_EQ(TDateHelper::GetDateFormatByIndex(-3), "m/d/y");
-    EXPECT_EQ(TDateHelper::GetDateFormatByIndex(2), "y/m/d");
-    EXPECT_EQ(TDateHelper::GetDateFormatByIndex(3), "");
-    EXPECT_EQ(TDateHelper::GetDateFormatByIndex(1, {"a", "b"}), "b");
+    EXPECT_EQ(dates.GetDateFormatByIndex(-3), "m/d/y");
+    EXPECT_EQ(dates.GetDateFormatByIndex(2), "y/m/d");
+    EXPECT_EQ(dates.GetDateFormatByIndex(3), "");
+    EXPECT_EQ(dates.GetDateFormatByIndex(1, {"a", "b"}), "b");
 
-    EXPECT_EQ(TDateHelper::NormalizeDateFormat(u"dd/mm/yyyy"), R"(dd"/"mm"/"yyyy)");
-    EXPECT_EQ(TDateHelper::NormalizeDateFormat(u"\"D.M.Y\""), R"(D"."M"."Y)");
-    EXPECT_EQ(TDateHelper::NormalizeDateFormat(u""), "");
+    EXPECT_EQ(dates.NormalizeDateFormat(u"dd/mm/yyyy"), R"(dd"/"mm"/"yyyy)");
+    EXPECT_EQ(dates.NormalizeDateFormat(u"\"D.M.Y\""), R"(D"."M"."Y)");
+    EXPECT_EQ(dates.NormalizeDateFormat(u""), "");
 }
 
 TEST_F(DateHelper, MonthLookup) {
@@ -277,29 +278,29 @@ TEST_F(DateHelper, MonthLookup) {
     };
     for (const MonthCase& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(TDateHelper::LocateMonth(c.text), c.month);
-        EXPECT_EQ(TDateHelper::HasMonth(c.text), c.month > 0);
+        EXPECT_EQ(dates.LocateMonth(c.text), c.month);
+        EXPECT_EQ(dates.HasMonth(c.text), c.month > 0);
     }
-    EXPECT_EQ(TDateHelper::MonthToEnglish(u"15 mars 2021"), "15 March 2021");
-    EXPECT_EQ(TDateHelper::MonthToEnglish(u"januar, JANUAR"), "January, JANUAR");
-    EXPECT_EQ(TDateHelper::MonthToEnglish(u"January"), "January");
-    EXPECT_EQ(TDateHelper::MonthToEnglish(u"1 aožt"), "1 Aug");
+    EXPECT_EQ(dates.MonthToEnglish(u"15 mars 2021"), "15 March 2021");
+    EXPECT_EQ(dates.MonthToEnglish(u"januar, JANUAR"), "January, JANUAR");
+    EXPECT_EQ(dates.MonthToEnglish(u"January"), "January");
+    EXPECT_EQ(dates.MonthToEnglish(u"1 aožt"), "1 Aug");
 }
 
 TEST_F(DateHelper, LocaleDecidesTheStartAndTheNames) {
     reset(TDateLocale::FromQLocale(QLocale(QLocale::German, QLocale::Germany)));
-    EXPECT_EQ(TDateHelper::PreferredDateFormat(), "d/m/y");
-    EXPECT_EQ(TDateHelper::GetDateSeparators().first(), ".");
-    EXPECT_EQ(TDateHelper::LocateMonth(u"Okt."), 10); // German short name only
-    TDateHelper::ConsiderDotAsSeparator(false);
-    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{".", "/", "-", "'"}));
+    EXPECT_EQ(dates.PreferredDateFormat(), "d/m/y");
+    EXPECT_EQ(dates.GetDateSeparators().first(), ".");
+    EXPECT_EQ(dates.LocateMonth(u"Okt."), 10); // German short name only
+    dates.ConsiderDotAsSeparator(false);
+    EXPECT_EQ(dates.GetDateSeparators(), (QStringList{".", "/", "-", "'"}));
 
     reset(TDateLocale::FromQLocale(QLocale(QLocale::Japanese, QLocale::Japan)));
-    EXPECT_EQ(TDateHelper::PreferredDateFormat(), "m/d/y"); // year-first starts month-first
+    EXPECT_EQ(dates.PreferredDateFormat(), "m/d/y"); // year-first starts month-first
 
     reset(TDateLocale::FromQLocale(QLocale::c()));
-    EXPECT_EQ(TDateHelper::PreferredDateFormat(), "m/d/y");
-    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{"/", "-", ".", "'"}));
+    EXPECT_EQ(dates.PreferredDateFormat(), "m/d/y");
+    EXPECT_EQ(dates.GetDateSeparators(), (QStringList{"/", "-", ".", "'"}));
 }
 
 TEST_F(DateHelper, SurvivesHostileText) {
@@ -325,11 +326,11 @@ TEST_F(DateHelper, SurvivesHostileText) {
     };
     for (const QString& text : cases) {
         TDate value = 1;
-        TDateHelper::ConvertDate(text, value, 0);
-        TDateHelper::ConvertDate(text, value, -1);
-        TDateHelper::LocateMonth(text);
-        TDateHelper::MonthToEnglish(text);
+        dates.ConvertDate(text, value, 0);
+        dates.ConvertDate(text, value, -1);
+        dates.LocateMonth(text);
+        dates.MonthToEnglish(text);
     }
     TDate value = 0;
-    EXPECT_TRUE(TDateHelper::ConvertDate("1/2/2020" + QString(1000, QChar('\t')), value, 0));
+    EXPECT_TRUE(dates.ConvertDate("1/2/2020" + QString(1000, QChar('\t')), value, 0));
 }

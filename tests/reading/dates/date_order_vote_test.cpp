@@ -14,11 +14,10 @@ namespace {
 class DateOrderVote : public ::testing::Test {
 protected:
     void SetUp() override {
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetCurrentYear(2026);
-        TDateHelper::SetDefaultYear(2026);
+        dates.SetCurrentYear(2026);
+        dates.SetDefaultYear(2026);
     }
-    void TearDown() override { TDateHelper::ResetState(); }
+    TDateHelper dates{TDateLocale::Fallback()};
 };
 
 TEST_F(DateOrderVote, TheFilesOwnDatesChooseTheOrder) {
@@ -54,7 +53,7 @@ TEST_F(DateOrderVote, TheFilesOwnDatesChooseTheOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TDateOrderVote vote = VoteDayMonthOrder(c.dates);
+        const TDateOrderVote vote = VoteDayMonthOrder(dates, c.dates);
         EXPECT_EQ(vote.Order, c.order) << vote.Why.toStdString();
         EXPECT_EQ(vote.Proof, QString::fromUtf8(c.proof));
         EXPECT_EQ(vote.Why.isEmpty(), c.order < 0);
@@ -63,16 +62,17 @@ TEST_F(DateOrderVote, TheFilesOwnDatesChooseTheOrder) {
 }
 
 TEST_F(DateOrderVote, SaysWhy) {
-    EXPECT_EQ(VoteDayMonthOrder({"31/12/17", "03/01/18"}).Why, "\"31/12/17\" reads only day-first");
-    EXPECT_EQ(VoteDayMonthOrder({"01/12/09", "11/12/09"}).Why,
+    EXPECT_EQ(VoteDayMonthOrder(dates, {"31/12/17", "03/01/18"}).Why,
+              "\"31/12/17\" reads only day-first");
+    EXPECT_EQ(VoteDayMonthOrder(dates, {"01/12/09", "11/12/09"}).Why,
               "read day-first the dates span 10 days, read month-first 304 days");
 }
 
 TEST_F(DateOrderVote, ChangesNoState) {
-    TDateHelper::SetPreferredDateFormat(u"M/D/Y");
-    VoteDayMonthOrder({"31/12/17", "03/01/18", "15/02/2024"});
-    EXPECT_EQ(TDateHelper::PreferredDateFormat(), "m/d/y");
-    EXPECT_FALSE(TDateHelper::RescanNeeded());
+    dates.SetPreferredDateFormat(u"M/D/Y");
+    VoteDayMonthOrder(dates, {"31/12/17", "03/01/18", "15/02/2024"});
+    EXPECT_EQ(dates.PreferredDateFormat(), "m/d/y");
+    EXPECT_FALSE(dates.RescanNeeded());
 }
 
 } // namespace

@@ -62,6 +62,7 @@ TEST(DescriptionCleanup, CleanCheckNumber) {
 }
 
 TEST(DescriptionCleanup, StripDescriptionNoise) {
+    const TDateHelper dates;
     struct Case {
         const char* text;
         const char* expected;
@@ -79,11 +80,13 @@ TEST(DescriptionCleanup, StripDescriptionNoise) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(StripDescriptionNoise(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(StripDescriptionNoise(dates, QString::fromUtf8(c.text)),
+                  QString::fromUtf8(c.expected));
     }
 }
 
 TEST(DescriptionCleanup, ExtractPayeeFromDescription) {
+    const TDateHelper dates;
     struct Case {
         const char* text;
         const char* expected;
@@ -108,13 +111,14 @@ TEST(DescriptionCleanup, ExtractPayeeFromDescription) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ExtractPayeeFromDescription(QString::fromUtf8(c.text)),
+        EXPECT_EQ(ExtractPayeeFromDescription(dates, QString::fromUtf8(c.text)),
                   QString::fromUtf8(c.expected));
     }
 }
 
 // A stored (already clean) description gives the payee the cleaning cut gives.
 TEST(DescriptionCleanup, ExtractPayeeFromCleanDescription) {
+    const TDateHelper dates;
     const char* texts[] = {
         "POS PURCHASE 0412 12:31 BÄCKEREI MÜLLER 75 MÜNCHEN BY",
         "ACH DEBIT CAFÉ\u00B7BAR \u2018TOP\u2019 #12", // cleaning changes it
@@ -127,8 +131,8 @@ TEST(DescriptionCleanup, ExtractPayeeFromCleanDescription) {
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         const QString s = QString::fromUtf8(text);
-        EXPECT_EQ(ExtractPayeeFromCleanDescription(CleanTransactionText(s)),
-                  ExtractPayeeFromDescription(s));
+        EXPECT_EQ(ExtractPayeeFromCleanDescription(dates, CleanTransactionText(s)),
+                  ExtractPayeeFromDescription(dates, s));
     }
 }
 
@@ -137,6 +141,7 @@ TEST(DescriptionCleanup, ExtractPayeeFromCleanDescription) {
 // words across a cut, overlapping words, characters that fold into ASCII letters
 // and characters that cleaning replaces.
 TEST(DescriptionCleanup, ExtractPayeeEdgeCases) {
+    const TDateHelper dates;
     struct Case {
         const char* text;
         const char* expected;
@@ -167,7 +172,7 @@ TEST(DescriptionCleanup, ExtractPayeeEdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ExtractPayeeFromDescription(QString::fromUtf8(c.text)),
+        EXPECT_EQ(ExtractPayeeFromDescription(dates, QString::fromUtf8(c.text)),
                   QString::fromUtf8(c.expected));
     }
 }
@@ -178,7 +183,7 @@ TEST(DescriptionCleanup, ShortcutAssumptions) {
     for (const char* text : {"MONTHLY", "INTEREST", "M\u00DCNCHEN BY", "JANUARY", "DEC",
                              "00/00/0000", "0.0.0000", "TODAY", "FEBRUARY 0"}) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(TDateHelper::IsDate(QString::fromUtf8(text)));
+        EXPECT_FALSE(TDateHelper().IsDate(QString::fromUtf8(text)));
     }
     for (char16_t c = 0x80; c < 0x100; ++c)
         EXPECT_GE(QChar::toCaseFolded(char32_t(c)), 0x80u) << int(c);
@@ -200,6 +205,7 @@ TEST(DescriptionCleanup, ListsKeepTheirOrder) {
 // case, glued or apart, with dates, numbers, '#' and Latin-1 letters, must give
 // the same payee both ways.
 TEST(DescriptionCleanup, PayeeShortcutAgreesWithTheGeneralWay) {
+    const TDateHelper dates;
     QStringList pieces;
     for (const QStringList* list : {&PayeePrefixes(), &DescriptionNoisePhrases(),
                                     &PayeeNoiseWords(), &PayeeNoiseWordsAfterPurchase()})
@@ -233,8 +239,8 @@ TEST(DescriptionCleanup, PayeeShortcutAgreesWithTheGeneralWay) {
         }
         SCOPED_TRACE(testing::Message()
                      << "description " << i << ": '" << description.toStdString() << "'");
-        ASSERT_EQ(ExtractPayeeFromDescription(description),
-                  ExtractPayeeFromDescriptionReference(description));
+        ASSERT_EQ(ExtractPayeeFromDescription(dates, description),
+                  ExtractPayeeFromDescriptionReference(dates, description));
     }
 }
 
@@ -267,12 +273,13 @@ TEST(DescriptionCleanup, PayeesFromKeptTextsAreSharedAndUnchanged) {
                                "MONTHLY SERVICE FEE",
                                "",
                                "CHECK #1001"};
+    const TDateHelper dates;
     TSharedTexts kept;
     QList<QString> payees;
     for (const QString& memo : memos) {
         SCOPED_TRACE(memo.toStdString());
-        payees.append(ExtractPayeeFromCleanDescription(memo, kept));
-        EXPECT_EQ(payees.back(), ExtractPayeeFromCleanDescription(memo));
+        payees.append(ExtractPayeeFromCleanDescription(dates, memo, kept));
+        EXPECT_EQ(payees.back(), ExtractPayeeFromCleanDescription(dates, memo));
     }
     EXPECT_EQ(payees[0], "STARBUCKS STORE SEATTLE WA");
     EXPECT_EQ(payees[0].constData(), payees[1].constData());

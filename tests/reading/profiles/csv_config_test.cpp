@@ -114,14 +114,10 @@ TEST(CSVConfig, DefaultsAndResets) {
     for (Column member : kTextMembers)
         EXPECT_TRUE((config.*member).isEmpty());
 
-    // The date format is always the date recogniser's current one.
-    for (const char* format : {"D/M/Y", "Y/M/D", "mm.dd.yyyy"}) {
-        TDateHelper::SetPreferredDateFormat(QString::fromLatin1(format));
-        EXPECT_EQ(defaults().CDateFormat, TDateHelper::GetCurrentDateFormat());
-        EXPECT_EQ(read({"DATE=x"}).CDateFormat, TDateHelper::GetCurrentDateFormat());
-    }
-    EXPECT_EQ(defaults().CDateFormat, "m/d/y");
-    TDateHelper::ResetState();
+    // No date format: a profile file stores none, and the load that reads with
+    // the profile gives it the order it reads in.
+    EXPECT_EQ(defaults().CDateFormat, "");
+    EXPECT_EQ(read({"DATE=x"}).CDateFormat, "");
 
     TCSVConfig source = fillAll();
     source.CDateFormat = "d/m/y";

@@ -1,4 +1,5 @@
 #include "reading/profiles/profile_fit.h"
+#include "reading/reading_context.h"
 
 #include "support/qt_print.h"
 
@@ -58,7 +59,8 @@ TEST(ProfileFit, NamesWhatNoLongerFits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TProfileFit fit = CheckProfileFit(c.lines, c.config);
+        TReadingContext context;
+        const TProfileFit fit = CheckProfileFit(context, c.lines, c.config);
         EXPECT_EQ(int(fit.Misfit), int(c.misfit));
         EXPECT_EQ(fit.Column, QString::fromUtf8(c.column));
     }

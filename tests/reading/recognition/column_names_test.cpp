@@ -1,4 +1,5 @@
 #include "reading/profiles/csv_config.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_names.h"
 #include "reading/text/csv_split.h"
 
@@ -11,6 +12,12 @@
 using namespace ledgrin;
 
 namespace {
+
+// Column names are read as a load reads them, with a context of its own.
+class ColumnNames : public testing::Test {
+protected:
+    TReadingContext context;
+};
 
 TCSVConfig profile(bool hasHeader, int startLine, QChar separator = u',') {
     TCSVConfig config;
@@ -37,7 +44,7 @@ void referenceUnique(QStringList& names) {
 
 } // namespace
 
-TEST(ColumnNames, NamesTheColumns) {
+TEST_F(ColumnNames, NamesTheColumns) {
     struct Case {
         const char* name;
         QStringList lines;
@@ -85,12 +92,12 @@ TEST(ColumnNames, NamesTheColumns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList names{"stale"};
-        EXPECT_TRUE(GetColumnNames(c.lines, names, c.config));
+        EXPECT_TRUE(GetColumnNames(context, c.lines, names, c.config));
         EXPECT_EQ(names, c.names);
     }
 }
 
-TEST(ColumnNames, MissingHeaderLineGivesNothing) {
+TEST_F(ColumnNames, MissingHeaderLineGivesNothing) {
     const std::pair<QStringList, int> cases[] = {
         {{"a,b"}, 2},
         {{}, 1},
@@ -100,12 +107,12 @@ TEST(ColumnNames, MissingHeaderLineGivesNothing) {
     for (const auto& [lines, startLine] : cases) {
         SCOPED_TRACE(startLine);
         QStringList names{"stale"};
-        EXPECT_FALSE(GetColumnNames(lines, names, profile(true, startLine)));
+        EXPECT_FALSE(GetColumnNames(context, lines, names, profile(true, startLine)));
         EXPECT_TRUE(names.isEmpty());
     }
 }
 
-TEST(ColumnNames, UniqueNamesMatchThePlainRule) {
+TEST_F(ColumnNames, UniqueNamesMatchThePlainRule) {
     QRandomGenerator random(42);
     const QStringList pool = {"A", "a", "A1", "a1", "A12", "B", "b2", " A", "A2", "A13", "Field1"};
     for (int round = 0; round < 2000; ++round) {
@@ -116,41 +123,41 @@ TEST(ColumnNames, UniqueNamesMatchThePlainRule) {
         QStringList expected = SplitCSVLine(header.join(u','), u','); // cells come trimmed
         referenceUnique(expected);
         QStringList names;
-        ASSERT_TRUE(GetColumnNames({header.join(u',')}, names, profile(true, 1)));
+        ASSERT_TRUE(GetColumnNames(context, {header.join(u',')}, names, profile(true, 1)));
         ASSERT_EQ(names, expected) << header.join(u',').toStdString();
     }
 }
 
-TEST(ColumnNames, WideRepeatedHeaderStaysFast) {
+TEST_F(ColumnNames, WideRepeatedHeaderStaysFast) {
     // 100 000 identical names: a pairwise comparison would take hours.
     const QString header =
         QStringList(QList<QString>(100'000, QStringLiteral("Amount"))).join(u',');
     QStringList names;
-    ASSERT_TRUE(GetColumnNames({header}, names, profile(true, 1)));
+    ASSERT_TRUE(GetColumnNames(context, {header}, names, profile(true, 1)));
     ASSERT_EQ(names.size(), 100'000);
     EXPECT_EQ(names[0], "Amount");
     EXPECT_EQ(names[99'999], "Amount99999");
 }
 
-TEST(ColumnNames, FirstColumnsAreNamedAsInTheWholeLine) {
+TEST_F(ColumnNames, FirstColumnsAreNamedAsInTheWholeLine) {
     // Repeats and empty cells on both sides of the cut; the next line is longer.
     const QString header = QStringLiteral("A,a,,B,A,b,,A,Field3,a");
     const QString next = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12");
     for (bool hasHeader : {true, false}) {
         QStringList whole;
-        ASSERT_TRUE(GetColumnNames({header, next, next}, whole, profile(hasHeader, 1)));
+        ASSERT_TRUE(GetColumnNames(context, {header, next, next}, whole, profile(hasHeader, 1)));
         ASSERT_EQ(whole.size(), 12);
         for (qsizetype maxColumns : {1, 3, 9, 10, 11, 12, 13}) {
             SCOPED_TRACE(std::to_string(maxColumns) + (hasHeader ? " header" : " no header"));
             QStringList first;
-            ASSERT_TRUE(
-                GetColumnNames({header, next, next}, first, profile(hasHeader, 1), maxColumns));
+            ASSERT_TRUE(GetColumnNames(context, {header, next, next}, first, profile(hasHeader, 1),
+                                       maxColumns));
             EXPECT_EQ(first, whole.mid(0, std::min<qsizetype>(maxColumns, whole.size())));
         }
     }
 }
 
-TEST(ColumnNames, LooksUpCellsIgnoringCase) {
+TEST_F(ColumnNames, LooksUpCellsIgnoringCase) {
     const QStringList names = {"Date", "Amount", "Memo"};
     const QStringList fields = {"01/02/2024", " -5.00 ", "Coffee"};
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "reading/dates/date_helper.h"
 #include "reading/dates/date_locale.h"
+#include "reading/reading_context.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/reading_limits.h"
 
@@ -21,22 +22,17 @@ QStringList linesOf(const char* text) {
 
 class ColumnRecognition : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetPreferredDateFormat(u"M/D/Y");
-        ResetFieldSeparatorCandidates();
-        SetParseAsIs(false);
-    }
-    void TearDown() override {
-        SetParseAsIs(false);
-        TDateHelper::ResetState();
-    }
+    void SetUp() override { context.Dates.SetPreferredDateFormat(u"M/D/Y"); }
 
-    TCSVConfig detect(const char* text) {
+    // Every text a load of its own, from the context as the test set it.
+    TCSVConfig detect(const char* text) const {
+        TReadingContext load = context;
         TCSVConfig config;
-        DetectCSVStructure(linesOf(text), TDateHelper::GetCurrentDateFormat(), config);
+        DetectCSVStructure(load, linesOf(text), config);
         return config;
     }
+
+    TReadingContext context{TDateLocale::Fallback()};
 };
 
 TEST_F(ColumnRecognition, HeaderGivesTheRoles) {
@@ -88,7 +84,7 @@ TEST_F(ColumnRecognition, MatchHeaderColumns) {
         SCOPED_TRACE(c.header);
         TCSVConfig config;
         ClearCSVConfig(config);
-        MatchHeaderColumns(linesOf(c.header), config);
+        MatchHeaderColumns(context, linesOf(c.header), config);
         EXPECT_EQ(config.DateField, c.date);
         EXPECT_EQ(config.AmountField, c.amount);
         EXPECT_EQ(config.AmountInField, c.in);
@@ -101,7 +97,8 @@ TEST_F(ColumnRecognition, MatchHeaderColumns) {
     // Gross and Fee become split columns only together.
     TCSVConfig config;
     ClearCSVConfig(config);
-    MatchHeaderColumns(linesOf("Date,Gross,Fee,Net,Currency,Reference ID,Cleared"), config);
+    MatchHeaderColumns(context, linesOf("Date,Gross,Fee,Net,Currency,Reference ID,Cleared"),
+                       config);
     EXPECT_EQ(config.Split1Field, "Gross");
     EXPECT_EQ(config.Split2Field, "Fee");
     EXPECT_EQ(config.AmountField, "Net");
@@ -109,7 +106,7 @@ TEST_F(ColumnRecognition, MatchHeaderColumns) {
     EXPECT_EQ(config.ReferenceField, "Reference ID");
     EXPECT_EQ(config.ClearedField, "Cleared");
     ClearCSVConfig(config);
-    MatchHeaderColumns(linesOf("Date,Gross,Amount"), config);
+    MatchHeaderColumns(context, linesOf("Date,Gross,Amount"), config);
     EXPECT_TRUE(config.Split1Field.isEmpty());
 }
 
@@ -172,7 +169,8 @@ TEST_F(ColumnRecognition, FindsAHeaderOfFoldedWordsUnderAPreamble) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FindHeaderLine(QString::fromUtf8(c.text).split(u'\n'), u';'), c.headerIndex);
+        EXPECT_EQ(FindHeaderLine(context, QString::fromUtf8(c.text).split(u'\n'), u';'),
+                  c.headerIndex);
     }
 }
 
@@ -230,17 +228,18 @@ TEST_F(ColumnRecognition, LooksLikeHeaderLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(LooksLikeHeaderLine({QString::fromUtf8(c.line)}, u',', 1), c.expected);
+        EXPECT_EQ(LooksLikeHeaderLine(context, {QString::fromUtf8(c.line)}, u',', 1), c.expected);
     }
-    EXPECT_FALSE(LooksLikeHeaderLine({"Date,Memo"}, u',', 2));
-    EXPECT_FALSE(LooksLikeHeaderLine({"Date,Memo"}, u',', 0));
+    EXPECT_FALSE(LooksLikeHeaderLine(context, {"Date,Memo"}, u',', 2));
+    EXPECT_FALSE(LooksLikeHeaderLine(context, {"Date,Memo"}, u',', 0));
 }
 
 TEST_F(ColumnRecognition, RowSignature) {
-    EXPECT_EQ(GetRowSignature({"01/05/2020", "12.50", "12", "", "ACME", "1.0", "12,50"}, u'E'),
-              "DFNESFF");
-    EXPECT_EQ(GetRowSignature({"", "x"}, u'_'), "_S");
-    EXPECT_EQ(GetRowSignature({}, u'E'), "");
+    EXPECT_EQ(
+        GetRowSignature(context, {"01/05/2020", "12.50", "12", "", "ACME", "1.0", "12,50"}, u'E'),
+        "DFNESFF");
+    EXPECT_EQ(GetRowSignature(context, {"", "x"}, u'_'), "_S");
+    EXPECT_EQ(GetRowSignature(context, {}, u'E'), "");
 }
 
 TEST_F(ColumnRecognition, RolesFromTheData) {
@@ -301,7 +300,7 @@ TEST_F(ColumnRecognition, EveryColumnWithARoleIsReady) {
 }
 
 TEST_F(ColumnRecognition, ParseAsIs) {
-    SetParseAsIs(true);
+    context.ParseAsIs = true;
     const TCSVConfig c = detect("Date,Description,Amount\n01/05/2020,Coffee,-3.50");
     EXPECT_EQ(c.StartLine, 0);
     EXPECT_FALSE(c.CHasHeader);
@@ -315,10 +314,10 @@ TEST_F(ColumnRecognition, EmptyAndDegenerateInput) {
     EXPECT_FALSE(empty.CHasHeader);
     TCSVConfig none;
     ClearCSVConfig(none);
-    DetectCSVStructure({}, "m/d/y", none);
+    DetectCSVStructure(context, {}, none);
     EXPECT_TRUE(none.AmountField.isEmpty());
-    EXPECT_EQ(FindHeaderLine({}, u','), 0);
-    EXPECT_FALSE(GuessColumnsFromData({}, none));
+    EXPECT_EQ(FindHeaderLine(context, {}, u','), 0);
+    EXPECT_FALSE(GuessColumnsFromData(context, {}, none));
 }
 
 } // namespace
@@ -346,7 +345,7 @@ TEST_F(ColumnRecognition, LooksAtTheFirstColumnsOfAWideFileOnly) {
     for (qsizetype first : {qsizetype(1), lastRoleAtLimit, lastRoleAtLimit + 1}) {
         SCOPED_TRACE(first);
         TCSVConfig config;
-        DetectCSVStructure(wideFile(first), TDateHelper::GetCurrentDateFormat(), config);
+        DetectCSVStructure(context, wideFile(first), config);
         EXPECT_EQ(config.DateField, "Date");
         EXPECT_EQ(config.AmountField, "Amount");
         EXPECT_EQ(config.MemoField.isEmpty(), first > lastRoleAtLimit);

@@ -7,6 +7,7 @@
 #include "model/security_registry.h"
 #include "reading/dates/date_helper.h"
 #include "reading/dates/date_locale.h"
+#include "reading/reading_context.h"
 #include "reading/recognition/column_checks.h"
 #include "reading/recognition/column_recognition.h"
 #include "reading/recognition/folded_keywords.h"
@@ -40,22 +41,17 @@ struct TCase {
 
 class ColumnRefinement : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetPreferredDateFormat(u"D/M/Y");
-        TDateHelper::ConsiderDotAsSeparator(true); // as the loader reads statements
-        ResetFieldSeparatorCandidates();
-        SetParseAsIs(false);
-    }
-    void TearDown() override { TDateHelper::ResetState(); }
+    void SetUp() override { context.Dates.SetPreferredDateFormat(u"D/M/Y"); }
 
-    static TCSVConfig detect(const char* text) {
+    // Every text a load of its own, from the context as the test set it.
+    TCSVConfig detect(const char* text) const {
+        TReadingContext load = context;
         TCSVConfig config;
-        DetectCSVStructure(linesOf(text), TDateHelper::GetCurrentDateFormat(), config);
+        DetectCSVStructure(load, linesOf(text), config);
         return config;
     }
 
-    static void expectRoles(const TCase& c) {
+    void expectRoles(const TCase& c) const {
         SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
         const TCSVConfig config = detect(c.text);
         EXPECT_TRUE(config.CHasHeader);
@@ -67,6 +63,8 @@ protected:
         EXPECT_EQ(config.MemoField, c.roles.memo);
         EXPECT_EQ(config.NameField, c.roles.payee);
     }
+
+    TReadingContext context{TDateLocale::Fallback()};
 };
 
 TEST(FoldedKeywords, FoldHeaderText) {
@@ -145,7 +143,7 @@ TEST(FoldedKeywords, MatchesWholeOrContained) {
 }
 
 TEST(ColumnChecks, CellKinds) {
-    TDateHelper::ResetState(TDateLocale::Fallback());
+    TDateHelper dates{TDateLocale::Fallback()};
     const struct {
         const char* cell;
         bool idToken, plainText;
@@ -157,9 +155,8 @@ TEST(ColumnChecks, CellKinds) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsIdToken(QString::fromUtf8(c.cell)), c.idToken) << c.cell;
-        EXPECT_EQ(IsPlainText(QString::fromUtf8(c.cell)), c.plainText) << c.cell;
+        EXPECT_EQ(IsPlainText(dates, QString::fromUtf8(c.cell)), c.plainText) << c.cell;
     }
-    TDateHelper::ResetState();
 }
 
 TEST_F(ColumnRefinement, LookingAtCellsKeepsTheConfirmedDateOrder) {
@@ -170,11 +167,12 @@ TEST_F(ColumnRefinement, LookingAtCellsKeepsTheConfirmedDateOrder) {
     TCSVConfig config;
     ClearCSVConfig(config);
     config.CFieldSeparator = u';';
-    const QString before = TDateHelper::ConfirmedDateFormat();
-    const TColumnSample sample(lines, config, {"Datum", "Text", "Betrag"});
+    const QString before = context.Dates.ConfirmedDateFormat();
+    const TColumnSample sample(context.Dates, lines, config, {"Datum", "Text", "Betrag"});
     EXPECT_EQ(sample.facts("Text").dates, 0);
     EXPECT_EQ(sample.facts("Datum").dates, 2);
-    EXPECT_EQ(TDateHelper::ConfirmedDateFormat(), before);
+    EXPECT_EQ(context.Dates.ConfirmedDateFormat(), before);
+    EXPECT_TRUE(context.Dates.IsDotConsideredAsSeparator());
 }
 
 TEST_F(ColumnRefinement, HeaderWordsOfMoreLanguages) {
@@ -550,10 +548,12 @@ protected:
         SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
         DestroyAllAccounts();
         QStringList lines = linesOf(c.text);
+        TReadingContext load = context;
         TCSVConfig config;
-        DetectCSVStructure(lines, TDateHelper::GetCurrentDateFormat(), config);
+        DetectCSVStructure(load, lines, config);
         QList<TParsedTransaction*> list;
-        ParseCSVLines(lines, config, nullptr, QStringLiteral("file.csv"), nullptr, nullptr, &list);
+        ParseCSVLines(load, lines, config, nullptr, QStringLiteral("file.csv"), nullptr, nullptr,
+                      &list);
         ASSERT_EQ(list.size(), qsizetype(c.rows.size()));
         for (size_t i = 0; i < c.rows.size(); ++i) {
             EXPECT_NEAR(list[i]->Amount(), c.rows[i].amount, 0.005) << "row " << i;

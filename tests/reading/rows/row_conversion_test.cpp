@@ -1,3 +1,4 @@
+#include "reading/reading_context.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/reading_limits.h"
 
@@ -35,24 +36,22 @@ QDate dayOf(TDate d) {
 class RowConversion : public ::testing::Test {
 protected:
     void SetUp() override {
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetPreferredDateFormat(u"M/D/Y");
+        context.Dates.SetPreferredDateFormat(u"M/D/Y");
         ClearSecurityRegistry();
         DestroyAllAccounts();
         ClearCSVConfig(config);
-        config.CDateFormat = TDateHelper::GetCurrentDateFormat();
+        config.CDateFormat = context.Dates.GetCurrentDateFormat();
     }
     void TearDown() override {
         DestroyAllAccounts();
         ClearSecurityRegistry();
-        TDateHelper::ResetState();
     }
 
     // Converts `text` with `config`, appending to `list`.
     int convert(const char* text, QList<TParsedTransaction*>& list,
                 const QString& label = QStringLiteral("file.csv")) {
         QStringList lines = linesOf(text);
-        return ParseCSVLines(lines, config, nullptr, label, nullptr, nullptr, &list);
+        return ParseCSVLines(context, lines, config, nullptr, label, nullptr, nullptr, &list);
     }
 
     // One row through ParseCSVRow; the transaction is owned by its account afterwards.
@@ -62,7 +61,7 @@ protected:
     };
     RowResult convertRow(const QStringList& names, const QStringList& cells) {
         auto t = std::make_unique<TParsedTransaction>();
-        const bool ok = ParseCSVRow(names, cells, *t, QStringLiteral("file.csv"), config);
+        const bool ok = ParseCSVRow(context, names, cells, *t, QStringLiteral("file.csv"), config);
         TParsedTransaction* raw = t.get();
         if (raw->Account())
             t.release(); // the account owns it now
@@ -71,6 +70,8 @@ protected:
         return {ok, raw};
     }
 
+    // The reading context of the test: its conversions read one after the other.
+    TReadingContext context{TDateLocale::Fallback()};
     TCSVConfig config;
     std::vector<std::unique_ptr<TParsedTransaction>> orphans;
 };
@@ -290,7 +291,8 @@ TEST_F(RowConversion, RepeatedAccountCellsFindTheSameAccount) {
         DestroyAllAccounts();
         QStringList lines = QStringList{names.join(',')} + rows;
         QList<TParsedTransaction*> list;
-        ParseCSVLines(lines, config, nullptr, "file.csv", nullptr, nullptr, &list);
+        TReadingContext context{TDateLocale::Fallback()};
+        ParseCSVLines(context, lines, config, nullptr, "file.csv", nullptr, nullptr, &list);
         ASSERT_EQ(list.size(), rows.size());
         std::vector<qsizetype> fileAccounts;
         for (const TParsedTransaction* t : list)
@@ -466,7 +468,7 @@ TEST_F(RowConversion, LinesAreWalkedAndFiltered) {
     QList<unsigned> visited;
     QList<TParsedTransaction*> list;
     const int count = ParseCSVLines(
-        lines, config, &names, "file.csv",
+        context, lines, config, &names, "file.csv",
         [&](unsigned row, const QStringList&, const QStringList& cells, const TCSVConfig&,
             const QString& label) {
             EXPECT_EQ(label, "file.csv");
@@ -538,7 +540,7 @@ TEST_F(RowConversion, DatesAreReadAgainWhenTheDataProveTheOrder) {
     ASSERT_EQ(convert("Date,Amount\n01/05/2020,1\n13/05/2020,2", list), 2);
     EXPECT_EQ(dayOf(list[0]->Date()), QDate(2020, 5, 1));
     EXPECT_EQ(dayOf(list[1]->Date()), QDate(2020, 5, 13));
-    EXPECT_EQ(TDateHelper::PreferredDateFormat(), "d/m/y");
+    EXPECT_EQ(context.Dates.PreferredDateFormat(), "d/m/y");
 }
 
 // Guards the statement's date range: it used to keep the first, month-first
@@ -600,8 +602,8 @@ TEST_F(RowConversion, AccountBalanceIsThatOfTheLatestRow) {
 // dots off as date separators, losing every later date written '03.04.18', and to
 // re-read the others year-first.
 TEST_F(RowConversion, OtherColumnsDoNotChangeHowDatesAreRead) {
-    TDateHelper::SetPreferredDateFormat(u"D/M/Y");
-    config.CDateFormat = TDateHelper::GetCurrentDateFormat();
+    context.Dates.SetPreferredDateFormat(u"D/M/Y");
+    config.CDateFormat = context.Dates.GetCurrentDateFormat();
     config.DateField = "Date";
     config.AmountField = "Amount";
     config.MemoField = "Memo";
@@ -614,7 +616,7 @@ TEST_F(RowConversion, OtherColumnsDoNotChangeHowDatesAreRead) {
               2);
     EXPECT_EQ(dayOf(list[0]->Date()), QDate(2018, 3, 29));
     EXPECT_EQ(dayOf(list[1]->Date()), QDate(2018, 4, 3));
-    EXPECT_EQ(TDateHelper::PreferredDateFormat(), "d/m/y");
+    EXPECT_EQ(context.Dates.PreferredDateFormat(), "d/m/y");
 }
 
 // Guards the settling steps against reaching into files loaded earlier: a second
@@ -627,7 +629,7 @@ TEST_F(RowConversion, SettlingLeavesEarlierFilesAlone) {
     ASSERT_EQ(convert("Date,Amount,Type\n01/05/2020,4,\n02/03/2020,-6,", list, "first.csv"), 2);
     EXPECT_EQ(dayOf(list[0]->Date()), QDate(2020, 1, 5));
 
-    config.CDateFormat = TDateHelper::GetCurrentDateFormat();
+    config.CDateFormat = context.Dates.GetCurrentDateFormat();
     ASSERT_EQ(convert("Date,Amount,Type\n13/05/2020,10,CR\n14/05/2020,3,", list, "second.csv"), 2);
     ASSERT_EQ(list.size(), 4);
     // The first file: signs and month-first dates as they were.
@@ -648,7 +650,7 @@ TEST_F(RowConversion, WithoutTransactionListOnlyCallbacksRun) {
     QStringList lines = linesOf("Date,Amount\n01/05/2020,1\n01/06/2020,2");
     int rows = 0;
     const int count = ParseCSVLines(
-        lines, config, nullptr, "preview",
+        context, lines, config, nullptr, "preview",
         [&](unsigned, const QStringList&, const QStringList&, const TCSVConfig&, const QString&) {
             ++rows;
             return false;
@@ -688,7 +690,7 @@ TEST_F(RowConversion, ReadsColumnsUpToTheStatementColumnLimit) {
         QStringList lines{header.join(u','), row.join(u',')};
         QStringList names;
         QList<TParsedTransaction*> list;
-        ParseCSVLines(lines, config, &names, "file.csv", nullptr, nullptr, &list);
+        ParseCSVLines(context, lines, config, &names, "file.csv", nullptr, nullptr, &list);
         EXPECT_EQ(names.size(), std::min(amountColumn, kMaxStatementColumns));
         const double expected = amountColumn <= kMaxStatementColumns ? 12.5 : 0;
         for (const TParsedTransaction* t : list)

@@ -1,5 +1,6 @@
 // The rules on top of the literal row conversion: balance and status rows, and
 // the day/month order chosen by the file's own dates.
+#include "reading/reading_context.h"
 #include "reading/rows/row_conversion.h"
 
 #include "model/account_registry.h"
@@ -23,16 +24,15 @@ namespace {
 class RowRules : public ::testing::Test {
 protected:
     void SetUp() override {
-        TDateHelper::ResetState(TDateLocale::Fallback());
-        TDateHelper::SetCurrentYear(2026);
-        TDateHelper::SetDefaultYear(2026);
-        TDateHelper::SetPreferredDateFormat(u"M/D/Y");
+        context.Dates.SetCurrentYear(2026);
+        context.Dates.SetDefaultYear(2026);
+        context.Dates.SetPreferredDateFormat(u"M/D/Y");
         DestroyAllAccounts();
         ClearSecurityRegistry();
         ClearCSVConfig(config);
         config.CHasHeader = true;
         config.CFieldSeparator = u',';
-        config.CDateFormat = TDateHelper::GetCurrentDateFormat();
+        config.CDateFormat = context.Dates.GetCurrentDateFormat();
         config.DateField = "Date";
         config.MemoField = "Memo";
         config.AmountField = "Amount";
@@ -40,7 +40,6 @@ protected:
     void TearDown() override {
         DestroyAllAccounts();
         ClearSecurityRegistry();
-        TDateHelper::ResetState();
     }
 
     // The memos of the rows `text` gives with `rules`.
@@ -48,13 +47,15 @@ protected:
         QStringList lines = text.split(QLatin1Char('\n'));
         list.clear();
         notes = {};
-        ParseCSVLines(lines, config, nullptr, "file.csv", nullptr, nullptr, &list, rules, &notes);
+        ParseCSVLines(context, lines, config, nullptr, "file.csv", nullptr, nullptr, &list, rules,
+                      &notes);
         QStringList out;
         for (const TParsedTransaction* t : list)
             out.append(t->RawMemo());
         return out;
     }
 
+    TReadingContext context{TDateLocale::Fallback()};
     TCSVConfig config;
     QList<TParsedTransaction*> list;
     TRowNotes notes;
@@ -171,7 +172,7 @@ TEST_F(RowRules, TheDatesChooseTheDayMonthOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TDateHelper::SetPreferredDateFormat(u"M/D/Y");
+        context.Dates.SetPreferredDateFormat(u"M/D/Y");
         TRowRules rules;
         rules.VoteDateOrder = c.vote;
         QString text = QStringLiteral("Date,Memo,Amount");
@@ -180,7 +181,7 @@ TEST_F(RowRules, TheDatesChooseTheDayMonthOrder) {
         memos(text, rules);
         ASSERT_FALSE(list.isEmpty());
         EXPECT_EQ(TDateToQDate(list.at(0)->Date()).toString(Qt::ISODate), c.first);
-        EXPECT_EQ(TDateHelper::PreferredDateFormat(), c.order);
+        EXPECT_EQ(context.Dates.PreferredDateFormat(), c.order);
         EXPECT_EQ(notes.DateOrderVoted, c.voted) << notes.DateOrderWhy.toStdString();
         EXPECT_FALSE(notes.DateOrderWhy.isEmpty());
         // the statement's dates follow

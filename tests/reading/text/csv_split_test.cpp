@@ -1,5 +1,5 @@
 #include "model/text.h"
-#include "reading/dates/date_helper.h"
+#include "reading/reading_context.h"
 #include "reading/text/csv_split.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST(SplitCSVLine, HandlesHugeAndOddLines) {
     EXPECT_EQ(fields, QStringList({QString(QChar(0xD800)), QString(QChar(0xDFFF))}));
 }
 
-TEST(SplitCSVLine, DatesWithSlashOrHyphenTurnDotSeparatorsOff) {
+TEST(SplitLine, DatesWithSlashOrHyphenTurnDotSeparatorsOff) {
     struct Case {
         QString line;
         bool dotStaysOn;
@@ -125,12 +125,17 @@ TEST(SplitCSVLine, DatesWithSlashOrHyphenTurnDotSeparatorsOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
-        ledgrin::TDateHelper::ResetState();
-        ASSERT_TRUE(ledgrin::TDateHelper::IsDotConsideredAsSeparator());
-        SplitCSVLine(c.line, c.line.contains(u';') ? u';' : u',');
-        EXPECT_EQ(ledgrin::TDateHelper::IsDotConsideredAsSeparator(), c.dotStaysOn);
+        const QChar separator = c.line.contains(u';') ? u';' : u',';
+        // The load's split says what it saw and switches dots off for the load.
+        ledgrin::TReadingContext context;
+        QStringList fields;
+        EXPECT_EQ(context.SplitLine(c.line, fields, separator), !c.dotStaysOn);
+        EXPECT_EQ(fields, SplitCSVLine(c.line, separator));
+        EXPECT_EQ(context.Dates.IsDotConsideredAsSeparator(), c.dotStaysOn);
+        // Once off, they stay off and nothing more is reported.
+        EXPECT_FALSE(context.SplitLine(c.line, fields, separator));
+        EXPECT_EQ(context.Dates.IsDotConsideredAsSeparator(), c.dotStaysOn);
     }
-    ledgrin::TDateHelper::ResetState();
 }
 
 // Lines are scanned sixteen characters at a time: a separator, a quote or a no-break

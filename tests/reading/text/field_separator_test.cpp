@@ -1,3 +1,4 @@
+#include "reading/reading_context.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/reading_limits.h"
 
@@ -9,8 +10,7 @@ namespace {
 
 class FieldSeparator : public testing::Test {
 protected:
-    void SetUp() override { ResetFieldSeparatorCandidates(); }
-    void TearDown() override { ResetFieldSeparatorCandidates(); }
+    TReadingContext context;
 };
 
 QStringList repeat(const QString& line, int count) {
@@ -46,23 +46,23 @@ TEST_F(FieldSeparator, ChoosesTheSeparatorGivingMostCells) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DetectFieldSeparator(c.lines, QChar(c.preferred)), QChar(c.expected));
+        EXPECT_EQ(DetectFieldSeparator(context, c.lines, QChar(c.preferred)), QChar(c.expected));
     }
 }
 
 TEST_F(FieldSeparator, EmptyTextGivesThePreferredAndReordersTheCandidates) {
-    EXPECT_EQ(DetectFieldSeparator({}, u';'), QChar(u';'));
-    EXPECT_EQ(FieldSeparatorCandidates(), QList<QChar>({u';', u',', u'\t', u'|'}));
+    EXPECT_EQ(DetectFieldSeparator(context, {}, u';'), QChar(u';'));
+    EXPECT_EQ(context.SeparatorCandidates, QList<QChar>({u';', u',', u'\t', u'|'}));
 
-    EXPECT_EQ(DetectFieldSeparator({}, u'#'), QChar(u'#'));
-    EXPECT_EQ(FieldSeparatorCandidates(), QList<QChar>({u'#', u';', u',', u'\t', u'|'}));
+    EXPECT_EQ(DetectFieldSeparator(context, {}, u'#'), QChar(u'#'));
+    EXPECT_EQ(context.SeparatorCandidates, QList<QChar>({u'#', u';', u',', u'\t', u'|'}));
 
     // A newcomer stays in the list for good.
-    EXPECT_EQ(DetectFieldSeparator({"a;b"}, u','), QChar(u';'));
-    EXPECT_EQ(FieldSeparatorCandidates(), QList<QChar>({u',', u'#', u';', u'\t', u'|'}));
+    EXPECT_EQ(DetectFieldSeparator(context, {"a;b"}, u','), QChar(u';'));
+    EXPECT_EQ(context.SeparatorCandidates, QList<QChar>({u',', u'#', u';', u'\t', u'|'}));
 
     // Earlier preferences decide later ties between the others.
-    EXPECT_EQ(DetectFieldSeparator({"a;b#c"}, u'|'), QChar(u'#'));
+    EXPECT_EQ(DetectFieldSeparator(context, {"a;b#c"}, u'|'), QChar(u'#'));
 }
 
 TEST_F(FieldSeparator, CountsNoMoreCellsPerLineThanTheRecognitionLimit) {
@@ -71,6 +71,6 @@ TEST_F(FieldSeparator, CountsNoMoreCellsPerLineThanTheRecognitionLimit) {
     const auto line = [](qsizetype semicolonCells) {
         return QString(semicolonCells - 1, u';') + QString(semicolonCells, u',');
     };
-    EXPECT_EQ(DetectFieldSeparator({line(kMaxRecognitionCells - 1)}, u';'), u',');
-    EXPECT_EQ(DetectFieldSeparator({line(kMaxRecognitionCells)}, u';'), u';');
+    EXPECT_EQ(DetectFieldSeparator(context, {line(kMaxRecognitionCells - 1)}, u';'), u',');
+    EXPECT_EQ(DetectFieldSeparator(context, {line(kMaxRecognitionCells)}, u';'), u';');
 }
