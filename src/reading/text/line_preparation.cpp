@@ -77,7 +77,8 @@ bool HasOddQuotes(QByteArrayView line) {
     bool odd = false;
     const char* p = line.data();
     const char* const end = p + line.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)))) != nullptr) {
+    while (p != end &&
+           (p = static_cast<const char*>(std::memchr(p, '"', std::size_t(end - p)))) != nullptr) {
         odd = !odd;
         ++p;
     }
@@ -237,7 +238,9 @@ qsizetype CountLineFeeds(QByteArrayView bytes) {
     qsizetype count = 1;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
+    // An empty view may hold no buffer at all: memchr must not see its null.
+    while (p != end &&
+           (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
         ++count;
         ++p;
     }
