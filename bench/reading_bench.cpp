@@ -6,7 +6,6 @@
 //
 // Reports rows per second and the heap each converted row keeps (transaction,
 // account entry and texts), measured with mallinfo2.
-#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
@@ -15,6 +14,7 @@
 #include "reading/recognition/column_recognition.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/line_preparation.h"
+#include "reading/text/text_decoding.h"
 
 #include <QFile>
 

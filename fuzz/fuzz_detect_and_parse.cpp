@@ -1,7 +1,6 @@
 // Runs column recognition and row conversion on arbitrary bytes read as UTF-8 text,
 // the way a dropped file reaches them: lines split, quoted lines joined, leading
 // blank lines removed, then detection and conversion into transactions.
-#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
@@ -13,6 +12,7 @@
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/line_preparation.h"
+#include "reading/text/text_decoding.h"
 
 #include <cstddef>
 #include <cstdint>

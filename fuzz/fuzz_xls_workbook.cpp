@@ -1,7 +1,6 @@
 // Reads arbitrary bytes as a .xls file the whole way a dropped workbook goes:
 // compound document, workbook globals, the active sheet as delimited text, the
 // text's lines prepared, then column recognition and row conversion.
-#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
@@ -11,6 +10,7 @@
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/line_preparation.h"
+#include "reading/text/text_decoding.h"
 #include "reading/workbooks/workbook_source.h"
 #include "reading/workbooks/xls_reader.h"
 

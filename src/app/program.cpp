@@ -13,11 +13,11 @@
 #include "app/session_start.h"
 #include "app/setup_start.h"
 #include "app/standard_streams.h"
-#include "reading/text/text_decoding.h"
 #include "app/transaction_view_text.h"
 #include "app/version.h"
 #include "model/parsed_transaction.h"
 #include "reading/profiles/csv_config_file.h"
+#include "reading/text/text_decoding.h"
 #include "writing/ofx_targets.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,6 @@
 // Real statement exports (../shared/corpus, read in place): column recognition must
 // find the date, amount and a text column, and conversion must give the rows a
 // person sees. Files the recognition cannot read are listed with the reason.
-#include "reading/text/text_decoding.h"
 #include "model/account_registry.h"
 #include "model/codepage.h"
 #include "model/parsed_transaction.h"
@@ -13,6 +12,7 @@
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/line_preparation.h"
+#include "reading/text/text_decoding.h"
 #include "support/qt_print.h"
 #include "support/test_env.h"
 

@@ -7,7 +7,7 @@ namespace ledgrin {
 
 namespace {
 
-// Marks the actions this function made (the spec of the old menu used tag 0).
+// Marks the actions this function made, so a refill removes only those (tag 0 is left to others).
 constexpr char kLanguageEntry[] = "ledgrinLanguageEntry";
 
 } // namespace
