@@ -178,10 +178,10 @@ QByteArray ConvertAlone(const TConversionCase& c, const QTemporaryDir& dir, int 
 
 // Conversions with different date orders, default years, "Parse as is", field
 // separators and targets run one after the other in one process, with nothing
-// reset in between but the account registry: each writes the very bytes it writes first thing in
-// the process, whichever ran before it. Guards against reading or writing state that outlives a
-// load (the recogniser's day/month order and dot rule, the separator candidates, the writer's
-// options).
+// reset in between: each writes the very bytes it writes first thing in the
+// process, whichever ran before it. Guards against reading or writing state that
+// outlives a load (the recogniser's day/month order and dot rule, the separator
+// candidates, the writer's options, the date range of the account the rows share).
 TEST(ConversionsInOneProcess, EachWritesWhatItWritesAlone) {
     const TConversionCase cases[] = {
         {"dotted-day-first", "Datum;Text;Betrag\n12.05;Kaffee;-3,50\n13.05;Miete;-500,00\n",
