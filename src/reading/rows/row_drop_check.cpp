@@ -192,7 +192,9 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, std::span<const QStringV
     if (t.Quantity() != 0)
         return QString();
     bool described = false;
-    const QStringView texts[] = {t.RawMemo(), t.RawName()};
+    // The memo comes back as a fresh string: keep it while the views look at it.
+    const QString memo = t.RawMemo();
+    const QStringView texts[] = {memo, t.RawName()};
     for (const QStringView text : texts) {
         if (text.isEmpty())
             continue;
