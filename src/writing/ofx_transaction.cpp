@@ -155,7 +155,8 @@ private:
 // The transaction read for writing, when every text it carries is plain and no
 // element needs the general rules: no source reference (the FITID is made
 // here), no second reference, and a check number that is plain or missing.
-struct TPlainTransaction {
+class TPlainTransaction {
+public:
     TPlainValue Name, Memo, CheckNum;
 
     bool Read(const TParsedTransaction& T, qsizetype nameLimit) {
@@ -166,8 +167,14 @@ struct TPlainTransaction {
         const QString& checkNum = T.CheckNum();
         if (!checkNum.isEmpty() && !CheckNum.Read(checkNum, kCheckNumLimit))
             return false;
-        return Name.Read(T.MappedPayee(), nameLimit) && Memo.Read(T.Memo(), kMemoLimit);
+        if (!Name.Read(T.MappedPayee(), nameLimit))
+            return false;
+        MemoText = T.Memo(); // made anew by each call: Memo views it
+        return Memo.Read(MemoText, kMemoLimit);
     }
+
+private:
+    QString MemoText;
 };
 
 void AddSplitParts(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth);
