@@ -101,16 +101,19 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDate
     QString name = t.RawName();
     if (options.SwitchPayeeMemo)
         std::swap(memo, name);
+    // The memo is kept packed: `memo` stays what it holds, so it is never read back.
     t.SetCleanMemo(memo);
     if (!name.isEmpty())
         t.SetCleanPayee(name);
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
     else
-        t.SetCleanPayee(ExtractPayeeFromCleanDescription(dates, t.Memo(), payees));
-    if (memo.isEmpty() && options.MemoFromName)
-        t.SetCleanMemo(t.Payee());
-    if (t.Memo().isEmpty() && !t.Reference().isEmpty())
+        t.SetCleanPayee(ExtractPayeeFromCleanDescription(dates, memo, payees));
+    if (memo.isEmpty() && options.MemoFromName) {
+        memo = t.Payee();
+        t.SetCleanMemo(memo);
+    }
+    if (memo.isEmpty() && !t.Reference().isEmpty())
         t.SetCleanMemo(QStringLiteral("Reference ") + t.Reference());
     if (t.Payee().isEmpty() && !options.AllowEmptyName)
         t.SetCleanPayee(t.CheckNum().isEmpty() ? QStringLiteral("No payee")

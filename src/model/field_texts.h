@@ -42,6 +42,8 @@ public:
         OptionBuyType,
         Entry,
         InvItem,
+        // The date as written, when it is not kept among the interned texts.
+        RawDate,
     };
 
     TFieldTexts() = default;

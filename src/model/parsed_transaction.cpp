@@ -25,7 +25,7 @@ constexpr bool kPooled = true;
 constexpr bool kPooled = true;
 #endif
 
-constinit TRecordPool transactionPool(sizeof(TParsedTransaction));
+constinit TRecordPool transactionPool(sizeof(TParsedTransaction), alignof(TParsedTransaction));
 constinit TParsedTransaction::TDeletionWatch deletionWatch = nullptr;
 
 } // namespace
@@ -196,6 +196,17 @@ void TParsedTransaction::SetDate(TDate value) {
         FAccount->UpdateMinMaxDateForTransaction(this);
 }
 
+void TParsedTransaction::SetRawDate(QStringView value) {
+    const TInternedTexts::TId id = TInternedTexts::Intern(value);
+    if (id == TInternedTexts::kNone) {
+        SetText(TField::RawDate, value.toString());
+    } else if (FRawDate == TInternedTexts::kNone) {
+        SetText(TField::RawDate, QString());
+    }
+    FRawDate = id;
+    FTouched = true;
+}
+
 void TParsedTransaction::SetPayee(const QString& value) {
     SetCleanPayee(CleanTransactionText(value));
 }
@@ -209,7 +220,7 @@ void TParsedTransaction::SetMappedPayee(const QString& value) {
     QString cleaned = CleanTransactionText(value);
     FMappedPayeeIsPayee = cleaned == FPayee;
     if (!FMappedPayeeIsPayee)
-        FTexts.Set(TField::MappedPayee, cleaned);
+        SetText(TField::MappedPayee, cleaned);
     FTouched = true;
 }
 
@@ -218,27 +229,31 @@ void TParsedTransaction::SetMemo(const QString& value) {
 }
 
 void TParsedTransaction::SetCleanMemo(const QString& value) {
-    if (FRawMemoIsMemo && value != FMemo) {
+    const bool same = FMemo.Equals(value);
+    if (FRawMemoIsMemo && !same) {
         // The raw memo keeps the old text: it now needs a place of its own.
-        FTexts.Set(TField::RawMemo, FMemo);
+        SetText(TField::RawMemo, FMemo.ToString());
         FRawMemoIsMemo = false;
     }
-    Touch(FMemo, value);
+    if (!same)
+        FMemo = value;
     FHasMemo = true;
+    FTouched = true;
 }
 
 void TParsedTransaction::SetRawMemo(const QString& value) {
     QString cleaned = CleanTransactionText(value);
-    FRawMemoIsMemo = cleaned == FMemo;
+    FRawMemoIsMemo = FMemo.Equals(cleaned);
     if (!FRawMemoIsMemo)
-        FTexts.Set(TField::RawMemo, cleaned);
+        SetText(TField::RawMemo, cleaned);
     FTouched = true;
 }
 
 void TParsedTransaction::SetMemoAndRawMemo(const QString& value) {
-    Touch(FMemo, CleanTransactionText(value));
+    FMemo = CleanTransactionText(value);
     FHasMemo = true;
     FRawMemoIsMemo = true;
+    FTouched = true;
 }
 
 QString TParsedTransaction::Currency() const {
@@ -249,13 +264,13 @@ QString TParsedTransaction::Currency() const {
 }
 
 QString TParsedTransaction::Notes() const {
-    return TrimText(FMemo + QLatin1Char(' ') + Reference2());
+    return TrimText(Memo() + QLatin1Char(' ') + Reference2());
 }
 
 QString TParsedTransaction::NotesWithoutCategory() const {
-    if (!FPayee.isEmpty() && !FMemo.isEmpty())
-        return FPayee + QStringLiteral(": ") + FMemo;
-    return FPayee.isEmpty() ? FMemo : FPayee;
+    if (!FPayee.isEmpty() && !FMemo.IsEmpty())
+        return FPayee + QStringLiteral(": ") + Memo();
+    return FPayee.isEmpty() ? Memo() : FPayee;
 }
 
 QString TParsedTransaction::RawCategory() const {

@@ -14,8 +14,9 @@
 // parts (they belong to no account). Deleting a transaction takes it out of its
 // account or parent. Nothing here throws, reads a file or reports an error.
 
-#include "model/compact_text.h"
 #include "model/field_texts.h"
+#include "model/interned_texts.h"
+#include "model/packed_text.h"
 #include "model/parsed_account.h"
 #include "model/tdate.h"
 #include "model/transaction_text.h"
@@ -128,17 +129,14 @@ public:
         FInitiatedIsDate = false;
         TouchRare(&TRareFields::FInitiatedDate, value);
     }
-    // The date exactly as the source wrote it (for converting again).
-    // Made anew on each call from the form it is kept in: read it once.
-    QString RawDate() const { return FRawDate.ToString(); }
-    void SetRawDate(QStringView value) {
-        FRawDate = value;
-        FTouched = true;
-    }
+    // The date exactly as the source wrote it (for converting again). Rows
+    // repeat their dates, so each is kept once for all of them.
+    QString RawDate() const { return RawDateText(); }
+    void SetRawDate(QStringView value);
     // Whether the date as written holds the character c.
-    bool RawDateContains(char16_t c) const { return FRawDate.Contains(c); }
+    bool RawDateContains(char16_t c) const { return RawDateText().contains(QChar(c)); }
     // Whether the date as written is `text`, compared without making a QString.
-    bool RawDateEquals(QStringView text) const { return FRawDate.Equals(text); }
+    bool RawDateEquals(QStringView text) const { return QStringView(RawDateText()) == text; }
     // The line of the source text (from 1) of a row whose date could not be
     // read when it was converted, so the user can be told where it stands; 0 for
     // any other row. A row read again later may have a date after all.
@@ -190,14 +188,15 @@ public:
         return FMappedPayeeIsPayee ? FPayee : Text(TField::MappedPayee);
     }
     void SetMappedPayee(const QString& value);
-    // Stores the cleaned value and marks HasMemo.
-    const QString& Memo() const { return FMemo; }
+    // Stores the cleaned value and marks HasMemo. The memo is kept packed (one
+    // byte a character where it can be) and made anew on each call: read it once.
+    QString Memo() const { return FMemo.ToString(); }
     void SetMemo(const QString& value);
     // SetMemo of a text CleanTransactionText would hand back unchanged.
     void SetCleanMemo(const QString& value);
     // Read it again after changing the memo: while the two are equal the raw
     // memo is the memo itself.
-    const QString& RawMemo() const { return FRawMemoIsMemo ? FMemo : Text(TField::RawMemo); }
+    QString RawMemo() const { return FRawMemoIsMemo ? Memo() : Text(TField::RawMemo); }
     void SetRawMemo(const QString& value);
     // SetMemo and SetRawMemo of one text, cleaned once.
     void SetMemoAndRawMemo(const QString& value);
@@ -235,8 +234,8 @@ public:
         TouchText(TField::Currency, CleanTransactionText(value));
     }
     // Payee, or Memo when the payee is empty.
-    const QString& Description() const { return FPayee.isEmpty() ? FMemo : FPayee; }
-    const QString& DescriptionOriginal() const { return Description(); }
+    QString Description() const { return FPayee.isEmpty() ? Memo() : FPayee; }
+    QString DescriptionOriginal() const { return Description(); }
     // Memo + " " + Reference2, trimmed.
     QString Notes() const;
     // "Payee: Memo" when both are set, else whichever is.
@@ -282,7 +281,7 @@ public:
     // The only setter that does not mark the transaction touched.
     const QString& RawInvestmentAction() const { return Text(TField::RawInvestmentAction); }
     void SetRawInvestmentAction(const QString& value) {
-        FTexts.Set(TField::RawInvestmentAction, value);
+        SetText(TField::RawInvestmentAction, value);
     }
     const QString& SecurityName() const { return Text(TField::SecurityName); }
     void SetSecurityName(const QString& value) { TouchText(TField::SecurityName, value); }
@@ -323,9 +322,14 @@ private:
         field = value;
         FTouched = true;
     }
-    const QString& Text(TField field) const { return FTexts.Get(field); }
+    const QString& Text(TField field) const { return Rare().FTexts.Get(field); }
+    // An empty text for a row without rare fields needs no room.
+    void SetText(TField field, const QString& value) {
+        if (FRare || !value.isEmpty())
+            RareForWrite().FTexts.Set(field, value);
+    }
     void TouchText(TField field, const QString& value) {
-        FTexts.Set(field, value);
+        SetText(field, value);
         FTouched = true;
     }
 
@@ -353,6 +357,8 @@ private:
         QList<TParsedTransaction*> FParts;
         // The split parent holding this transaction in its parts, if any.
         TParsedTransaction* FOwner = nullptr;
+        // Every other text of the row: most rows set none of them.
+        TFieldTexts FTexts;
     };
     // The initial values, read by every accessor of a transaction without rare
     // fields; set up before the program runs (no guard to check on each read).
@@ -370,11 +376,15 @@ private:
         FTouched = true;
     }
     TParsedTransaction* SplitOwner() const { return Rare().FOwner; }
+    const QString& RawDateText() const {
+        return FRawDate == TInternedTexts::kNone ? Text(TField::RawDate)
+                                                 : TInternedTexts::Text(FRawDate);
+    }
 
     // Leaves the account or split parent that holds this transaction, if any.
     void Detach();
 
-    // One record per statement row, a million in a large statement: 144 bytes on
+    // One record per statement row, a million in a large statement: 104 bytes on
     // a 64-bit machine, ordered so that no padding falls between the fields.
     TDate FDate = 0;
     double FAmountIn = 0;
@@ -382,11 +392,10 @@ private:
     double FBalance = 0;
     TParsedAccount* FAccount = nullptr;
     std::unique_ptr<TRareFields> FRare;
-    // Every other text of the row: most rows set none of them.
-    TFieldTexts FTexts;
-    TCompactText FRawDate;
-    QString FMemo;
+    TPackedText FMemo;
     QString FPayee;
+    // The date as written: its interned id, or kNone when kept among the texts.
+    TInternedTexts::TId FRawDate = TInternedTexts::kEmpty;
     qint32 FRow = 0;
     qint32 FTransactionType = 0;
     qint32 FCategory = 0;

@@ -34,7 +34,7 @@ void TRecordPool::NewChunk() {
     std::memcpy(chunk, &FNewestChunk, sizeof(void*));
     FNewestChunk = chunk;
     ++FChunkCount;
-    FNext = chunk + kAlignment; // the first bytes link the chunks
+    FNext = chunk + kChunkHead; // the first bytes link the chunks
     FEnd = chunk + kChunkBytes;
 }
 

@@ -16,9 +16,13 @@ namespace ledgrin {
 // program (the account registry deletes what is left when the program ends).
 class TRecordPool {
 public:
-    // blockSize: the size of every object, at least a pointer's.
-    explicit constexpr TRecordPool(std::size_t blockSize)
-        : FBlockSize((blockSize + kAlignment - 1) / kAlignment * kAlignment) {}
+    // blockSize: the size of every object, at least a pointer's. Blocks start at
+    // multiples of `alignment` (a power of two from a pointer's size up to
+    // alignof(std::max_align_t)): an object
+    // that needs only 8 is not rounded up to the 16 of any type.
+    explicit constexpr TRecordPool(std::size_t blockSize,
+                                   std::size_t alignment = alignof(std::max_align_t))
+        : FBlockSize((blockSize + alignment - 1) / alignment * alignment) {}
 
     void* Allocate();
     void Free(void* block);
@@ -28,7 +32,8 @@ public:
     std::size_t Chunks() const { return FChunkCount; }
 
 private:
-    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+    // The chunk's own alignment, where its first block starts.
+    static constexpr std::size_t kChunkHead = alignof(std::max_align_t);
     // Above glibc's mmap threshold: a chunk's pages come fresh from the system,
     // are touched only as blocks are cut, and go straight back when it is freed.
     static constexpr std::size_t kChunkBytes = std::size_t(256) * 1024;

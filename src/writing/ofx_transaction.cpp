@@ -119,7 +119,9 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
 
     const QStringView name =
         FinalText(T->MappedPayee(), target.NameLimit, western, lines.NameScratch);
-    const QStringView memo = FinalText(T->Memo(), kMemoLimit, western, lines.MemoScratch);
+    // The memo is made from its packed form: the view below reads this string.
+    const QString memoText = T->Memo();
+    const QStringView memo = FinalText(memoText, kMemoLimit, western, lines.MemoScratch);
 
     // FITID: the source's own reference when it has one.
     QString referenceClean, referenceEscaped;

@@ -1,4 +1,6 @@
 #include "model/account_registry.h"
+#include "model/compact_text.h"
+#include "model/interned_texts.h"
 #include "model/parsed_transaction.h"
 
 #include <gtest/gtest.h>
@@ -396,8 +398,9 @@ TEST(CompactText, KeepsEveryTextExactly) {
         // Compared in place with every case, and with the same text one shorter.
         for (const QString& other : cases)
             EXPECT_EQ(text.Equals(other), other == c) << other.toStdString();
-        if (!c.isEmpty())
+        if (!c.isEmpty()) {
             EXPECT_FALSE(text.Equals(QStringView(c).chopped(1)));
+        }
     }
     TParsedTransaction t;
     t.SetRawDate(u"x\u00FF"_s);
@@ -405,4 +408,114 @@ TEST(CompactText, KeepsEveryTextExactly) {
     EXPECT_TRUE(t.RawDateEquals(u"x\u00FF"));
     EXPECT_FALSE(t.RawDateEquals(u"x\u00FE"));
     EXPECT_TRUE(t.IsTouched());
+}
+
+// Memos are kept one byte a character where every character fits, else as
+// UTF-16; either way they must read back exactly, and equality must be told
+// without making a string (a Latin-1 'é' is not the UTF-16 'é' + accent).
+TEST(PackedText, KeepsEveryTextExactly) {
+    const QString longNarrow = QString(700, u'x') + u"\u00E9"_s; // past the pooled sizes
+    const QString longWide = QString(300, u'y') + u"\u20AC"_s;
+    const QString cases[] = {
+        "",
+        "POS PURCHASE 0226 12:31 STARBUCKS STORE 123 SEATTLE WA",
+        u"B\u00C4CKEREI M\u00DCLLER 12 M\u00DCNCHEN"_s, // Latin-1 beyond ASCII
+        u"CAF\u0045\u0301"_s,                           // a combining accent: wide
+        u"PAYMENT \u20AC 12"_s,
+        QString(QChar(0)) + u"a"_s,      // NUL kept
+        QString(QChar(0xD800)) + u"z"_s, // a lone surrogate kept
+        u"\u00FF"_s,
+        u"\u0100"_s,
+        longNarrow,
+        longWide,
+    };
+    TPackedText text;
+    for (const QString& c : cases) {
+        SCOPED_TRACE(c.left(40).toStdString());
+        text = c;
+        EXPECT_EQ(text.ToString(), c);
+        EXPECT_EQ(text.Size(), c.size());
+        EXPECT_EQ(text.IsEmpty(), c.isEmpty());
+        for (const QString& other : cases)
+            EXPECT_EQ(text.Equals(other), other == c) << other.left(40).toStdString();
+        if (!c.isEmpty()) {
+            EXPECT_FALSE(text.Equals(QStringView(c).chopped(1)));
+        }
+        // Written again from its own characters.
+        const QString again = text.ToString();
+        text = again;
+        EXPECT_EQ(text.ToString(), c);
+    }
+    text.Clear();
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(text.ToString(), QString());
+    // One byte a character plus a 4-byte length, rounded to 8 while pooled.
+    EXPECT_EQ(TPackedText::BlockBytes(0, false), 0u);
+    EXPECT_EQ(TPackedText::BlockBytes(40, false), 48u);
+    EXPECT_EQ(TPackedText::BlockBytes(40, true), 88u);
+    EXPECT_EQ(TPackedText::BlockBytes(1000, false), 1004u);
+}
+
+// Every text a row can carry reads back exactly through the memo, and the raw
+// memo stays what it was when the memo is changed to a text of another width.
+TEST_F(Transaction, MemoOfAnyWidthReadsBackExactly) {
+    const QString memos[] = {
+        "CHECK #1001",
+        u"B\u00C4CKEREI M\u00DCLLER"_s,
+        u"\u4E0A\u6D77 \u20AC 12"_s,
+        QString(2000, u'm'),
+    };
+    for (const QString& raw : memos) {
+        for (const QString& memo : memos) {
+            SCOPED_TRACE((raw.left(20) + " / " + memo.left(20)).toStdString());
+            TParsedTransaction t;
+            t.SetMemoAndRawMemo(raw);
+            EXPECT_EQ(t.Memo(), raw);
+            EXPECT_EQ(t.RawMemo(), raw);
+            t.SetCleanMemo(memo);
+            EXPECT_EQ(t.Memo(), memo);
+            EXPECT_EQ(t.RawMemo(), raw);
+            EXPECT_EQ(t.Description(), memo);
+            EXPECT_EQ(t.Notes(), memo);
+            t.SetCleanPayee("P");
+            EXPECT_EQ(t.NotesWithoutCategory(), "P: " + memo);
+        }
+    }
+}
+
+// Dates as written are kept once for all rows that repeat them; once the table
+// is full, a new date is kept with its own row and still reads back exactly,
+// and a row written again with a known date leaves that aside copy.
+TEST_F(Transaction, RawDatesReadBackWhetherSharedOrNot) {
+    TParsedTransaction a, b;
+    a.SetRawDate(u"02/27/2016");
+    b.SetRawDate(QString("02/27/2016"));
+    const qsizetype held = TInternedTexts::Size();
+    EXPECT_EQ(a.RawDate(), "02/27/2016");
+    EXPECT_EQ(b.RawDate(), "02/27/2016");
+    EXPECT_TRUE(b.RawDateContains(u'/'));
+    EXPECT_FALSE(b.RawDateContains(u'.'));
+    EXPECT_TRUE(b.RawDateEquals(u"02/27/2016"));
+    EXPECT_FALSE(b.RawDateEquals(u"02/27/201"));
+
+    for (qsizetype i = held; i < TInternedTexts::kMaxTexts; ++i)
+        TInternedTexts::Intern(QString::number(i) + u"-filler"_s);
+    EXPECT_EQ(TInternedTexts::Intern(u"never seen"), TInternedTexts::kNone);
+    EXPECT_EQ(TInternedTexts::Size(), TInternedTexts::kMaxTexts);
+
+    const QString dates[] = {u"31.12.1999 \u00E9t\u00E9"_s, u"2016\u5E741\u6708"_s, ""};
+    for (const QString& date : dates) {
+        SCOPED_TRACE(date.toStdString());
+        TParsedTransaction t;
+        t.SetRawDate(date);
+        EXPECT_EQ(t.RawDate(), date);
+        EXPECT_TRUE(t.RawDateEquals(date));
+        EXPECT_EQ(t.RawDateContains(u'.'), date.contains(u'.'));
+        t.SetRawDate(u"02/27/2016"); // known: shared again
+        EXPECT_EQ(t.RawDate(), "02/27/2016");
+        t.SetRawDate(date);
+        EXPECT_EQ(t.RawDate(), date);
+    }
+    EXPECT_EQ(a.RawDate(), "02/27/2016");
+    EXPECT_EQ(TInternedTexts::Size(), TInternedTexts::kMaxTexts);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace ledgrin;
@@ -39,4 +40,24 @@ TEST(RecordPool, HandsOutDistinctBlocksAndReusesFreedOnes) {
     pool.Free(again);
     pool.Free(nullptr);
     EXPECT_EQ(pool.Chunks(), 0u);
+}
+
+// A pool told its objects need 8 bytes lays them 8 apart rather than 16, which
+// is what keeps a 120-byte record from costing 128.
+TEST(RecordPool, BlocksFollowTheAlignmentAsked) {
+    struct TCase {
+        std::size_t size, alignment, stride;
+    };
+    const TCase cases[] = {{120, 8, 120}, {120, 16, 128}, {12, 8, 16}, {8, 8, 8}, {40, 16, 48}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " aligned " + std::to_string(c.alignment));
+        TRecordPool pool(c.size, c.alignment);
+        char* first = static_cast<char*>(pool.Allocate());
+        char* second = static_cast<char*>(pool.Allocate());
+        EXPECT_EQ(std::size_t(second - first), c.stride);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second) % c.alignment, 0u);
+        pool.Free(first);
+        pool.Free(second);
+        EXPECT_EQ(pool.Chunks(), 0u);
+    }
 }
