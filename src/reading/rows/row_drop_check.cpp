@@ -192,8 +192,8 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, std::span<const QStringV
     if (t.Quantity() != 0)
         return QString();
     bool described = false;
-    const QStringView texts[] = {t.RawMemo(), t.RawName()};
-    for (const QStringView text : texts) {
+    const QString texts[] = {t.RawMemo(), t.RawName()};
+    for (const QString& text : texts) {
         if (text.isEmpty())
             continue;
         described = true;
