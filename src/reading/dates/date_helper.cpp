@@ -309,6 +309,8 @@ bool TDateHelper::IsConfirmedDateFormat(QStringView s) const {
     if (FConfirmedFormat.size() != s.size())
         return false;
     const QChar* text = FConfirmedFormat.constData();
+    if (s.data() == text) // a copy of it, as callers keep one
+        return true;
     for (qsizetype i = 0; i < s.size(); ++i)
         if (text[i] != s[i])
             return false;
