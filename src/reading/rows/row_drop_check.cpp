@@ -192,8 +192,10 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, std::span<const QStringV
     if (t.Quantity() != 0)
         return QString();
     bool described = false;
-    const QString texts[] = {t.RawMemo(), t.RawName()};
-    for (const QString& text : texts) {
+    // The memo comes back as a fresh string: keep it while the views look at it.
+    const QString memo = t.RawMemo();
+    const QStringView texts[] = {memo, t.RawName()};
+    for (const QStringView text : texts) {
         if (text.isEmpty())
             continue;
         described = true;
