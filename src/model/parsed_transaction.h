@@ -197,6 +197,10 @@ public:
     // Read it again after changing the memo: while the two are equal the raw
     // memo is the memo itself.
     QString RawMemo() const { return FRawMemoIsMemo ? Memo() : Text(TField::RawMemo); }
+    // RawMemo().isEmpty(), without making the memo.
+    bool RawMemoIsEmpty() const {
+        return FRawMemoIsMemo ? FMemo.IsEmpty() : Text(TField::RawMemo).isEmpty();
+    }
     void SetRawMemo(const QString& value);
     // SetMemo and SetRawMemo of one text, cleaned once.
     void SetMemoAndRawMemo(const QString& value);

@@ -520,3 +520,36 @@ TEST_F(Transaction, RawDatesReadBackWhetherSharedOrNot) {
     EXPECT_EQ(a.RawDate(), "02/27/2016");
     EXPECT_EQ(TInternedTexts::Size(), TInternedTexts::kMaxTexts);
 }
+
+// RawMemoIsEmpty answers what RawMemo().isEmpty() answers, whichever way the
+// memo and the raw memo were set.
+TEST(ParsedTransaction, RawMemoIsEmptyAgreesWithTheRawMemo) {
+    struct Case {
+        const char* name;
+        std::function<void(ledgrin::TParsedTransaction&)> steps;
+    };
+    const Case cases[] = {
+        {"fresh", [](ledgrin::TParsedTransaction&) {}},
+        {"memo and raw memo",
+         [](ledgrin::TParsedTransaction& t) { t.SetMemoAndRawMemo("Coffee"); }},
+        {"memo only", [](ledgrin::TParsedTransaction& t) { t.SetMemo("Coffee"); }},
+        {"raw memo only", [](ledgrin::TParsedTransaction& t) { t.SetRawMemo("Coffee"); }},
+        {"memo, then an empty raw memo",
+         [](ledgrin::TParsedTransaction& t) {
+             t.SetMemoAndRawMemo("Coffee");
+             t.SetRawMemo(QString());
+         }},
+        {"an empty memo, then a raw memo",
+         [](ledgrin::TParsedTransaction& t) {
+             t.SetMemo(QString());
+             t.SetRawMemo("Coffee");
+         }},
+        {"a memo of blanks", [](ledgrin::TParsedTransaction& t) { t.SetMemoAndRawMemo(" \t"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ledgrin::TParsedTransaction t;
+        c.steps(t);
+        EXPECT_EQ(t.RawMemoIsEmpty(), t.RawMemo().isEmpty()) << t.RawMemo().toStdString();
+    }
+}

@@ -55,10 +55,14 @@ public:
     const DateReading* Find(QStringView s, const TKey& key) {
         if (s.size() > kLongestText)
             return nullptr;
+        // The next row of the same day asks for the text asked for last: found
+        // without hashing it.
+        if (FLast && Holds(*FLast, s, key))
+            return &FLast->reading;
         const TEntry& entry = FEntries[SlotOf(s, key)];
-        if (entry.length != s.size() || !(entry.key == key) ||
-            !std::equal(s.utf16(), s.utf16() + s.size(), entry.text.begin()))
+        if (!Holds(entry, s, key))
             return nullptr;
+        FLast = &entry;
         return &entry.reading;
     }
     void Keep(QStringView s, const TKey& key, const DateReading& reading) {
@@ -69,6 +73,7 @@ public:
         entry.key = key;
         std::copy(s.utf16(), s.utf16() + s.size(), entry.text.begin());
         entry.reading = reading;
+        FLast = &entry;
     }
 
 private:
@@ -96,7 +101,13 @@ private:
             hash = (hash ^ units[i]) * 0x100000001B3ULL;
         return std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
     }
+    static bool Holds(const TEntry& entry, QStringView s, const TKey& key) {
+        return entry.length == s.size() && entry.key == key &&
+               std::equal(s.utf16(), s.utf16() + s.size(), entry.text.begin());
+    }
     std::array<TEntry, std::size_t(1) << kSlotBits> FEntries;
+    // The entry found or kept last; null before the first.
+    const TEntry* FLast = nullptr;
 };
 
 namespace {
@@ -298,6 +309,8 @@ bool TDateHelper::IsConfirmedDateFormat(QStringView s) const {
     if (FConfirmedFormat.size() != s.size())
         return false;
     const QChar* text = FConfirmedFormat.constData();
+    if (s.data() == text) // a copy of it, as callers keep one
+        return true;
     for (qsizetype i = 0; i < s.size(); ++i)
         if (text[i] != s[i])
             return false;

@@ -344,7 +344,7 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
     // still says what it was. So does 'Ontvangen betaling' beside an empty memo
     // cell where the payee alone would be left; a code there ('EUR', 'NGM') says
     // nothing the payee does not.
-    if (t.RawMemo().isEmpty() && (t.RawName().isEmpty() || columnOf(Role::Memo).configured)) {
+    if (t.RawMemoIsEmpty() && (t.RawName().isEmpty() || columnOf(Role::Memo).configured)) {
         constexpr qsizetype kLongestCode = 4;
         QString longest;
         if (!t.RawName().isEmpty())

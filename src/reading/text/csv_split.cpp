@@ -26,12 +26,12 @@ bool isCellBreak(char16_t c, char16_t sep) {
     return c == sep || c == kQuote || isNoBreakSpace(c);
 }
 
+#if !defined(__SSE2__)
 // Lines are scanned a block of units at a time. The block tests below look at every
 // unit of the block, with no early exit and no branch, so that the compiler compares
 // many units at once (kept as a loop, not unrolled into single compares, for that).
 constexpr qsizetype kBlock = 16;
 
-#if !defined(__SSE2__)
 // The position in the block of its first separator, quote or no-break space, or
 // kBlock when it has none.
 qsizetype firstCellBreakInBlock(const char16_t* units, char16_t sep) {
@@ -44,7 +44,6 @@ qsizetype firstCellBreakInBlock(const char16_t* units, char16_t sep) {
     }
     return first;
 }
-#endif
 
 bool blockHasSlashOrHyphen(const char16_t* units) {
     std::uint16_t any = 0;
@@ -55,6 +54,7 @@ bool blockHasSlashOrHyphen(const char16_t* units) {
     }
     return any != 0;
 }
+#endif
 
 // Where the first separator, quote or no-break space stands in [i, end), else end.
 // Eight units at a time where the processor has SSE2 (every x86-64 one), else in
@@ -105,9 +105,19 @@ void assignText(QString& target, QStringView text) {
 bool hasSlashOrHyphen(QStringView cell) {
     const char16_t* units = cell.utf16();
     qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i slash = _mm_set1_epi16(static_cast<short>(u'/'));
+    const __m128i hyphen = _mm_set1_epi16(static_cast<short>(u'-'));
+    for (; cell.size() - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, slash), _mm_cmpeq_epi16(v, hyphen))))
+            return true;
+    }
+#else
     for (; cell.size() - i >= kBlock; i += kBlock)
         if (blockHasSlashOrHyphen(units + i))
             return true;
+#endif
     for (; i < cell.size(); ++i)
         if (units[i] == u'/' || units[i] == u'-')
             return true;

@@ -95,17 +95,26 @@ QString TSourceLines::at(qsizetype i) const {
 
 void TSourceLines::ReadLine(qsizetype i, QString& into) const {
     const QByteArrayView bytes = Bytes(i);
-    // Most lines are ASCII: each byte is its character. Marked and other lines
-    // take the full decoding.
-    if (!bytes.isEmpty() && bytes.front() != kUtf16Mark) {
-        if (!into.isDetached() || into.capacity() < bytes.size())
-            into = QString(bytes.size(), Qt::Uninitialized);
-        else
-            into.resize(bytes.size());
-        if (WidenAscii(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(into.data())))
-            return;
+    if (bytes.isEmpty() || bytes.front() == kUtf16Mark) {
+        into = at(i);
+        return;
     }
-    into = at(i);
+    // The string's own buffer when it is not shared and large enough.
+    const auto makeRoom = [&into](qsizetype units) {
+        if (!into.isDetached() || into.capacity() < units)
+            into = QString(units, Qt::Uninitialized);
+        else
+            into.resize(units);
+    };
+    // Most lines are ASCII: each byte is its character.
+    makeRoom(bytes.size());
+    if (WidenAscii(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(into.data())))
+        return;
+    // Every mark kept, a leading one too, as at() keeps them.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    makeRoom(decoder.requiredSpace(bytes.size()));
+    const QChar* end = decoder.appendToBuffer(into.data(), bytes);
+    into.resize(end - into.constData());
 }
 
 QStringList TSourceLines::Head(qsizetype count) const {
