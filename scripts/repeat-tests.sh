@@ -10,11 +10,32 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 [[ -d $build/tests ]] || { echo "no test programs under $build/tests" >&2; exit 2; }
 
+# The ENVIRONMENT property CTest sets for each program, one line per program:
+# the path, then each VAR=value, tab-separated (every test of a program shares it).
+environments=$(ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
+import json, sys
+seen = {}
+for test in json.load(sys.stdin)["tests"]:
+    command = test.get("command") or []
+    env = [p["value"] for p in test.get("properties", []) if p["name"] == "ENVIRONMENT"]
+    if command and command[0] not in seen:
+        seen[command[0]] = env[0] if env else []
+for exe, env in seen.items():
+    print("\t".join([exe] + env))
+') || { echo "ctest could not list the tests of $build" >&2; exit 2; }
+
 failed=() passed=0
 while IFS= read -r -d '' exe; do
     log=$(mktemp)
-    if LC_ALL=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=offscreen \
-        "$exe" --gtest_repeat=2 --gtest_brief=1 >"$log" 2>&1; then
+    # The pinned defaults every test program starts from, then what CTest adds:
+    # a program made to run under another locale gets that locale here too.
+    vars=(LC_ALL=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=offscreen)
+    line=$(awk -F'\t' -v exe="$(realpath "$exe")" '$1 == exe { print; exit }' <<<"$environments")
+    if [[ $line == *$'\t'* ]]; then
+        IFS=$'\t' read -r -a extra <<<"${line#*$'\t'}"
+        vars+=("${extra[@]}")
+    fi
+    if env "${vars[@]}" "$exe" --gtest_repeat=2 --gtest_brief=1 >"$log" 2>&1; then
         passed=$((passed + 1))
     else
         failed+=("${exe#"$build"/}")

@@ -69,7 +69,7 @@ TCSVMapperPreview::TCSVMapperPreview(const TSourceLines& lines, const TCSVConfig
     const TDateStateKeeper dates(FReading.Dates);
     ParseCSVLines(
         FReading, FLines, config, nullptr, QString(),
-        [this](unsigned rowNumber, const QStringList&, const QStringList&, const TCSVConfig&,
+        [this](unsigned rowNumber, const QStringList&, const TLineCells&, const TCSVConfig&,
                const QString&) {
             FRowLines.push_back(rowNumber);
             return false;

@@ -427,7 +427,7 @@ int TSession::ConvertSourceLines(TReadingContext& context, const QString& label,
             OnHeader(header);
     };
     const TCSVRowCallback onRow = [&](unsigned rowNumber, const QStringList& header,
-                                      const QStringList& row, const TCSVConfig& config,
+                                      const TLineCells& row, const TCSVConfig& config,
                                       const QString& aLabel) {
         FSourceRowLines.push_back(rowNumber);
         if (OnRow)

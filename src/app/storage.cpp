@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace ledgrin {
@@ -19,6 +20,31 @@ bool readInteger(const QString& text, int& result) {
     if (ok)
         result = value;
     return ok;
+}
+
+// Reads at most `limit` bytes of the open file into bytes, asking for the size
+// it was measured at first and then for small pieces, so that room is taken for
+// what the file holds and not for the limit. Reading up to the limit catches a
+// file that grew since it was measured. False on a read error.
+bool readUpTo(QFile& file, qint64 measured, qint64 limit, QByteArray& bytes) {
+    constexpr qint64 kPieceBytes = 64 * 1024;
+    bytes.clear();
+    // One byte more than measured: the usual file then ends within the first read.
+    qint64 want = std::min(measured + 1, limit);
+    while (bytes.size() < limit) {
+        const qsizetype start = bytes.size();
+        bytes.resize(start + qsizetype(want));
+        const qint64 got = file.read(bytes.data() + start, want);
+        if (got < 0) {
+            bytes.clear();
+            return false;
+        }
+        bytes.resize(start + qsizetype(got));
+        if (got == 0)
+            break;
+        want = std::min(kPieceBytes, limit - bytes.size());
+    }
+    return file.error() == QFileDevice::NoError;
 }
 
 } // namespace
@@ -52,10 +78,8 @@ QString TStorage::readFile() {
     QFile file(FIniFileName);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
-    // Read one byte past the limit: a file that grew since it was measured is
-    // refused as well.
-    const QByteArray bytes = file.read(MaxSettingsFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (!readUpTo(file, info.size(), MaxSettingsFileBytes + 1, bytes))
         return file.errorString();
     if (bytes.size() > MaxSettingsFileBytes)
         return QStringLiteral("it is larger than %1 MB").arg(MaxSettingsFileBytes >> 20);

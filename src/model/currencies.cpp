@@ -48,4 +48,8 @@ void TCurrencyList::AddCurrency(const QString& code, const QString& description)
     Table().insert(code, description);
 }
 
+void TCurrencyList::RemoveCurrency(const QString& code) {
+    Table().remove(code);
+}
+
 } // namespace ledgrin

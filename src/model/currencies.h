@@ -29,6 +29,9 @@ public:
     static QString GetDescription(const QString& code);
     // Sets the description of one code.
     static void AddCurrency(const QString& code, const QString& description);
+    // Takes one code out of the table, so that it reads as unknown again; a
+    // built-in code taken out stays out for the rest of the process.
+    static void RemoveCurrency(const QString& code);
 
 private:
     static QHash<QString, QString>& Table();

@@ -59,8 +59,10 @@ void TParsedAccount::RemoveTransaction(TParsedTransaction* T) {
     FTransactions.remove(at);
     if (T->FAccount == this)
         T->FAccount = nullptr;
-    if (!FTransactions.isEmpty())
-        FDateRangeStale = true; // recomputed when next read
+    // Recomputed when next read. An account left without transactions has no
+    // range: a list cleared and filled from another file must not keep the
+    // dates of the first.
+    FDateRangeStale = true;
 }
 
 TDate TParsedAccount::MinDate() const {

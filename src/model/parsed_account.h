@@ -40,11 +40,11 @@ public:
     // already here; widens the date range with T's date. A null T does nothing.
     void AddTransaction(TParsedTransaction* T);
     // Takes T out of the list and clears T's account link; the caller now owns T.
-    // With transactions left, the date range is recomputed; else it is kept.
+    // The date range is recomputed from the transactions left (none: no range).
     void RemoveTransaction(TParsedTransaction* T);
 
-    // Earliest and latest transaction dates; 0 while none is known. A transaction
-    // without a date (0) neither widens nor resets the range.
+    // Earliest and latest dates of the account's transactions; 0 while none is
+    // known. A transaction without a date (0) neither widens nor resets the range.
     TDate MinDate() const;
     TDate MaxDate() const;
     void UpdateMinMaxDateForTransaction(const TParsedTransaction* T);

@@ -10,6 +10,26 @@ QList<QChar> initialSeparatorCandidates() {
     return {QChar(u','), QChar(u'\t'), QChar(u';'), QChar(u'|')};
 }
 
+template <class Cells> qsizetype findSlashOrHyphenDate(const Cells& cells, TDateHelper& dates) {
+    // The cheap tests first: a reading costs far more, and a negative amount
+    // ('-136,05') has a hyphen but is never a date.
+    qsizetype i = 0;
+    for (const QStringView cell : cells) {
+        if (HasSlashOrHyphen(cell) && !IsNeverADate(cell) && dates.IsDate(cell, false))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// What the cells of a line say of the file's dates (see SplitLine).
+template <class Cells> bool settleDotsFrom(const Cells& cells, TDateHelper& dates) {
+    if (!dates.IsDotConsideredAsSeparator() || findSlashOrHyphenDate(cells, dates) < 0)
+        return false;
+    dates.ConsiderDotAsSeparator(false);
+    return true;
+}
+
 } // namespace
 
 TReadingContext::TReadingContext() : TReadingContext(TDateLocale::System()) {}
@@ -28,21 +48,21 @@ TReadingContext::TReadingContext(const TReadingOptions& options, const TDateLoca
 bool TReadingContext::SplitLine(QStringView line, QStringList& fields, QChar separator,
                                 qsizetype maxCells) {
     SplitCSVLine(line, fields, separator, maxCells);
-    if (!Dates.IsDotConsideredAsSeparator() || FindSlashOrHyphenDate(fields, Dates) < 0)
-        return false;
-    Dates.ConsiderDotAsSeparator(false);
-    return true;
+    return settleDotsFrom(fields, Dates);
+}
+
+bool TReadingContext::SplitLine(QStringView line, TLineCells& cells, QChar separator,
+                                qsizetype maxCells) {
+    SplitCSVLine(line, cells, separator, maxCells);
+    return settleDotsFrom(cells.Views(), Dates);
 }
 
 qsizetype FindSlashOrHyphenDate(const QStringList& fields, TDateHelper& dates) {
-    // The cheap tests first: a reading costs far more, and a negative amount
-    // ('-136,05') has a hyphen but is never a date.
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString& cell = fields.at(i);
-        if (HasSlashOrHyphen(cell) && !IsNeverADate(cell) && dates.IsDate(cell, false))
-            return i;
-    }
-    return -1;
+    return findSlashOrHyphenDate(fields, dates);
+}
+
+qsizetype FindSlashOrHyphenDate(std::span<const QStringView> cells, TDateHelper& dates) {
+    return findSlashOrHyphenDate(cells, dates);
 }
 
 } // namespace ledgrin

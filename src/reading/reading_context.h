@@ -48,11 +48,15 @@ struct TReadingContext {
     // separators for the rest of the load. True when this line did that.
     bool SplitLine(QStringView line, QStringList& fields, QChar separator,
                    qsizetype maxCells = kAllCells);
+    // The same into views (TLineCells).
+    bool SplitLine(QStringView line, TLineCells& cells, QChar separator,
+                   qsizetype maxCells = kAllCells);
 };
 
 // The first of `fields` that holds a "/" or a "-" and reads as a date with
 // `dates` as they stand, or -1. Cells that can never be a date ('-136,05') are
 // not read. Reading may move the confirmed day/month order, as every reading does.
 qsizetype FindSlashOrHyphenDate(const QStringList& fields, TDateHelper& dates);
+qsizetype FindSlashOrHyphenDate(std::span<const QStringView> cells, TDateHelper& dates);
 
 } // namespace ledgrin

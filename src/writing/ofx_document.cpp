@@ -153,8 +153,11 @@ QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget t
     if (encoding.ByteOrderMark)
         bytes.append(kUtf8ByteOrderMark);
     lines.SetSink(
-        [&](QByteArrayView chunk) {
-            bytes.append(EncodeOFXText(chunk, encoding));
+        [&](QByteArrayView chunk, bool ascii) {
+            if (ascii)
+                bytes.append(chunk);
+            else
+                bytes.append(EncodeOFXText(chunk, encoding));
             return true;
         },
         kChunkBytes);
@@ -191,8 +194,8 @@ bool TOFXWriter::SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows
     if (written) {
         TOFXLines lines = NewDocument();
         lines.SetSink(
-            [&](QByteArrayView chunk) {
-                if (IsFinalBytes(chunk, encoding))
+            [&](QByteArrayView chunk, bool ascii) {
+                if (ascii || IsFinalBytes(chunk, encoding))
                     return put(chunk.data(), chunk.size());
                 const QByteArray bytes = EncodeOFXText(chunk, encoding);
                 return put(bytes.constData(), bytes.size());

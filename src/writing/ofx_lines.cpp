@@ -24,6 +24,7 @@ void TOFXLines::AppendText(QStringView text) {
     if (PutASCII(out, text))
         return;
     FSize -= static_cast<std::size_t>(text.size());
+    FPendingASCII = false;
     // A lone surrogate becomes U+FFFD, which every code page writes as its
     // substitute.
     const QByteArray utf8 = text.toUtf8();
@@ -53,9 +54,10 @@ bool TOFXLines::Flush() {
     if (!FSink)
         return true;
     // After a failure the rest of the document goes nowhere.
-    if (!FSinkFailed && FSize > 0 && !FSink(Utf8()))
+    if (!FSinkFailed && FSize > 0 && !FSink(Utf8(), FPendingASCII))
         FSinkFailed = true;
     FSize = 0; // keeps the buffer for the next chunk
+    FPendingASCII = true;
     return !FSinkFailed;
 }
 

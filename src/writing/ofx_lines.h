@@ -29,9 +29,10 @@ namespace ledgrin {
 // never sits in memory whole.
 class TOFXLines {
 public:
-    // Receives the next piece of the document as UTF-8; false stops writing
+    // Receives the next piece of the document as UTF-8, and whether all of it is
+    // ASCII (then it is the same in every output encoding); false stops writing
     // (the failure sticks).
-    using TSink = std::function<bool(QByteArrayView utf8)>;
+    using TSink = std::function<bool(QByteArrayView utf8, bool ascii)>;
 
     // A document with the options at start.
     explicit TOFXLines(const TClockReading& moment);
@@ -89,6 +90,9 @@ public:
     // The text not yet handed to a sink, every line ending in CR LF.
     QString Text() const;
     QByteArrayView Utf8() const { return QByteArrayView(FBuffer.get(), qsizetype(FSize)); }
+    // Whether the text not yet handed on is all ASCII. Known as it is written:
+    // tags and numbers are ASCII, and a value is looked at once when it is copied.
+    bool PendingIsASCII() const { return FPendingASCII; }
     // The lines of Text, without their CR LF.
     QStringList Lines() const;
     qsizetype LineCount() const { return FLineCount; }
@@ -178,6 +182,7 @@ private:
     // Without a sink the text only grows.
     std::size_t FChunkBytes = SIZE_MAX;
     bool FSinkFailed = false;
+    bool FPendingASCII = true;
     QHash<std::uint32_t, int> FReferenceUses;
 };
 

@@ -38,6 +38,10 @@ public:
     // cleaned check number back to T and the parent's date, payee and memo to
     // each split part.
     static void AddTransaction(TOFXLines& OFXLines, TParsedTransaction* T, bool investment = false);
+    // The same through the plain text steps, one value at a time (slow): what
+    // AddTransaction must write, byte for byte, and do to T.
+    static void AddTransactionReference(TOFXLines& OFXLines, TParsedTransaction* T,
+                                        bool investment = false);
     // The security-list message set with an empty list (no securities are written).
     static void OFXSecurities(TOFXLines& OFXLines);
     static void AddOFXFooter(TOFXLines& OFXLines);

@@ -99,6 +99,32 @@ TEST_F(Conversion, WritesTheTickedRowsInDisplayOrderWithThePanelsOptions) {
     }
 }
 
+// Regression: an account whose last transaction left kept that one's date, so
+// a list cleared and filled from another file gave a statement spanning the
+// first file's dates too.
+TEST_F(Conversion, AClearedListLeavesNoDatesToTheNextFile) {
+    const char* firstFiles[] = {
+        "Date,Description,Amount\n01/15/2020,Before,-1.00\n", // would move DTSTART
+        "Date,Description,Amount\n12/20/2025,After,-2.00\n",  // would move DTEND
+    };
+    for (const char* first : firstFiles) {
+        SCOPED_TRACE(first);
+        Load(first);
+        session.ClearListView();
+        Load("Date,Description,Amount\n03/14/2024,A,-3.00\n03/20/2024,B,5.00\n");
+        ASSERT_EQ(session.List().CheckedTransactions().size(), 2);
+        ASSERT_TRUE(ConvertSession(session, dir.filePath("second.ofx")));
+        const QByteArray ofx = Read(dir.filePath("second.ofx"));
+        EXPECT_TRUE(ofx.contains("<DTSTART>20240314")) << ofx.constData();
+        EXPECT_TRUE(ofx.contains("<DTEND>20240320")) << ofx.constData();
+        EXPECT_TRUE(ofx.contains("<DTASOF>20240320")) << ofx.constData();
+        if (test::OfxToolsAvailable()) {
+            EXPECT_TRUE(test::OfxValidates(dir.filePath("second.ofx")));
+        }
+        session.ClearListView();
+    }
+}
+
 TEST_F(Conversion, AFailedSaveSaysSo) {
     Load("Date,Description,Amount\n03/01/2024,A,-3.00\n");
     EXPECT_FALSE(ConvertSession(session, dir.filePath("no/such/folder/out.ofx")));
@@ -124,10 +150,6 @@ struct TConversionCase {
 };
 
 QByteArray ConvertAlone(const TConversionCase& c, const QTemporaryDir& dir, int run) {
-    // The account registry is the one thing a process keeps from load to load
-    // by design; an account also keeps the date range of transactions deleted
-    // since, so each conversion starts from an empty registry.
-    DestroyAllAccounts();
     NoMessages messages;
     TSession session(messages);
     session.Options.InputDateFormat = c.order;
@@ -156,10 +178,10 @@ QByteArray ConvertAlone(const TConversionCase& c, const QTemporaryDir& dir, int 
 
 // Conversions with different date orders, default years, "Parse as is", field
 // separators and targets run one after the other in one process, with nothing
-// reset in between but the account registry: each writes the very bytes it writes first thing in
-// the process, whichever ran before it. Guards against reading or writing state that outlives a
-// load (the recogniser's day/month order and dot rule, the separator candidates, the writer's
-// options).
+// reset in between: each writes the very bytes it writes first thing in the
+// process, whichever ran before it. Guards against reading or writing state that
+// outlives a load (the recogniser's day/month order and dot rule, the separator
+// candidates, the writer's options, the date range of the account the rows share).
 TEST(ConversionsInOneProcess, EachWritesWhatItWritesAlone) {
     const TConversionCase cases[] = {
         {"dotted-day-first", "Datum;Text;Betrag\n12.05;Kaffee;-3,50\n13.05;Miete;-500,00\n",

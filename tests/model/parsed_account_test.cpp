@@ -201,8 +201,14 @@ TEST_F(Account, DateRange) {
     EXPECT_EQ(account.MinDate(), 45030);
     delete late;
     EXPECT_FALSE(account.HasTransactions());
-    EXPECT_EQ(account.MinDate(), 45030) << "the last one leaving keeps the range";
-    EXPECT_EQ(account.MaxDate(), 45030);
+    // Regression: the last one leaving kept its range, so a list cleared and
+    // filled again spanned the dates of both fillings.
+    EXPECT_EQ(account.MinDate(), 0) << "no transactions, no range";
+    EXPECT_EQ(account.MaxDate(), 0);
+    auto* later = new TParsedTransaction(&account);
+    later->SetDate(46000);
+    EXPECT_EQ(account.MinDate(), 46000);
+    EXPECT_EQ(account.MaxDate(), 46000);
 }
 
 TEST_F(Account, MovingTransactionsKeepsListsAndLinksInStep) {

@@ -2,6 +2,7 @@
 // text, as UTF-8; handed to a sink in chunks of whole lines.
 #include "support/qt_print.h"
 #include "writing/ofx_lines.h"
+#include "writing/ofx_text.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,9 @@ TEST(OFXLines, AsciiAndOtherTextAndChunksGiveTheSameDocument) {
         QByteArray written;
         int pieces = 0;
         streamed.SetSink(
-            [&](QByteArrayView utf8) {
+            [&](QByteArrayView utf8, bool ascii) {
                 EXPECT_TRUE(utf8.endsWith("\r\n")); // whole lines only
+                EXPECT_EQ(ascii, IsASCIIBytesReference(utf8));
                 written.append(utf8);
                 ++pieces;
                 return true;
@@ -69,7 +71,7 @@ TEST(OFXLines, AFailedSinkStaysFailed) {
     TOFXLines lines(Moment());
     int calls = 0;
     lines.SetSink(
-        [&](QByteArrayView) {
+        [&](QByteArrayView, bool) {
             ++calls;
             return false;
         },

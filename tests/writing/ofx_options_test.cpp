@@ -208,6 +208,34 @@ TEST(Currencies, DropDownListHasSevenCommonCodesTwice) {
     EXPECT_EQ(CurrencyChoice(""), "USD");
 }
 
+namespace {
+
+// Sets one description of the process-wide table for a scope, then puts back
+// what the table held before: the old description, or no entry at all.
+class ScopedCurrency {
+public:
+    ScopedCurrency(const QString& code, const QString& description)
+        : code(code), held(TCurrencyList::GetList().contains(code)),
+          before(TCurrencyList::GetDescription(code)) {
+        TCurrencyList::AddCurrency(code, description);
+    }
+    ~ScopedCurrency() {
+        if (held)
+            TCurrencyList::AddCurrency(code, before);
+        else
+            TCurrencyList::RemoveCurrency(code);
+    }
+    ScopedCurrency(const ScopedCurrency&) = delete;
+    ScopedCurrency& operator=(const ScopedCurrency&) = delete;
+
+private:
+    QString code;
+    bool held;
+    QString before;
+};
+
+} // namespace
+
 TEST(Currencies, DescriptionsCoverEveryCodeButThree) {
     const QHash<QString, QString>& list = TCurrencyList::GetList();
     EXPECT_EQ(list.size(), 166);
@@ -247,8 +275,18 @@ TEST(Currencies, DescriptionsCoverEveryCodeButThree) {
 
     EXPECT_EQ(CurrencyEntryText("EUR"), "EUR - Euro Member Countries");
     EXPECT_EQ(CurrencyEntryText("BTC"), "BTC - ");
-    TCurrencyList::AddCurrency("BTC", "Bitcoin");
-    EXPECT_EQ(TCurrencyList::GetDescription("BTC"), "Bitcoin");
+    {
+        const ScopedCurrency bitcoin("BTC", "Bitcoin");
+        const ScopedCurrency euro("EUR", "Euro");
+        EXPECT_EQ(TCurrencyList::GetDescription("BTC"), "Bitcoin");
+        EXPECT_EQ(CurrencyEntryText("BTC"), "BTC - Bitcoin");
+        EXPECT_EQ(CurrencyEntryText("EUR"), "EUR - Euro");
+        EXPECT_EQ(TCurrencyList::GetList().size(), 167);
+    }
+    // The table lives for the process: what a test set must not outlive it.
+    EXPECT_EQ(TCurrencyList::GetDescription("BTC"), "");
+    EXPECT_EQ(TCurrencyList::GetDescription("EUR"), "Euro Member Countries");
+    EXPECT_EQ(TCurrencyList::GetList().size(), 166);
 }
 
 TEST(OFXAccountTypeWord, FromRawTypeText) {

@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+#include <random>
+
 using namespace ledgrin;
 using namespace ledgrin::test;
 using namespace Qt::StringLiterals;
@@ -18,6 +21,175 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// Pieces random texts are made of: plain letters and blanks, markup and
+// entities, control characters, letters the Western reduction changes, a
+// surrogate pair and lone surrogates.
+const QString kTextPieces[] = {u"a"_s,
+                               u"Z"_s,
+                               u"7"_s,
+                               u" "_s,
+                               u"   "_s,
+                               u"&"_s,
+                               u"<"_s,
+                               u">"_s,
+                               u"<br>"_s,
+                               u"<bR>"_s,
+                               u"&amp;"_s,
+                               u"&lt"_s,
+                               u"\t"_s,
+                               u"\n"_s,
+                               u"\x01"_s,
+                               u"\x7f"_s,
+                               u"\u0085"_s,
+                               u"\u00e9"_s,
+                               u"\u017d"_s,
+                               u"\u00df"_s,
+                               u"\uff21"_s,
+                               u"\u3000"_s,
+                               u"\uff1c"_s,
+                               u"\u20ac"_s,
+                               u"\u4e2d"_s,
+                               u"\U0001F600"_s,
+                               QString(QChar(char16_t(0xD800))),
+                               QString(QChar(char16_t(0xDC00))),
+                               u"CORNER GROCERY"_s,
+                               u"POS PURCHASE 0101 08:37"_s};
+
+QString RandomText(std::mt19937& random) {
+    if (random() % 4 == 0)
+        return QString();
+    // Mostly short; sometimes past the longest cut (255) or near the shorter ones.
+    const int pieces = random() % 5 == 0 ? int(random() % 160) : int(random() % 12);
+    QString text;
+    for (int i = 0; i < pieces; ++i)
+        text += random() % 3 == 0 ? kTextPieces[random() % std::size(kTextPieces)]
+                                  : QString(QChar(char16_t(u'a' + random() % 26)));
+    return text;
+}
+
+double RandomAmount(std::mt19937& random) {
+    const double special[] = {0.0,
+                              -0.0,
+                              0.005,
+                              -0.005,
+                              2.675,
+                              -1e16,
+                              1e300,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
+    if (random() % 10 == 0)
+        return special[random() % std::size(special)];
+    return (int(random() % 2000001) - 1000000) / 100.0 + (random() % 3 == 0 ? 0.0001 : 0.0);
+}
+
+TDate RandomDate(std::mt19937& random) {
+    if (random() % 20 == 0)
+        return random() % 2 ? 0.0 : -1e7;
+    return Day(2000 + int(random() % 30), 1 + int(random() % 12), 1 + int(random() % 28)) +
+           (random() % 4 == 0 ? (random() % 86400) / 86400.0 : 0.0);
+}
+
+// What one random transaction holds, so that two equal ones can be made.
+struct TRandomRow {
+    quint8 AccountType;
+    TDate Date;
+    double Amount;
+    qint32 Row;
+    QString Payee, MappedPayee, Memo, CheckNum, Reference, Reference2;
+    QStringList PartCategories; // a split parent when not empty
+    bool Investment;
+
+    static TRandomRow Make(std::mt19937& random) {
+        TRandomRow row;
+        row.AccountType = quint8(1 + random() % 8);
+        row.Date = RandomDate(random);
+        row.Amount = RandomAmount(random);
+        row.Row = qint32(random() % 100000);
+        row.Payee = RandomText(random);
+        row.MappedPayee = random() % 4 == 0 ? RandomText(random) : QString();
+        row.Memo = random() % 4 == 0 ? row.Payee + RandomText(random) : RandomText(random);
+        row.CheckNum = random() % 3 == 0 ? RandomText(random) : QString();
+        row.Reference = random() % 4 == 0 ? RandomText(random) : QString();
+        row.Reference2 = random() % 4 == 0 ? RandomText(random) : QString();
+        if (random() % 25 == 0)
+            row.PartCategories = {RandomText(random), RandomText(random)};
+        row.Investment = random() % 8 == 0;
+        return row;
+    }
+
+    TParsedTransaction* Transaction(TParsedAccount* account) const {
+        auto* t = new TParsedTransaction(account);
+        t->SetDate(Date);
+        t->SetAmount(Amount);
+        t->SetRow(Row);
+        t->SetPayee(Payee);
+        if (!MappedPayee.isEmpty())
+            t->SetMappedPayee(MappedPayee);
+        t->SetMemo(Memo);
+        t->SetCheckNum(CheckNum);
+        t->SetReference(Reference);
+        t->SetReference2(Reference2);
+        for (qsizetype i = 0; i < PartCategories.size(); ++i) {
+            auto* part = new TParsedTransaction();
+            part->SetRawCategory(PartCategories[i]);
+            part->SetSplitAmount(i == 0 ? Amount / 2 : -Amount / 2 + 0.01);
+            t->AddSplitTransaction(part);
+        }
+        return t;
+    }
+
+    std::string Describe() const {
+        return QStringList{Payee, MappedPayee, Memo, CheckNum, Reference, Reference2}
+                   .join(u" | ")
+                   .toStdString() +
+               " amount " + std::to_string(Amount) + " date " + std::to_string(Date);
+    }
+};
+
+} // namespace
+
+// The writer's shortcuts (plain values copied as they are, numbers formatted by
+// hand, one buffer) against the plain text steps, on random transactions for
+// every target and encoding, with either kind of reference: the same bytes and
+// the same check number left on the transaction.
+TEST_F(Transaction, WritingAgreesWithThePlainStepsOnRandomTransactions) {
+    std::mt19937 random(1517);
+    for (int target = 0; target < kOFXTargetCount; ++target) {
+        for (int encoding = 0; encoding < kOutputEncodingCount; ++encoding) {
+            for (bool deterministic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "target " << target << " encoding " << encoding
+                                                << " deterministic " << deterministic);
+                TOFXOptions options;
+                options.SetOFXVersion(TOFXTarget(target));
+                options.SetEncoding(TOutputEncoding(encoding));
+                options.SetDeterministicReference(deterministic);
+                TOFXLines fast(options, WorkedExampleClock());
+                TOFXLines plain(options, WorkedExampleClock());
+                TParsedAccount* accounts[9] = {};
+                for (int i = 0; i < 150; ++i) {
+                    const TRandomRow row = TRandomRow::Make(random);
+                    TParsedAccount*& account = accounts[row.AccountType];
+                    if (account == nullptr)
+                        account = MakeAccount(row.AccountType, QString::number(row.AccountType));
+                    TParsedTransaction* a = row.Transaction(account);
+                    TParsedTransaction* b = row.Transaction(account);
+                    const qsizetype fastStart = fast.Utf8().size();
+                    const qsizetype plainStart = plain.Utf8().size();
+                    TOFXParser::AddTransaction(fast, a, row.Investment);
+                    TOFXParser::AddTransactionReference(plain, b, row.Investment);
+                    ASSERT_EQ(QString::fromUtf8(fast.Utf8().sliced(fastStart)),
+                              QString::fromUtf8(plain.Utf8().sliced(plainStart)))
+                        << row.Describe();
+                    EXPECT_EQ(a->CheckNum(), b->CheckNum()) << row.Describe();
+                }
+                EXPECT_EQ(fast.LineCount(), plain.LineCount());
+            }
+        }
+    }
+}
 
 TEST_F(Transaction, TypeAndCheckNumber) {
     struct Case {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace ledgrin {
 
@@ -301,16 +302,31 @@ bool holdsCheckKeyword(const QString& text) {
         return third == u'Q' || third == u'K' ||
                (third == u'E' && (holdsAt(i + 3, u"CK") || holdsAt(i + 3, u"QUE")));
     };
-    // Every keyword begins with "CH", and every pair of neighbours holds one odd
-    // position: only those are looked at, for a 'C' with an 'H' behind it or an 'H'
-    // with a 'C' in front (c | 0x20 is 'c' for 'C' and 'c' only).
-    for (qsizetype j = 1; j + 1 < n; j += 2) {
-        const char16_t c = chars[j] | 0x20;
-        if (c == u'c' && j + 2 < n && (chars[j + 1] | 0x20) == u'h' && keywordAt(j))
-            return true;
-        if (c == u'h' && (chars[j - 1] | 0x20) == u'c' && keywordAt(j - 1))
-            return true;
+    // Every keyword begins with "CH" (c | 0x20 is 'c' for 'C' and 'c' only, 'h' for
+    // 'H' and 'h'). Four units at a time are asked whether one of them may be an
+    // 'h': the lanes of x ^ 'hhhh' that are zero are, and (x - 1) & ~x marks every
+    // zero lane (a lane may be marked wrongly behind a zero one, never missed).
+    // Only four units holding one are looked at closely.
+    const auto hAt = [&](qsizetype j) {
+        return (chars[j] | 0x20) == u'h' && (chars[j - 1] | 0x20) == u'c' && j + 1 < n &&
+               keywordAt(j - 1);
+    };
+    constexpr std::uint64_t kLanes = 0x0001000100010001;
+    constexpr std::uint64_t kLaneTops = 0x8000800080008000;
+    qsizetype j = 1; // an 'h' at 0 has no 'C' in front
+    for (; n - j >= 4; j += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, chars + j, sizeof units);
+        const std::uint64_t x = (units | (kLanes * 0x20)) ^ (kLanes * u'h');
+        if (((x - kLanes) & ~x & kLaneTops) == 0)
+            continue;
+        for (qsizetype k = j; k < j + 4; ++k)
+            if (hAt(k))
+                return true;
     }
+    for (; j < n; ++j)
+        if (hAt(j))
+            return true;
     return false;
 }
 
@@ -452,21 +468,29 @@ void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayee
 // each where it first stands in the text the entries before it left (cutPrefix).
 // The prefixes are the words of `index` from `first` up to `end`; `found` tells
 // where those stand in p. `narrow`: p holds no character from U+0100 up.
+// `shift`: after a cut at the start ('POS PURCHASE 0412 12:31 STARBUCKS' becomes
+// ' STARBUCKS'), the words behind it are moved instead of looked for again.
 void cutPrefixes(TText& p, const TWordIndex& index, qsizetype first, qsizetype end,
-                 TWordPositions& found, bool narrow) {
-    for (qsizetype k = found.Found.First(first); k >= 0 && k < end; k = found.Found.First(k + 1))
-        if (cutPrefix(p, found.At[k], index.Word(k).size()))
+                 TWordPositions& found, bool narrow, bool shift) {
+    for (qsizetype k = found.Found.First(first); k >= 0 && k < end; k = found.Found.First(k + 1)) {
+        const qsizetype at = found.At[k];
+        const qsizetype size = p.size();
+        if (!cutPrefix(p, at, index.Word(k).size()))
+            continue;
+        if (!(shift && at == 0 && index.ShiftAfterLeadingCut(found, size - p.size())))
             index.FindFirstPositions(viewOf(p), found, narrow);
+    }
 }
 
-void cutPrefixes(TPayeeText& p) {
+void cutPrefixes(TPayeeText& p, TPayeePath path) {
+    const bool shift = path == TPayeePath::Shortcut;
     if (!p.Wide)
         return cutPrefixes(p.Text, p.Lists.All, p.Lists.PrefixFrom, p.Lists.PayeeWordFrom, p.Words,
-                           true);
+                           true, shift);
     const TWordIndex& prefixes = payeePrefixes();
     TWordPositions found(prefixes.Size());
     prefixes.FindFirstPositions(viewOf(p.Text), found);
-    cutPrefixes(p.Text, prefixes, 0, prefixes.Size(), found, false);
+    cutPrefixes(p.Text, prefixes, 0, prefixes.Size(), found, false, shift);
     p.Rescan();
 }
 
@@ -594,20 +618,69 @@ qsizetype indexOfUnits(QStringView text, QStringView word) {
     return -1;
 }
 
+// Whether an upper-cased text whose ASCII capitals are the bits of `capitals`
+// may hold `word`: it holds every ASCII capital of the word.
+bool mayHold(std::uint32_t capitals, QStringView word) {
+    for (const QChar c : word)
+        if (c >= u'A' && c <= u'Z' && ((capitals >> (c.unicode() - u'A')) & 1) == 0)
+            return false;
+    return true;
+}
+
+// `word` read as a decimal int other than 0, as QString::toInt takes it. Up to
+// nine ASCII digits (most check numbers) are read here: no int overflows there.
+bool isNonZeroNumber(QStringView word) {
+    constexpr qsizetype kSafeDigits = 9;
+    if (!word.isEmpty() && word.size() <= kSafeDigits &&
+        std::all_of(word.begin(), word.end(), [](QChar c) { return isAsciiDigit(c.unicode()); }))
+        return std::any_of(word.begin(), word.end(), [](QChar c) { return c != u'0'; });
+    bool ok = false;
+    const int number = word.toInt(&ok, 10);
+    return ok && number != 0;
+}
+
 // extractCheckNumber on the stack: the text upper-cased, its words and marks
 // swapped for spaces in place, and the number a view until it is found.
 QString extractCheckNumberInPlace(const QString& text) {
     TText t;
     assign(t, text);
-    for (char16_t& c : t)
+    std::uint32_t capitals = 0;
+    for (char16_t& c : t) {
         c = UpperASCII(QChar(c)).unicode();
+        if (c >= u'A' && c <= u'Z')
+            capitals |= std::uint32_t(1) << (c - u'A');
+    }
     if (indexOfUnits(viewOf(t), u" FOR CHE") >= 0)
         return QString();
-    for (const QString& noise : CheckNumberNoise()) {
-        if (noise.size() == 1)
-            std::replace(t.begin(), t.end(), noise.front().unicode(), u' ');
-        else
-            replaceBySpace(t, noise);
+    // The words one after the other (a replacement may join what the one before
+    // left), each only where its letters all stand; a run of single marks in one
+    // pass, as a mark becomes a space and a space is no mark.
+    const QStringList& noise = CheckNumberNoise();
+    for (qsizetype i = 0; i < noise.size();) {
+        if (noise.at(i).size() != 1) {
+            if (mayHold(capitals, noise.at(i)))
+                replaceBySpace(t, noise.at(i));
+            ++i;
+            continue;
+        }
+        std::uint64_t marks = 0; // the marks below 64 as bits
+        bool wideMarks = false;
+        qsizetype end = i;
+        for (; end < noise.size() && noise.at(end).size() == 1; ++end) {
+            const char16_t mark = noise.at(end).front().unicode();
+            if (mark < 64)
+                marks |= std::uint64_t(1) << mark;
+            else
+                wideMarks = true;
+        }
+        for (char16_t& c : t) {
+            bool isMark = c < 64 && ((marks >> c) & 1) != 0;
+            for (qsizetype k = i; wideMarks && !isMark && k < end; ++k)
+                isMark = c == noise.at(k).front().unicode();
+            if (isMark)
+                c = u' ';
+        }
+        i = end;
     }
     QStringView rest = viewOf(t);
     QStringView result;
@@ -618,12 +691,14 @@ QString extractCheckNumberInPlace(const QString& text) {
         rest = TrimView(rest.sliced(at + keyword.size()));
         const qsizetype space = rest.indexOf(u' ');
         result = space < 0 ? rest : rest.first(space);
-        bool ok = false;
-        const int number = result.toInt(&ok, 10);
-        if (ok && number != 0)
+        if (isNonZeroNumber(result))
             break;
         result = QStringView();
     }
+    // Digits alone (most numbers) have nothing to clean.
+    if (std::all_of(result.begin(), result.end(),
+                    [](QChar c) { return isAsciiDigit(c.unicode()); }))
+        return result.toString();
     return CleanCheckNumber(result.toString());
 }
 
@@ -660,7 +735,7 @@ QString extractPayee(const TDateHelper& dates, const QString& description, bool 
     if (startsWithIgnoringAsciiCase(description, u"LOAN PAYMENT NO"))
         assign(fallback, description);
 
-    cutPrefixes(p);
+    cutPrefixes(p, path);
     // No payee word begins or ends with a blank: trimming leaves p.Words right
     // about which of them stand in the text.
     trim(p.Text);

@@ -31,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -45,9 +46,9 @@ int decimalOrZero(const QString& s) {
     return ok ? value : 0;
 }
 
-bool isDecimalInteger(const QString& s) {
+bool isDecimalInteger(QStringView s) {
     bool ok = false;
-    s.toInt(&ok, 10);
+    static_cast<void>(s.toInt(&ok, 10));
     return ok;
 }
 
@@ -66,11 +67,16 @@ bool isGeneratedName(const QString& name, qsizetype index) {
            0;
 }
 
-// One row's cells, and whether every one of them is trimmed already (as SplitCSVLine
-// leaves them), so that reading a cell need not trim it again.
+// One row's cells, each trimmed (as SplitCSVLine leaves them). Views: a cell
+// becomes a string only when the transaction keeps its text.
 struct TRowCells {
-    const QStringList& cells;
-    bool trimmed = false;
+    std::span<const QStringView> cells;
+
+    qsizetype size() const { return qsizetype(cells.size()); }
+    // Cell `at`; empty when the row has no such cell.
+    QStringView at(qsizetype at) const {
+        return at < 0 || at >= size() ? QStringView() : cells[std::size_t(at)];
+    }
 };
 
 // One configured column: whether the profile names it, and where it is in the file.
@@ -82,20 +88,12 @@ struct TColumn {
     TColumn(const QString& name, const QStringList& columnNames)
         : configured(!name.isEmpty()), index(columnIndex(name, columnNames)) {}
 
-    // The trimmed cell; empty when the column is not in the file.
-    QString cell(const TRowCells& row) const { return cellAt(row, index); }
-    // The trimmed cell as a view, for readers that only look at it (amounts).
-    QStringView view(const TRowCells& row) const {
-        if (index < 0 || index >= row.cells.size())
-            return QStringView();
-        const QStringView text = row.cells.at(index);
-        return row.trimmed ? text : TrimView(text);
-    }
-    static QString cellAt(const TRowCells& row, qsizetype at) {
-        if (at < 0 || at >= row.cells.size())
-            return QString();
-        return row.trimmed ? row.cells.at(at) : TrimText(row.cells.at(at));
-    }
+    // The trimmed cell, for a text the transaction keeps; empty when the column is
+    // not in the file.
+    QString cell(const TRowCells& row) const { return view(row).toString(); }
+    // The trimmed cell as a view, for readers that only look at it (dates, amounts).
+    QStringView view(const TRowCells& row) const { return row.at(index); }
+    static QString cellAt(const TRowCells& row, qsizetype at) { return row.at(at).toString(); }
 };
 
 using Role = TColumnRole;
@@ -132,19 +130,18 @@ struct TRowReader {
     struct TLastAccount {
         TParsedAccount* account = nullptr;
         quint64 generation = 0;
-        // Copies of their own: sharing the row's cells would make the splitter
-        // allocate new ones for the next row.
+        // Copies of their own: the row's cells are views into its line.
         QString bank, name, number, code, type;
 
-        bool sameCells(const QString& b, const QString& n, const QString& id, const QString& c,
-                       const QString& t) const {
+        bool sameCells(QStringView b, QStringView n, QStringView id, QStringView c,
+                       QStringView t) const {
             return b == bank && n == name && id == number && c == code && t == type;
         }
-        void remember(TParsedAccount* found, const QString& b, const QString& n, const QString& id,
-                      const QString& c, const QString& t) {
-            const auto own = [](QString& kept, const QString& cell) {
+        void remember(TParsedAccount* found, QStringView b, QStringView n, QStringView id,
+                      QStringView c, QStringView t) {
+            const auto own = [](QString& kept, QStringView cell) {
                 if (kept != cell)
-                    kept = QString(cell.constData(), cell.size());
+                    kept = cell.toString();
             };
             own(bank, b);
             own(name, n);
@@ -156,6 +153,12 @@ struct TRowReader {
         }
     };
     mutable TLastAccount lastAccount;
+    // The account of rows that name none, as its label found it (see readAccount).
+    struct TDefaultAccount {
+        TParsedAccount* account = nullptr;
+        quint64 generation = 0;
+    };
+    mutable TDefaultAccount defaultAccount;
 
     // The load's date recogniser, which reads the date column (and may move its
     // confirmed day/month order) and says whether a cell is plain text.
@@ -224,6 +227,7 @@ private:
     void readTexts(const TRowCells& row, TParsedTransaction& t) const;
     void readNumbers(const TRowCells& row, TParsedTransaction& t) const;
     void readAccount(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const;
+    void assignDefaultAccount(TParsedTransaction& t, const QString& aLabel) const;
     void readSplits(const TRowCells& row, TParsedTransaction& t) const;
 };
 
@@ -232,7 +236,7 @@ void TRowReader::readDate(const TRowCells& row, TParsedTransaction& t) const {
         t.SetDate(ToTDate(QDate::currentDate()));
         return;
     }
-    const QString cell = columnOf(Role::Date).cell(row);
+    const QStringView cell = columnOf(Role::Date).view(row);
     t.SetRawDate(cell);
     TDate value = 0;
     if (dates->ConvertDate(cell, value, dateFormat, 0))
@@ -321,7 +325,7 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
         }
         if (memoSpillFrom >= 0) {
             QString joined = t.RawMemo();
-            for (qsizetype at = memoSpillFrom; at < row.cells.size(); ++at) {
+            for (qsizetype at = memoSpillFrom; at < row.size(); ++at) {
                 const QString more = TColumn::cellAt(row, at);
                 if (more.isEmpty())
                     continue;
@@ -415,21 +419,21 @@ void TRowReader::readNumbers(const TRowCells& row, TParsedTransaction& t) const 
 void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
                              const QString& aLabel) const {
     if (!accountCells) { // every account cell empty: the source's default account
-        t.AssignAccount(defaultAccountLabel, aLabel);
+        assignDefaultAccount(t, aLabel);
         return;
     }
-    const QString bank = columnOf(Role::BankID).cell(row);
-    const QString accountName = columnOf(Role::Account).cell(row);
-    const QString number = columnOf(Role::AccountID).cell(row);
+    const QStringView bank = columnOf(Role::BankID).view(row);
+    const QStringView accountName = columnOf(Role::Account).view(row);
+    const QStringView number = columnOf(Role::AccountID).view(row);
     // 'EUR' names a currency; '978' and 'EURO' do not.
-    QString code = columnOf(Role::Currency).cell(row);
+    QStringView code = columnOf(Role::Currency).view(row);
     if (code.size() != 3 || isDecimalInteger(code))
-        code.clear();
-    const QString typeText = columnOf(Role::AccountType).cell(row);
+        code = QStringView();
+    const QStringView typeText = columnOf(Role::AccountType).view(row);
 
     if (bank.isEmpty() && accountName.isEmpty() && number.isEmpty() && code.isEmpty() &&
         typeText.isEmpty()) {
-        t.AssignAccount(defaultAccountLabel, aLabel);
+        assignDefaultAccount(t, aLabel);
         return;
     }
     // Rows of one account follow each other: the same cells as the row before
@@ -440,19 +444,33 @@ void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
         t.SwitchAccount(lastAccount.account);
         return;
     }
+    const QString nameText = accountName.toString();
+    const QString numberText = number.toString();
+    const QString type = typeText.toString();
     TParsedAccount* target =
-        t.AssignAccount(TParsedAccount::GetAccountLabel(accountName, number, typeText), aLabel);
+        t.AssignAccount(TParsedAccount::GetAccountLabel(nameText, numberText, type), aLabel);
     // Every row writes these, so the last row of an account decides them.
-    target->SetAccountName(accountName);
-    target->SetAccountRawType(typeText);
-    if (!typeText.isEmpty())
-        target->SetAccountType(TParsedAccount::GetAccountType(typeText));
+    target->SetAccountName(nameText);
+    target->SetAccountRawType(type);
+    if (!type.isEmpty())
+        target->SetAccountType(TParsedAccount::GetAccountType(type));
     if (target->AccountType() == 0)
-        target->SetAccountType(TParsedAccount::GetAccountType(accountName));
-    target->SetBankID(bank);
-    target->SetAccountID(number);
-    target->SetCurrency(code);
+        target->SetAccountType(TParsedAccount::GetAccountType(nameText));
+    target->SetBankID(bank.toString());
+    target->SetAccountID(numberText);
+    target->SetCurrency(code.toString());
     lastAccount.remember(target, bank, accountName, number, code, typeText);
+}
+
+// The label finds the same account as long as no account has come, gone or
+// changed its label: it is looked up again only then.
+void TRowReader::assignDefaultAccount(TParsedTransaction& t, const QString& aLabel) const {
+    if (defaultAccount.account && defaultAccount.generation == AccountRegistryGeneration()) {
+        t.SwitchAccount(defaultAccount.account);
+        return;
+    }
+    defaultAccount.account = t.AssignAccount(defaultAccountLabel, aLabel);
+    defaultAccount.generation = AccountRegistryGeneration();
 }
 
 // Gross, Fee and the like: one split part per split column, its category the
@@ -533,16 +551,16 @@ bool isBalanceOrTotalRow(const TParsedTransaction& t) {
            TMatchHelper::Match(t.RawMemo(), BalanceAndTotalKeywords(), false, true);
 }
 
-bool allEmpty(const QStringList& fields) {
-    for (const QString& field : fields)
-        if (!field.isEmpty())
+bool allEmpty(const TLineCells& cells) {
+    for (const QStringView cell : cells)
+        if (!cell.isEmpty())
             return false;
     return true;
 }
 
 // 'Total:,,123.45' as the last line of a file with a preamble.
-bool isClosingTotal(const QStringList& fields) {
-    return fields.join(QString()).toUpper().contains(QLatin1String("TOTAL:"));
+bool isClosingTotal(const TLineCells& cells) {
+    return cells.ToStringList().join(QString()).toUpper().contains(QLatin1String("TOTAL:"));
 }
 
 // How the date column reads its dates, kept apart from the other cells of the row.
@@ -695,8 +713,12 @@ void SetSignedAmount(TParsedTransaction& transaction, double value) {
 
 bool ParseCSVRow(TReadingContext& context, const QStringList& columnNames, const QStringList& row,
                  TParsedTransaction& transaction, const QString& aLabel, const TCSVConfig& config) {
+    std::vector<QStringView> cells;
+    cells.reserve(std::size_t(row.size()));
+    for (const QString& cell : row)
+        cells.push_back(TrimView(cell));
     return TRowReader(context.Dates, config, columnNames)
-        .convert(TRowCells{row, false}, transaction, aLabel);
+        .convert(TRowCells{cells}, transaction, aLabel);
 }
 
 int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfig& config,
@@ -757,19 +779,21 @@ int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfi
     int count = 0;
     bool debitTextSeen = false;
     bool creditTextSeen = false;
-    QStringList fields;
+    // One line and its cells at a time, in buffers every line reuses; the cells
+    // are views into the line.
+    QString line;
+    TLineCells cells;
     for (qsizetype i = first; i < lineCount; ++i) {
-        const QString& line = lines.at(i);
+        lines.ReadLine(i, line);
         if (!line.contains(config.CFieldSeparator))
             continue;
-        context.SplitLine(line, fields, config.CFieldSeparator, kMaxStatementColumns);
-        while (fields.size() < names.size())
-            fields.append(QString());
-        if (allEmpty(fields))
+        context.SplitLine(line, cells, config.CFieldSeparator, kMaxStatementColumns);
+        cells.PadTo(names.size());
+        if (allEmpty(cells))
             continue;
-        if (i == lineCount - 1 && first > 1 && isClosingTotal(fields))
+        if (i == lineCount - 1 && first > 1 && isClosingTotal(cells))
             break;
-        if (onRow && onRow(unsigned(i), names, fields, config, aLabel)) {
+        if (onRow && onRow(unsigned(i), names, cells, config, aLabel)) {
             // Stopped: the caller drops what this call made, so nothing after
             // the loop (sign or date rules) may touch shared state.
             dateReading.restore();
@@ -780,21 +804,22 @@ int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfi
 
         dateReading.restore();
         auto t = std::make_unique<TParsedTransaction>();
-        const bool converted = reader.convert(TRowCells{fields, true}, *t, aLabel);
+        const TRowCells row{cells.Views()};
+        const bool converted = reader.convert(row, *t, aLabel);
         dateReading.record(*t);
         if (!converted || isBalanceOrTotalRow(*t))
             continue; // the account lets go of it when it is deleted
-        if (feeColumn >= 0 && feeColumn < fields.size()) {
-            const double net = AmountAfterFee(t->Amount(), fields.at(feeColumn));
+        if (feeColumn >= 0 && feeColumn < row.size()) {
+            const double net = AmountAfterFee(t->Amount(), row.at(feeColumn));
             if (net != t->Amount())
                 SetSignedAmount(*t, net);
         }
         if (rules.DropBalanceAndStatusRows) {
-            const QString why = dropCheck.Why(*t, fields);
+            const QString why = dropCheck.Why(*t, row.cells);
             if (!why.isEmpty()) {
                 if (notes)
                     notes->Dropped.append(
-                        {qint32(i + 1), TRowDropCheck::Description(*t, fields), why});
+                        {qint32(i + 1), TRowDropCheck::Description(*t, row.cells), why});
                 droppedDatedRow = droppedDatedRow || t->Date() != 0;
                 continue;
             }
@@ -802,8 +827,7 @@ int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfi
         TParsedTransaction* kept = t.release();
         transactions->append(kept);
         if (reader.columnOf(Role::Balance).index >= 0)
-            balanceGiven.push_back(
-                !reader.columnOf(Role::Balance).view(TRowCells{fields, true}).isEmpty());
+            balanceGiven.push_back(!reader.columnOf(Role::Balance).view(row).isEmpty());
         ++count;
         kept->SetRow(qint32(transactions->size()));
         if (kept->Date() == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/profiles/csv_config.h"
+#include "reading/text/csv_split.h"
 #include "reading/text/source_lines.h"
 
 #include <QList>
@@ -22,12 +23,13 @@ struct TReadingContext;
 // Called once with the column names before the first row.
 using TCSVHeaderCallback = std::function<void(const QStringList& header)>;
 // Called for every data row visited: the 0-based index of its line in the line
-// list, the column names, the row's cells (at least one per column name), the
-// profile and the source label. A true result stops the conversion at once:
-// the rows converted so far stay appended, and the rules applied after the
-// last row (see ParseCSVLines) are skipped.
+// list, the column names, the row's cells (at least one per column name; views
+// that hold only during the call, ToStringList keeps them), the profile and the
+// source label. A true result stops the conversion at once: the rows converted
+// so far stay appended, and the rules applied after the last row (see
+// ParseCSVLines) are skipped.
 using TCSVRowCallback =
-    std::function<bool(unsigned rowNumber, const QStringList& header, const QStringList& row,
+    std::function<bool(unsigned rowNumber, const QStringList& header, const TLineCells& row,
                        const TCSVConfig& config, const QString& aLabel)>;
 
 // Rules on top of the literal conversion below, for a load the user has not

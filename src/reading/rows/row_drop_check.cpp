@@ -152,7 +152,7 @@ bool hasDigit(QStringView text) {
 // word itself, 'Total:,,123.45'), and a description that begins with a total word.
 // A row whose date cell holds digits is a transaction with a date in a strange
 // form, whatever its text.
-bool isFooterTotal(const TParsedTransaction& t, const QStringList& fields) {
+bool isFooterTotal(const TParsedTransaction& t, std::span<const QStringView> fields) {
     if (t.Date() != 0 || hasDigit(t.RawDate()))
         return false;
     bool described = false;
@@ -165,7 +165,7 @@ bool isFooterTotal(const TParsedTransaction& t, const QStringList& fields) {
             return true;
     }
     if (!described) {
-        for (const QString& cell : fields)
+        for (const QStringView cell : fields)
             if (TMatchHelper::Match(firstWord(cell), FooterTotalWords(), true, false))
                 return true;
     }
@@ -183,16 +183,17 @@ TRowDropCheck::TRowDropCheck(const QStringList& columnNames) {
     }
 }
 
-QString TRowDropCheck::Why(const TParsedTransaction& t, const QStringList& fields) const {
-    if (FStatusColumn >= 0 && FStatusColumn < fields.size()) {
-        const QString state = TrimText(fields.at(FStatusColumn));
+QString TRowDropCheck::Why(const TParsedTransaction& t, std::span<const QStringView> fields) const {
+    if (FStatusColumn >= 0 && FStatusColumn < qsizetype(fields.size())) {
+        const QStringView state = TrimView(fields[std::size_t(FStatusColumn)]);
         if (TMatchHelper::Match(state, FailedStatusValues(), true, false))
             return QStringLiteral("marked %1").arg(state);
     }
     if (t.Quantity() != 0)
         return QString();
     bool described = false;
-    for (const QString& text : {t.RawMemo(), t.RawName()}) {
+    const QStringView texts[] = {t.RawMemo(), t.RawName()};
+    for (const QStringView text : texts) {
         if (text.isEmpty())
             continue;
         described = true;
@@ -205,7 +206,7 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, const QStringList& field
     // ',07/02/2020,Opening balance,,,,"59 258,71"': the phrase stands in a column
     // of its own, and the row has no memo or payee.
     if (!described) {
-        for (const QString& cell : fields) {
+        for (const QStringView cell : fields) {
             const QString kind = phraseKind(TrimView(cell));
             if (!kind.isEmpty())
                 return kind;
@@ -225,18 +226,19 @@ QString TRowDropCheck::PhraseKindReference(QStringView text) {
     return kindOfNormalized(TMatchHelper::NormalizeValue(trimmed));
 }
 
-QString TRowDropCheck::Description(const TParsedTransaction& t, const QStringList& fields) {
+QString TRowDropCheck::Description(const TParsedTransaction& t,
+                                   std::span<const QStringView> fields) {
     if (!t.RawMemo().isEmpty())
         return t.RawMemo();
     if (!t.RawName().isEmpty())
         return t.RawName();
-    QString longest;
-    for (const QString& cell : fields) {
-        const QString text = TrimText(cell);
+    QStringView longest;
+    for (const QStringView cell : fields) {
+        const QStringView text = TrimView(cell);
         if (text.size() > longest.size())
             longest = text;
     }
-    return longest;
+    return longest.toString();
 }
 
 } // namespace ledgrin

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <span>
 
 namespace ledgrin {
 
@@ -20,7 +23,7 @@ public:
     // few words ('a balance row', 'a total row', 'marked DECLINED'); empty when
     // it is one. A row
     // with a quantity is a holding, never a balance row.
-    QString Why(const TParsedTransaction& t, const QStringList& fields) const;
+    QString Why(const TParsedTransaction& t, std::span<const QStringView> fields) const;
 
     // Whether a description (a memo, a payee, a lone cell) begins with a balance
     // or total phrase: "a balance row", "a total row", or empty. Looks at the
@@ -32,7 +35,7 @@ public:
 
     // The text that names the row to the user: its memo, else its payee, else
     // its longest cell.
-    static QString Description(const TParsedTransaction& t, const QStringList& fields);
+    static QString Description(const TParsedTransaction& t, std::span<const QStringView> fields);
 
 private:
     qsizetype FStatusColumn = -1;

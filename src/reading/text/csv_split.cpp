@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledgrin {
 
 namespace {
@@ -27,6 +31,7 @@ bool isCellBreak(char16_t c, char16_t sep) {
 // many units at once (kept as a loop, not unrolled into single compares, for that).
 constexpr qsizetype kBlock = 16;
 
+#if !defined(__SSE2__)
 // The position in the block of its first separator, quote or no-break space, or
 // kBlock when it has none.
 qsizetype firstCellBreakInBlock(const char16_t* units, char16_t sep) {
@@ -39,6 +44,7 @@ qsizetype firstCellBreakInBlock(const char16_t* units, char16_t sep) {
     }
     return first;
 }
+#endif
 
 bool blockHasSlashOrHyphen(const char16_t* units) {
     std::uint16_t any = 0;
@@ -51,13 +57,31 @@ bool blockHasSlashOrHyphen(const char16_t* units) {
 }
 
 // Where the first separator, quote or no-break space stands in [i, end), else end.
+// Eight units at a time where the processor has SSE2 (every x86-64 one), else in
+// the blocks above.
 qsizetype findCellBreak(const QChar* text, qsizetype i, qsizetype end, char16_t sep) {
     const char16_t* units = reinterpret_cast<const char16_t*>(text);
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi16(static_cast<short>(sep));
+    const __m128i quote = _mm_set1_epi16(static_cast<short>(kQuote));
+    const __m128i noBreak = _mm_set1_epi16(static_cast<short>(0x00A0));
+    const __m128i noBreakAsOneUnit = _mm_set1_epi16(static_cast<short>(0xC2A0));
+    for (; end - i >= 8; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi16(v, separator), _mm_cmpeq_epi16(v, quote)),
+            _mm_or_si128(_mm_cmpeq_epi16(v, noBreak), _mm_cmpeq_epi16(v, noBreakAsOneUnit)));
+        const int mask = _mm_movemask_epi8(hits); // two bits per unit
+        if (mask != 0)
+            return i + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#else
     for (; end - i >= kBlock; i += kBlock) {
         const qsizetype at = firstCellBreakInBlock(units + i, sep);
         if (at < kBlock)
             return i + at;
     }
+#endif
     for (; i < end; ++i)
         if (isCellBreak(units[i], sep))
             return i;
@@ -99,6 +123,18 @@ bool pointsInto(QStringView line, const QStringList& fields) {
     return false;
 }
 
+// A cell as it is handed out: trimmed, and '"""x"""' → 'x' (quotes left over from
+// doubled quotes around a cell).
+QStringView cleanCell(QStringView raw) {
+    QStringView cell = TrimView(raw);
+    if (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote) {
+        while (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote)
+            cell = cell.sliced(1, cell.size() - 2);
+        cell = TrimView(cell);
+    }
+    return cell;
+}
+
 // Writes the cells into the list, overwriting the strings it already holds.
 class FieldWriter {
 public:
@@ -107,13 +143,7 @@ public:
     bool full() const { return count_ >= maxCells_; }
 
     void add(QStringView raw) {
-        QStringView cell = TrimView(raw);
-        // '"""x"""' → 'x': quotes left over from doubled quotes around a cell.
-        if (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote) {
-            while (cell.size() >= 3 && cell.front() == kQuote && cell.back() == kQuote)
-                cell = cell.sliced(1, cell.size() - 2);
-            cell = TrimView(cell);
-        }
+        const QStringView cell = cleanCell(raw);
         if (count_ < fields_.size())
             assignText(fields_[count_], cell);
         else
@@ -132,25 +162,27 @@ private:
     qsizetype count_ = 0;
 };
 
-} // namespace
+// Keeps the cells as views.
+class ViewWriter {
+public:
+    ViewWriter(std::vector<QStringView>& cells, qsizetype maxCells)
+        : cells_(cells), maxCells_(maxCells) {}
 
-void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
-    SplitCSVLine(line, fields, separator, kAllCells);
-}
+    bool full() const { return qsizetype(cells_.size()) >= maxCells_; }
+    void add(QStringView raw) { cells_.push_back(cleanCell(raw)); }
+    void finish() {}
 
-void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizetype maxCells) {
-    if (line.isEmpty() || maxCells <= 0) {
-        fields.clear();
-        return;
-    }
-    if (pointsInto(line, fields)) {
-        // The line is one of the cells being overwritten: split a copy.
-        const QString copy = line.toString();
-        SplitCSVLine(copy, fields, separator, maxCells);
-        return;
-    }
+private:
+    std::vector<QStringView>& cells_;
+    qsizetype maxCells_;
+};
 
-    const char16_t sep = separator.unicode();
+// Splits a line that is not empty into `writer`. A cell that holds quotes or
+// no-break spaces is built in `scratch`, each such cell after the one before, so
+// that every cell handed out stays valid until the scratch text changes: all of
+// them together are no longer than the line.
+template <class Writer>
+void splitCells(QStringView line, char16_t sep, Writer& writer, std::u16string& scratch) {
     // Trim the line, but never a separator that is itself a blank (tab): a leading empty
     // cell of a tab-separated row must not vanish and shift every column to the left.
     qsizetype begin = 0;
@@ -164,15 +196,14 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
     // '"1,2,3"': a whole line quoted as one unit, with no quote inside, splits unquoted.
     if (end - begin >= 2 && line[begin] == kQuote && line[end - 1] == kQuote) {
         const QStringView inner = line.sliced(begin + 1, end - begin - 2);
-        if (inner.contains(separator) && !inner.contains(QChar(kQuote))) {
+        if (inner.contains(QChar(sep)) && !inner.contains(QChar(kQuote))) {
             ++begin;
             --end;
             whole = false;
         }
     }
 
-    thread_local std::u16string scratch;
-    FieldWriter writer(fields, maxCells);
+    qsizetype scratchUsed = 0;
     const QChar* text = line.data();
     qsizetype i = begin;
     for (;;) {
@@ -193,10 +224,11 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
         }
 
         // The cell holds a quote or a no-break space: build it character by character.
-        // It can be no longer than the rest of the line.
-        if (static_cast<qsizetype>(scratch.size()) < end - start)
-            scratch.resize(end - start);
-        char16_t* const cell = scratch.data();
+        // The cells built so are together no longer than the trimmed line, so the
+        // scratch text is sized once, before the first of them.
+        if (scratchUsed == 0 && static_cast<qsizetype>(scratch.size()) < end - begin)
+            scratch.resize(end - begin);
+        char16_t* const cell = scratch.data() + scratchUsed;
         qsizetype length = i - start;
         std::memcpy(cell, text + start, length * sizeof(char16_t));
         bool inQuotes = false;
@@ -219,6 +251,7 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
                 cell[length++] = isNoBreakSpace(c) ? u' ' : c;
             }
         }
+        scratchUsed += length;
         writer.add(QStringView(cell, length));
         if (endedAtSeparator) {
             if (writer.full())
@@ -233,10 +266,60 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
         break;
     }
     writer.finish();
-    // Keep the buffer for the next line, unless one huge line made it huge.
+}
+
+// Keep a scratch text for the next line, unless one huge line made it huge.
+void releaseHugeScratch(std::u16string& scratch) {
     constexpr std::size_t kKeptScratch = 1 << 16;
     if (scratch.capacity() > kKeptScratch)
         std::u16string().swap(scratch);
+}
+
+} // namespace
+
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator) {
+    SplitCSVLine(line, fields, separator, kAllCells);
+}
+
+void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizetype maxCells) {
+    if (line.isEmpty() || maxCells <= 0) {
+        fields.clear();
+        return;
+    }
+    if (pointsInto(line, fields)) {
+        // The line is one of the cells being overwritten: split a copy.
+        const QString copy = line.toString();
+        SplitCSVLine(copy, fields, separator, maxCells);
+        return;
+    }
+
+    thread_local std::u16string scratch;
+    FieldWriter writer(fields, maxCells);
+    splitCells(line, separator.unicode(), writer, scratch);
+    releaseHugeScratch(scratch);
+}
+
+void SplitCSVLine(QStringView line, TLineCells& cells, QChar separator, qsizetype maxCells) {
+    cells.FCells.clear();
+    // Only now, with no view into it left, may the unquoted text shrink.
+    releaseHugeScratch(cells.FText);
+    if (line.isEmpty() || maxCells <= 0)
+        return;
+    ViewWriter writer(cells.FCells, maxCells);
+    splitCells(line, separator.unicode(), writer, cells.FText);
+}
+
+void TLineCells::PadTo(qsizetype count) {
+    if (size() < count)
+        FCells.resize(std::size_t(count));
+}
+
+QStringList TLineCells::ToStringList() const {
+    QStringList list;
+    list.reserve(size());
+    for (const QStringView cell : FCells)
+        list.append(cell.toString());
+    return list;
 }
 
 qsizetype FindCellBreak(QStringView text, qsizetype from, QChar separator) {

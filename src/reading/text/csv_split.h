@@ -6,6 +6,9 @@
 #include <QStringView>
 
 #include <limits>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace ledgrin {
 
@@ -33,6 +36,36 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
 
 // Convenience form returning the cells.
 QStringList SplitCSVLine(QStringView line, QChar separator);
+
+// One line's cells as views, for readers that look at most cells without keeping
+// them (dates, amounts, keywords). A cell views the line itself, or, when it held
+// quotes or no-break spaces, the unquoted text kept in here. The views hold until
+// the next split into the same object, or until the line itself changes.
+class TLineCells {
+public:
+    qsizetype size() const { return qsizetype(FCells.size()); }
+    bool isEmpty() const { return FCells.empty(); }
+    QStringView at(qsizetype i) const { return FCells[std::size_t(i)]; }
+    std::span<const QStringView> Views() const { return FCells; }
+    const QStringView* begin() const { return FCells.data(); }
+    const QStringView* end() const { return FCells.data() + FCells.size(); }
+    // Appends empty cells until there are `count`.
+    void PadTo(qsizetype count);
+    // The cells as strings, as the list form of SplitCSVLine gives them.
+    QStringList ToStringList() const;
+
+private:
+    friend void SplitCSVLine(QStringView line, TLineCells& cells, QChar separator,
+                             qsizetype maxCells);
+    std::vector<QStringView> FCells;
+    std::u16string FText;
+};
+
+// SplitCSVLine into views: the same cells as the list form, with nothing copied
+// unless a cell held quotes or no-break spaces. Splitting line after line into
+// the same object allocates nothing once it has seen the longest line.
+void SplitCSVLine(QStringView line, TLineCells& cells, QChar separator,
+                  qsizetype maxCells = kAllCells);
 
 // The block scans the splitter runs over every line, and beside each the plain
 // loop it must equal (tests compare them; the plain ones are never used).

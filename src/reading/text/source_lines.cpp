@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledgrin {
 
 namespace {
@@ -22,6 +26,31 @@ bool IsAscii(QStringView line) {
     for (const QChar c : line)
         any |= c.unicode();
     return any < 0x80;
+}
+
+// Widens ASCII bytes into UTF-16 units. False, with `out` partly written, when a
+// byte is 0x80 or above. Sixteen bytes at a time where the processor has SSE2
+// (every x86-64 one); the plain loop finishes the line, and does all of it
+// elsewhere.
+bool WidenAscii(const char* in, qsizetype n, char16_t* out) {
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; n - k >= 16; k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+        if (_mm_movemask_epi8(bytes) != 0) // a byte with its top bit set
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    unsigned char any = 0;
+    for (; k < n; ++k) {
+        const unsigned char byte = static_cast<unsigned char>(in[k]);
+        any |= byte;
+        out[k] = byte;
+    }
+    return (any & 0x80) == 0;
 }
 
 } // namespace
@@ -62,6 +91,21 @@ QString TSourceLines::at(qsizetype i) const {
         return decoder.decode(bytes);
     }
     return QString::fromUtf8(bytes);
+}
+
+void TSourceLines::ReadLine(qsizetype i, QString& into) const {
+    const QByteArrayView bytes = Bytes(i);
+    // Most lines are ASCII: each byte is its character. Marked and other lines
+    // take the full decoding.
+    if (!bytes.isEmpty() && bytes.front() != kUtf16Mark) {
+        if (!into.isDetached() || into.capacity() < bytes.size())
+            into = QString(bytes.size(), Qt::Uninitialized);
+        else
+            into.resize(bytes.size());
+        if (WidenAscii(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(into.data())))
+            return;
+    }
+    into = at(i);
 }
 
 QStringList TSourceLines::Head(qsizetype count) const {

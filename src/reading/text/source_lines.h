@@ -36,6 +36,10 @@ public:
     // Line i, decoded anew on every call (0 <= i < size()).
     QString at(qsizetype i) const;
     QString operator[](qsizetype i) const { return at(i); }
+    // Line i decoded into `into`, whose buffer is reused when it is large enough and
+    // not shared: reading line after line into one string allocates only for a
+    // line longer than any before. Gives the same text as at(i) (0 <= i < size()).
+    void ReadLine(qsizetype i, QString& into) const;
     // Line i, or an empty text when there is no line i.
     QString value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : QString(); }
     // The first count lines (all when there are fewer), decoded.

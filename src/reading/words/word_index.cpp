@@ -77,6 +77,8 @@ TWordIndex::TWordIndex(const QStringList& words, TLetterCase rule) : FRule(rule)
     for (qsizetype i = 0; i < comparedWords.size(); ++i) {
         const QString& word = comparedWords.at(i);
         FLength.push_back(std::uint32_t(word.size()));
+        if (!word.isEmpty() && word.front() == u' ')
+            FSomeWordStartsWithBlank = true;
         FLongest = std::max(FLongest, word.size());
         if (word.isEmpty()) {
             FEmpty.push_back(std::uint32_t(i));
@@ -221,6 +223,7 @@ void TWordIndex::FindStartingIn(QStringView text, qsizetype first, qsizetype las
 void TWordIndex::FindFirstPositions(QStringView text, TWordPositions& positions,
                                     bool narrow) const {
     positions.Found.Clear();
+    positions.Occurrences.Clear();
     for (const std::uint32_t i : FEmpty) {
         positions.Found.Add(i);
         positions.At[i] = 0;
@@ -228,12 +231,40 @@ void TWordIndex::FindFirstPositions(QStringView text, TWordPositions& positions,
     Walk(
         text, 0, text.size(),
         [&](std::uint32_t word, qsizetype start) {
+            positions.Occurrences.Add(start, word);
             if (!positions.Found.Contains(word)) {
                 positions.Found.Add(word);
                 positions.At[word] = start;
             }
         },
         narrow);
+}
+
+bool TWordIndex::ShiftAfterLeadingCut(TWordPositions& positions, qsizetype cut) const {
+    if (FSomeWordStartsWithBlank || cut < 0 || !positions.Occurrences.Complete)
+        return false;
+    positions.Found.Clear();
+    for (const std::uint32_t i : FEmpty) {
+        positions.Found.Add(i);
+        positions.At[i] = 0;
+    }
+    // The occurrences that started behind the cut, moved to the front; those
+    // that started before it are gone. Kept in the order they end.
+    TWordOccurrences& occurrences = positions.Occurrences;
+    qsizetype kept = 0;
+    for (qsizetype k = 0; k < occurrences.Count; ++k) {
+        const auto [start, word] = occurrences.Items[k];
+        if (start <= cut)
+            continue;
+        const qsizetype moved = start - cut;
+        occurrences.Items[kept++] = {moved, word};
+        if (!positions.Found.Contains(word)) {
+            positions.Found.Add(word);
+            positions.At[word] = moved;
+        }
+    }
+    occurrences.Count = kept;
+    return true;
 }
 
 qsizetype TWordIndex::PositionIn(QStringView text, qsizetype i) const {

@@ -39,12 +39,39 @@ private:
     QVarLengthArray<std::uint64_t, 4> FBits;
 };
 
+// The occurrences of non-empty words in a text, in the order they end, up to a
+// fixed count: a bank description holds a few. Kept in place, so recording them
+// costs no allocation; past the count, Complete turns false.
+struct TWordOccurrences {
+    struct TOccurrence {
+        qsizetype Start;
+        std::uint32_t Word; // list position
+    };
+    static constexpr qsizetype kMost = 32;
+    std::array<TOccurrence, kMost> Items; // the first Count are valid
+    qsizetype Count = 0;
+    bool Complete = true;
+
+    void Clear() {
+        Count = 0;
+        Complete = true;
+    }
+    void Add(qsizetype start, std::uint32_t word) {
+        if (Count < kMost)
+            Items[Count++] = {start, word};
+        else
+            Complete = false;
+    }
+};
+
 // Where the words of a TWordIndex first stand in a text: the set of words found
 // and, for each of them, its first position.
 struct TWordPositions {
     explicit TWordPositions(qsizetype words) : Found(words), At(words) {}
     TFoundWords Found;
     QVarLengthArray<qsizetype, 256> At; // valid for the words in Found
+    // What is left of them tells where the words stand after a cut.
+    TWordOccurrences Occurrences;
 };
 
 // A fixed list of words searched for in many texts, in list order: which words
@@ -83,6 +110,13 @@ public:
     // `text` with the position of its first occurrence. `narrow`: the caller knows
     // every character of the text to be below U+0100.
     void FindFirstPositions(QStringView text, TWordPositions& positions, bool narrow = false) const;
+    // `positions` (found by FindFirstPositions in a text) made what FindFirstPositions
+    // finds once the text's first `cut` + 1 characters have become one space, when
+    // that can be told without a pass over the text: no word begins with a blank,
+    // so no word can start at the new space and every occurrence behind the cut
+    // stays. Answers false, and leaves `positions` as they were, when it cannot
+    // (also when the text held more occurrences than `positions` keep).
+    bool ShiftAfterLeadingCut(TWordPositions& positions, qsizetype cut) const;
     // The length of the longest word (as compared).
     qsizetype LongestWord() const { return FLongest; }
 
@@ -110,6 +144,7 @@ private:
     std::vector<std::uint32_t> FLength; // as compared, by list position
     std::vector<std::uint32_t> FEmpty;  // list positions of empty words
     qsizetype FLongest = 0;
+    bool FSomeWordStartsWithBlank = false;
 
     // Columns of the text characters below 256, and of every character (as
     // compared) some word holds, sorted by character.

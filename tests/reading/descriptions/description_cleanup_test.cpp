@@ -264,6 +264,54 @@ TEST(DescriptionCleanup, CheckNumberLookAgreesWithTheFullSearch) {
     }
 }
 
+// The number after the keyword as the quick search reads it (up to nine ASCII
+// digits at once, digits alone handed back without cleaning) against the full
+// search: long and overflowing numbers, signs, blanks inside, marks the cleaning
+// removes and words that hold the letters of the replaced words.
+TEST(DescriptionCleanup, CheckNumberReadingAgreesWithTheFullSearch) {
+    const QStringList pieces = {
+        "CHECK ",     "CHQ",        "chk#", "0",   "7",      "000000001", "123456789", "1234567890",
+        "2147483647", "2147483648", "-3",   "+0",  "\u0661", "*",         "^",         "|",
+        "\u2022",     " T",         " t",   "\t",  " ",      "NU",        "MBER",      "N",
+        "O",          "BR",         "NOTE", "UNO", "MN",     "x"};
+    std::mt19937 random(113);
+    for (int i = 0; i < 30000; ++i) {
+        QString text;
+        const int count = 1 + int(random() % 6);
+        for (int k = 0; k < count; ++k)
+            text += pieces.at(qsizetype(random() % pieces.size()));
+        SCOPED_TRACE(testing::Message() << i << ": '" << text.toStdString() << "'");
+        ASSERT_EQ(ExtractCheckNumber(text), ExtractCheckNumberReference(text));
+    }
+}
+
+// A bank phrase cut at the start moves the words found behind it instead of
+// looking for them again: descriptions that start with such a phrase and go on
+// with more phrases, payee words, numbers, commas, hyphens and blanks give the
+// same payee as the general way, which looks again after every cut.
+TEST(DescriptionCleanup, PayeeAfterACutAtTheStartAgreesWithTheGeneralWay) {
+    const TDateHelper dates;
+    const QStringList leads = {"POS PURCHASE ",  "ACH DEPOSIT ", "ONLINE TRANSFER TO ",
+                               "CARD PURCHASE#", "REF NO 12 ",   "AT 9:15A ",
+                               "DEPOSIT 0412 ",  "NO. 7 ",       "PURCHASE-VISA 1/2 "};
+    const QStringList pieces = {"ACME",        "AT ",          ",",    "-",        "--",
+                                " ",           "  ",           "\t",   "\x01",     "12",
+                                "1234",        "1/2",          "A-B",  "O'",       "x",
+                                "\u00E9",      "DEBIT",        "CARD", "*",        "JAN",
+                                "REF",         "AUT",          "MAY",  "PURCHASE", "RECEIVED",
+                                "0412 12:31 ", "POS PURCHASE "};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        QString description = leads.at(qsizetype(random() % leads.size()));
+        const int count = int(random() % 7);
+        for (int k = 0; k < count; ++k)
+            description += pieces.at(qsizetype(random() % pieces.size()));
+        SCOPED_TRACE(testing::Message() << i << ": '" << description.toStdString() << "'");
+        ASSERT_EQ(ExtractPayeeFromDescription(dates, description),
+                  ExtractPayeeFromDescriptionReference(dates, description));
+    }
+}
+
 // A payee asked for through a set of kept texts is the same as one asked for
 // plainly, and equal payees of different rows come back as one string.
 TEST(DescriptionCleanup, PayeesFromKeptTextsAreSharedAndUnchanged) {

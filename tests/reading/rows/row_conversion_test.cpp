@@ -469,10 +469,12 @@ TEST_F(RowConversion, LinesAreWalkedAndFiltered) {
     QList<TParsedTransaction*> list;
     const int count = ParseCSVLines(
         context, lines, config, &names, "file.csv",
-        [&](unsigned row, const QStringList&, const QStringList& cells, const TCSVConfig&,
+        [&](unsigned row, const QStringList&, const TLineCells& cells, const TCSVConfig&,
             const QString& label) {
             EXPECT_EQ(label, "file.csv");
             EXPECT_GE(cells.size(), 4);
+            if (visited.isEmpty()) // the cells, padded to the columns
+                EXPECT_EQ(cells.ToStringList(), QStringList({"01/05/2020", "Coffee", "-3.50", ""}));
             visited.append(row);
             return false;
         },
@@ -651,7 +653,7 @@ TEST_F(RowConversion, WithoutTransactionListOnlyCallbacksRun) {
     int rows = 0;
     const int count = ParseCSVLines(
         context, lines, config, nullptr, "preview",
-        [&](unsigned, const QStringList&, const QStringList&, const TCSVConfig&, const QString&) {
+        [&](unsigned, const QStringList&, const TLineCells&, const TCSVConfig&, const QString&) {
             ++rows;
             return false;
         },

@@ -222,3 +222,47 @@ TEST(SplitCSVLine, BlockScansAgreeWithThePlainLoops) {
             << line.toStdString();
     }
 }
+
+// The view form against the list form, on random lines heavy in quotes, separators,
+// blanks and no-break spaces, split one after the other into the same cells and
+// with limits on the cells: the same cells every time. The views of one split
+// must all still read right after the last cell is made, quoted ones included.
+TEST(SplitCSVLine, ViewsAgreeWithTheList) {
+    const char16_t alphabet[] = {u'a', u'b', u'1',   u',',   u';', u'\t', u'"',
+                                 u'"', u' ', 0x00A0, 0xC2A0, u'/', u'-',  0x00E9};
+    std::mt19937 random(1217);
+    ledgrin::TLineCells cells;
+    for (int i = 0; i < 20000; ++i) {
+        QString line;
+        const int length = int(random() % (i % 100 == 0 ? 400 : 60));
+        for (int k = 0; k < length; ++k)
+            line += QChar(alphabet[random() % std::size(alphabet)]);
+        const QChar separator = i % 3 == 0 ? u';' : i % 3 == 1 ? u',' : u'\t';
+        const qsizetype maxCells = random() % 4 == 0 ? qsizetype(random() % 6) : ledgrin::kAllCells;
+        SCOPED_TRACE(testing::Message() << "line " << i << " '" << line.toStdString()
+                                        << "' at most " << maxCells << " cells");
+        QStringList fields{"stale"};
+        SplitCSVLine(line, fields, separator, maxCells);
+        SplitCSVLine(line, cells, separator, maxCells);
+        ASSERT_EQ(show(cells.ToStringList()), show(fields));
+    }
+}
+
+TEST(SplitLine, TheViewFormSeesTheDatesTheListFormSees) {
+    const char* lines[] = {"01/02/2024,Coffee,-5.00", "01.02.2024;Coffee;2024-01-02",
+                           "01.02.2024;-5,00;-1.234,56", "\"01/02/2024\",x", "a-b,1/x,Coffee"};
+    for (const char* text : lines) {
+        SCOPED_TRACE(text);
+        const QString line = QString::fromUtf8(text);
+        const QChar separator = line.contains(u';') ? u';' : u',';
+        ledgrin::TReadingContext byList;
+        ledgrin::TReadingContext byViews;
+        QStringList fields;
+        ledgrin::TLineCells cells;
+        EXPECT_EQ(byViews.SplitLine(line, cells, separator),
+                  byList.SplitLine(line, fields, separator));
+        EXPECT_EQ(cells.ToStringList(), fields);
+        EXPECT_EQ(byViews.Dates.IsDotConsideredAsSeparator(),
+                  byList.Dates.IsDotConsideredAsSeparator());
+    }
+}

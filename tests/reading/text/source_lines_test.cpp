@@ -103,6 +103,44 @@ TEST(SourceLines, RandomTextsReadBackAsStored) {
     }
 }
 
+// ReadLine decodes ASCII lines itself, into a string it reuses: it must give what
+// at() gives for every line, in any order, whatever the string held before, and
+// never change a copy of the string taken earlier.
+TEST(SourceLines, ReadLineAgreesWithAt) {
+    QRandomGenerator random(17122026);
+    const char16_t odd[] = {0, 0x7F, 0x80, 0xE9, 0x20AC, 0xD800, 0xDC00, 0xFEFF, 0xFFFD};
+    QStringList all{QString(), QStringLiteral("x"), QString(QChar(0xFEFF)) + QStringLiteral("a")};
+    for (int n = 0; n < 3000; ++n) {
+        QString line;
+        // Lengths around the 16-byte blocks of the ASCII scan, a few far longer.
+        const int length = int(random.bounded(n % 50 == 0 ? 300 : 40));
+        const bool plain = random.bounded(4) != 0;
+        for (int i = 0; i < length; ++i)
+            line.append(QChar(plain || random.bounded(8) != 0
+                                  ? char16_t(random.bounded(0x80))
+                                  : odd[random.bounded(int(std::size(odd)))]));
+        all.append(line);
+    }
+    TSourceLines lines(all);
+    lines.AppendUtf8("\xEF\xBB\xBF"
+                     "Date,Amount");
+    lines.AppendUtf8("caf\xC3\xA9,1.00");
+    QString buffer = QStringLiteral("left over from before");
+    QString kept;
+    for (int n = 0; n < 6000; ++n) {
+        const qsizetype i = qsizetype(random.bounded(int(lines.size())));
+        if (n % 7 == 0)
+            kept = buffer; // shares the buffer's text
+        const QString before = kept;
+        lines.ReadLine(i, buffer);
+        if (buffer != lines.at(i) || kept != before) {
+            ADD_FAILURE() << "line " << i << ": at() " << Hex(lines.at(i)) << ", ReadLine "
+                          << Hex(buffer);
+            break;
+        }
+    }
+}
+
 TEST(SourceLines, Utf8BytesReadBackWithEveryMark) {
     // Bytes appended as UTF-8 read back as they are, marks at the start
     // included (QString::fromUtf8 alone would drop the first).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace ledgrin;
@@ -102,4 +103,74 @@ TEST(WordIndex, AgreesWithAPlainSearch) {
             }
         }
     }
+}
+
+// Where the words stand after the start of a text became one space, moved from
+// where they stood before, against a fresh look at the cut text. Words that
+// begin with a blank could start at the new space: then the index declines.
+TEST(WordIndex, ShiftAfterLeadingCutAgreesWithAFreshLook) {
+    const QString alphabet = QStringLiteral("abAB -k\u212A\u00C4");
+    std::mt19937 random(23);
+    const auto text = [&](int longest) {
+        QString s;
+        const int n = int(random() % (longest + 1));
+        for (int i = 0; i < n; ++i)
+            s += alphabet.at(random() % alphabet.size());
+        return s;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QStringList words;
+        const int count = 1 + int(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            QString word = text(4);
+            // Most rounds have no word with a blank in front, as the lists of
+            // bank phrases have none.
+            if (round % 4 != 0 && word.startsWith(u' '))
+                word[0] = u'b';
+            words.append(word);
+        }
+        const TWordIndex index(words, TLetterCase::Folded);
+        const bool blankInFront = std::any_of(words.begin(), words.end(),
+                                              [](const QString& w) { return w.startsWith(u' '); });
+        for (int t = 0; t < 20; ++t) {
+            const QString s = text(16);
+            if (s.isEmpty())
+                continue;
+            const qsizetype cut = qsizetype(random() % s.size());
+            const QString after = u' ' + s.mid(cut + 1);
+            SCOPED_TRACE(s.toStdString() + " cut after " + std::to_string(cut));
+            TWordPositions shifted(index.Size());
+            index.FindFirstPositions(s, shifted);
+            TWordPositions fresh(index.Size());
+            index.FindFirstPositions(after, fresh);
+            const bool allKept = shifted.Occurrences.Complete;
+            ASSERT_EQ(index.ShiftAfterLeadingCut(shifted, cut), !blankInFront && allKept);
+            if (blankInFront || !allKept)
+                continue;
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                ASSERT_EQ(shifted.Found.Contains(i), fresh.Found.Contains(i)) << "word " << i;
+                if (fresh.Found.Contains(i)) {
+                    ASSERT_EQ(shifted.At[i], fresh.At[i]) << "word " << i;
+                }
+            }
+            ASSERT_EQ(shifted.Occurrences.Count, fresh.Occurrences.Count);
+            for (qsizetype k = 0; k < fresh.Occurrences.Count; ++k) {
+                ASSERT_EQ(shifted.Occurrences.Items[k].Start, fresh.Occurrences.Items[k].Start)
+                    << "occurrence " << k;
+                ASSERT_EQ(shifted.Occurrences.Items[k].Word, fresh.Occurrences.Items[k].Word)
+                    << "occurrence " << k;
+            }
+        }
+    }
+}
+
+// More occurrences than are kept: the index cannot tell what the cut leaves and
+// declines, so the caller looks again.
+TEST(WordIndex, ShiftAfterLeadingCutDeclinesPastTheKeptOccurrences) {
+    const TWordIndex index({"a", "b"}, TLetterCase::Folded);
+    TWordPositions positions(index.Size());
+    index.FindFirstPositions(QString(TWordOccurrences::kMost, u'a') + u'b', positions);
+    EXPECT_FALSE(positions.Occurrences.Complete);
+    EXPECT_FALSE(index.ShiftAfterLeadingCut(positions, 3));
+    EXPECT_EQ(positions.At[1], TWordOccurrences::kMost); // as found
 }
