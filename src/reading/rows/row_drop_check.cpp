@@ -192,7 +192,9 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, std::span<const QStringV
     if (t.Quantity() != 0)
         return QString();
     bool described = false;
-    const QStringView texts[] = {t.RawMemo(), t.RawName()};
+    // The memo is made anew from its packed form: held here while it is viewed.
+    const QString rawMemo = t.RawMemo();
+    const QStringView texts[] = {rawMemo, t.RawName()};
     for (const QStringView text : texts) {
         if (text.isEmpty())
             continue;
