@@ -77,7 +77,34 @@ bool HasZone(TOFXDateStyle style) {
     return style == TOFXDateStyle::Milliseconds || style == TOFXDateStyle::Seconds;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324"
+                               "25262728293031323334353637383940414243444546474849"
+                               "50515253545556575859606162636465666768697071727374"
+                               "75767778798081828384858687888990919293949596979899";
+
 } // namespace
+
+char* PutDecimalDigits(char* out, std::uint64_t number) {
+    char digits[20];
+    char* first = digits + sizeof digits;
+    while (number >= 100) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs + 2 * (number % 100), 2);
+        number /= 100;
+    }
+    if (number >= 10) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs + 2 * number, 2);
+    } else {
+        *--first = static_cast<char>('0' + number);
+    }
+    // At most 20 bytes: a loop here costs less than a call to memcpy.
+    char* const end = out + (digits + sizeof digits - first);
+    for (; first != digits + sizeof digits; ++first, ++out)
+        *out = *first;
+    return end;
+}
 
 TAmountText FormatOFXAmount(double value) {
     TAmountText text;
@@ -99,22 +126,15 @@ TAmountText FormatOFXAmount(double value) {
             ++cents;
         else if (fraction <= -0.5L)
             --cents;
-        unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
+        const unsigned long long magnitude = cents < 0
+                                                 ? 0ULL - static_cast<unsigned long long>(cents)
                                                  : static_cast<unsigned long long>(cents);
         if (cents < 0)
             *out++ = '-';
-        char digits[24];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0 || n < 3);
-        for (int i = n - 1; i >= 2; --i)
-            *out++ = digits[i];
+        out = PutDecimalDigits(out, magnitude / 100);
         *out++ = '.';
-        *out++ = digits[1];
-        *out++ = digits[0];
-        text.Length = static_cast<int>(out - text.Text);
+        std::memcpy(out, kDigitPairs + 2 * (magnitude % 100), 2);
+        text.Length = static_cast<int>(out + 2 - text.Text);
         return text;
     }
     // Amounts this large are not money; still a plain decimal number.

@@ -27,6 +27,10 @@ template <int Capacity> struct TShortText {
 using TAmountText = TShortText<400>;
 TAmountText FormatOFXAmount(double value);
 
+// The decimal digits of number at out ("0" for 0); returns the end. At most 20
+// bytes.
+char* PutDecimalDigits(char* out, std::uint64_t number);
+
 // How a target writes dates.
 enum class TOFXDateStyle {
     Milliseconds,  // "yyyyMMDDHHNNSS.000" and the zone suffix

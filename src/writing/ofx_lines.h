@@ -3,6 +3,7 @@
 #include "writing/ofx_clock.h"
 #include "writing/ofx_format.h"
 #include "writing/ofx_options.h"
+#include "writing/ofx_text.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -87,6 +88,21 @@ public:
         }
         EndLine(out);
     }
+    // Writing whole lines straight into the text: Room(most) is where the next
+    // byte goes, with room for `most` bytes; Commit(end, lines) then takes the
+    // bytes up to `end` (at most `most` of them, ASCII only) as that many lines.
+    char* Room(qsizetype most) {
+        if (FCapacity - FSize < static_cast<std::size_t>(most))
+            Grow(static_cast<std::size_t>(most));
+        return FBuffer.get() + FSize;
+    }
+    void Commit(char* end, qsizetype lines) {
+        FSize = static_cast<std::size_t>(end - FBuffer.get());
+        FLineCount += lines;
+        if (FSize >= FChunkBytes && FSink)
+            Flush();
+    }
+
     // The text not yet handed to a sink, every line ending in CR LF.
     QString Text() const;
     QByteArrayView Utf8() const { return QByteArrayView(FBuffer.get(), qsizetype(FSize)); }
@@ -130,32 +146,8 @@ private:
         return out + text.size();
     }
     // Writes the text as bytes when it is all ASCII (false otherwise; what was
-    // written is then to be dropped). One pass, sixteen characters per step in a
-    // loop of fixed length that the compiler turns into a few vector operations:
-    // the block is copied in and out, so that it knows the text and the bytes
-    // written do not overlap.
-    static bool PutASCII(char* out, QStringView text) {
-        constexpr qsizetype kBlock = 16;
-        const char16_t* units = text.utf16();
-        const qsizetype n = text.size();
-        char16_t any = 0;
-        qsizetype i = 0;
-        for (; n - i >= kBlock; i += kBlock) {
-            char16_t block[kBlock];
-            char bytes[kBlock];
-            std::memcpy(block, units + i, sizeof block);
-            for (qsizetype k = 0; k < kBlock; ++k) {
-                any |= block[k];
-                bytes[k] = static_cast<char>(block[k]);
-            }
-            std::memcpy(out + i, bytes, sizeof bytes);
-        }
-        for (; i < n; ++i) {
-            any |= units[i];
-            out[i] = static_cast<char>(units[i]);
-        }
-        return any < 0x80;
-    }
+    // written is then to be dropped).
+    static bool PutASCII(char* out, QStringView text) { return detail::PutASCIIUnits(out, text); }
     void AppendText(QStringView text);
     // out is where the line's CR LF goes, inside room already taken.
     void EndLine(char* out) {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+#include <cstring>
+
 namespace ledgrin {
 
 // Text rules of OFX element values. Functions of the form
@@ -21,40 +24,152 @@ inline bool IsOFXControl(char16_t c) {
 }
 
 namespace detail {
-// Whether `hit` (a 16-bit 0 or 1) holds for any unit of the text. Sixteen units
-// per step in a loop of fixed length, branch-free, which the compiler turns into
-// a few vector compares. The rest of a text of a block or more is the block that
-// ends it (units looked at twice change nothing); a shorter text goes one by one.
-template <typename Hit> bool AnyUnit(QStringView text, Hit hit) {
-    constexpr qsizetype kBlock = 16;
+// Eight UTF-16 units as one value of the compilers' vector extensions, which
+// GCC and Clang turn into SSE2 or NEON operations.
+using TUnitBlock = std::uint16_t __attribute__((vector_size(16)));
+using TByteBlock = std::uint8_t __attribute__((vector_size(8)));
+inline constexpr qsizetype kUnitsPerBlock = 8;
+
+inline TUnitBlock LoadUnits(const char16_t* units) {
+    TUnitBlock block;
+    std::memcpy(&block, units, sizeof block);
+    return block;
+}
+// A lane-wise comparison as a block: all bits set where it holds.
+template <typename Mask> TUnitBlock AsUnits(Mask mask) {
+    return (TUnitBlock)mask;
+}
+// Every lane `unit` (comparisons take a block on both sides: Clang 14 fails on
+// a block compared with a char16_t).
+constexpr TUnitBlock Splat(std::uint16_t unit) {
+    return TUnitBlock{unit, unit, unit, unit, unit, unit, unit, unit};
+}
+inline bool AnyLane(TUnitBlock block) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &block, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Whether `blockHit` marks a lane of any block of the text. A block at a time,
+// eight units in a few vector operations; the rest of a text of a block or more
+// is the block that ends it (units looked at twice change nothing), and a
+// shorter text goes unit by unit through `unitHit`.
+template <typename BlockHit, typename UnitHit>
+bool AnyUnit(QStringView text, BlockHit blockHit, UnitHit unitHit) {
     const char16_t* units = text.utf16();
     const qsizetype n = text.size();
-    char16_t found = 0;
-    const auto block = [&](qsizetype at) {
-        for (qsizetype k = 0; k < kBlock; ++k)
-            found |= hit(units[at + k]);
-    };
-    if (n < kBlock) {
+    if (n < kUnitsPerBlock) {
+        bool found = false;
         for (qsizetype i = 0; i < n; ++i)
-            found |= hit(units[i]);
-        return found != 0;
+            found |= unitHit(units[i]);
+        return found;
     }
+    TUnitBlock found{};
     qsizetype i = 0;
-    for (; n - i >= kBlock; i += kBlock)
-        block(i);
+    for (; n - i >= kUnitsPerBlock; i += kUnitsPerBlock)
+        found |= blockHit(LoadUnits(units + i));
     if (i < n)
-        block(n - kBlock);
-    return found != 0;
+        found |= blockHit(LoadUnits(units + n - kUnitsPerBlock));
+    return AnyLane(found);
+}
+
+// Writes the text as bytes when it is all ASCII (false otherwise; what was
+// written is then to be dropped). `out` has room for text.size() bytes.
+inline bool PutASCIIUnits(char* out, QStringView text) {
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    if (n < kUnitsPerBlock) {
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            any |= units[i];
+            out[i] = static_cast<char>(units[i]);
+        }
+        return any < 0x80;
+    }
+    TUnitBlock any{};
+    const auto put = [&](qsizetype at) {
+        const TUnitBlock block = LoadUnits(units + at);
+        any |= block;
+        const TByteBlock bytes = __builtin_convertvector(block, TByteBlock);
+        std::memcpy(out + at, &bytes, sizeof bytes);
+    };
+    qsizetype i = 0;
+    for (; n - i >= kUnitsPerBlock; i += kUnitsPerBlock)
+        put(i);
+    if (i < n)
+        put(n - kUnitsPerBlock); // the same bytes again where the blocks overlap
+    return !AnyLane(any & Splat(0xFF80));
+}
+
+// Sixteen units as one value, and the sixteen bytes they are cut to.
+using TWideUnitBlock = std::uint16_t __attribute__((vector_size(32)));
+using TWideByteBlock = std::uint8_t __attribute__((vector_size(16)));
+inline constexpr qsizetype kUnitsPerWideBlock = 16;
+
+// Writes the text's units as bytes (each cut to its low byte) and tells whether
+// the text is plain, as IsPlainOFXText does, in the same pass: the units' high
+// bits are gathered apart, and the plain test runs on the bytes, sixteen at a
+// time. `out` has room for text.size() bytes.
+inline bool PutPlainUnits(char* out, QStringView text) {
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    if (n < kUnitsPerBlock) {
+        bool unplain = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = units[i];
+            unplain |= char16_t(c - 32) > 94 || c == u'<' || c == u'>' || c == u'&';
+            out[i] = static_cast<char>(c);
+        }
+        return !unplain;
+    }
+    if (n < kUnitsPerWideBlock) { // two blocks of eight, overlapping
+        TUnitBlock unplain{};
+        for (const qsizetype at : {qsizetype(0), n - kUnitsPerBlock}) {
+            const TUnitBlock c = LoadUnits(units + at);
+            unplain |= AsUnits(c - Splat(32) > Splat(94)) | AsUnits(c == Splat(u'<')) |
+                       AsUnits(c == Splat(u'>')) | AsUnits(c == Splat(u'&'));
+            const TByteBlock bytes = __builtin_convertvector(c, TByteBlock);
+            std::memcpy(out + at, &bytes, sizeof bytes);
+        }
+        return !AnyLane(unplain);
+    }
+    using TBytes = TWideByteBlock;
+    constexpr auto splat = [](std::uint8_t b) {
+        return TBytes{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b};
+    };
+    TUnitBlock high{};
+    TBytes unplain{};
+    const auto put = [&](qsizetype at) {
+        TWideUnitBlock c;
+        std::memcpy(&c, units + at, sizeof c);
+        high |= LoadUnits(units + at) | LoadUnits(units + at + kUnitsPerBlock);
+        const TBytes b = __builtin_convertvector(c, TBytes);
+        unplain |= (TBytes)(b - splat(32) > splat(94)) | (TBytes)(b == splat('<')) |
+                   (TBytes)(b == splat('>')) | (TBytes)(b == splat('&'));
+        std::memcpy(out + at, &b, sizeof b);
+    };
+    qsizetype i = 0;
+    for (; n - i >= kUnitsPerWideBlock; i += kUnitsPerWideBlock)
+        put(i);
+    if (i < n)
+        put(n - kUnitsPerWideBlock); // the same bytes again where the blocks overlap
+    return !AnyLane(high & Splat(0xFF80)) && !AnyLane((TUnitBlock)unplain);
 }
 } // namespace detail
 
 // Printable ASCII without "<", ">" and "&": text that every rule below leaves
 // as it is, apart from trimming and cutting.
 inline bool IsPlainOFXText(QStringView text) {
-    return !detail::AnyUnit(text, [](char16_t c) {
-        return char16_t(char16_t(c - 32) > 94) | char16_t(c == u'<') | char16_t(c == u'>') |
-               char16_t(c == u'&');
-    });
+    using detail::AsUnits;
+    using detail::Splat;
+    using detail::TUnitBlock;
+    return !detail::AnyUnit(
+        text,
+        [](TUnitBlock c) {
+            return AsUnits(c - Splat(32) > Splat(94)) | AsUnits(c == Splat(u'<')) |
+                   AsUnits(c == Splat(u'>')) | AsUnits(c == Splat(u'&'));
+        },
+        [](char16_t c) { return char16_t(c - 32) > 94 || c == u'<' || c == u'>' || c == u'&'; });
 }
 // The same, character by character; tests compare the two.
 bool IsPlainOFXTextReference(QStringView text);
@@ -83,16 +198,29 @@ bool IsASCIIBytesReference(QByteArrayView bytes);
 // EscapeOFXText changes). Many characters per step; the plain versions beside
 // them, for tests.
 inline bool HoldsAngleOrControl(QStringView text) {
-    return detail::AnyUnit(text, [](char16_t c) {
-        return char16_t(c < 32) | char16_t(char16_t(c - 0x7F) <= 0x9F - 0x7F) |
-               char16_t(c == u'<') | char16_t(c == u'>');
-    });
+    using detail::AsUnits;
+    using detail::Splat;
+    using detail::TUnitBlock;
+    return detail::AnyUnit(
+        text,
+        [](TUnitBlock c) {
+            return AsUnits(c < Splat(32)) | AsUnits(c - Splat(0x7F) <= Splat(0x9F - 0x7F)) |
+                   AsUnits(c == Splat(u'<')) | AsUnits(c == Splat(u'>'));
+        },
+        [](char16_t c) { return IsOFXControl(c) || c == u'<' || c == u'>'; });
 }
 bool HoldsAngleOrControlReference(QStringView text);
 inline bool HoldsEntityCharacter(QStringView text) {
-    return detail::AnyUnit(text, [](char16_t c) {
-        return char16_t(c == u'&') | char16_t(c == u'<') | char16_t(c == u'>');
-    });
+    using detail::AsUnits;
+    using detail::Splat;
+    using detail::TUnitBlock;
+    return detail::AnyUnit(
+        text,
+        [](TUnitBlock c) {
+            return AsUnits(c == Splat(u'&')) | AsUnits(c == Splat(u'<')) |
+                   AsUnits(c == Splat(u'>'));
+        },
+        [](char16_t c) { return c == u'&' || c == u'<' || c == u'>'; });
 }
 bool HoldsEntityCharacterReference(QStringView text);
 

@@ -62,22 +62,215 @@ QStringView IdentifierText(QStringView text, qsizetype limit, QString& cleaned, 
 TShortText<48> ReferenceText(QLatin1StringView middle, std::uint64_t number, int suffix) {
     TShortText<48> text;
     char* out = text.Text;
-    char* const end = text.Text + sizeof text.Text;
     *out++ = 'R';
     if (!middle.isEmpty()) {
         std::memcpy(out, middle.data(), middle.size());
         out += middle.size();
     }
-    out = std::to_chars(out, end, number).ptr;
+    out = PutDecimalDigits(out, number);
     if (suffix > 1) {
         *out++ = '-';
-        out = std::to_chars(out, end, suffix).ptr;
+        out = PutDecimalDigits(out, static_cast<std::uint64_t>(suffix));
     }
     text.Length = static_cast<int>(out - text.Text);
     return text;
 }
 
+// ---- element lines written straight into the document's buffer
+
+template <std::size_t N> char* Put(char* out, const char (&text)[N]) {
+    std::memcpy(out, text, N - 1);
+    return out + N - 1;
+}
+char* Put(char* out, QLatin1StringView text) {
+    std::memcpy(out, text.data(), static_cast<std::size_t>(text.size()));
+    return out + text.size();
+}
+// A short text (a date, an amount, a reference) whose buffer holds at least 32
+// bytes, into room that reaches 32 bytes past `out`: one copy of fixed length,
+// which the compiler makes a few moves, instead of a call to memcpy.
+template <int Capacity> char* PutShort(char* out, const TShortText<Capacity>& text) {
+    static_assert(Capacity >= 32);
+    if (text.Length > 32)
+        return Put(out, text.View());
+    std::memcpy(out, text.Text, 32);
+    return out + text.Length;
+}
+
+char* EndLine(char* out) {
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + 2;
+}
+
+// A name, memo or check number whose text is plain (no markup, entity or
+// control character, nothing outside ASCII): the value is the trimmed text cut
+// to limit, trimmed again, as FinalText and IdentifierText give it, and its
+// bytes are made while the text is checked. Read is false for any other text.
+class TPlainValue {
+public:
+    bool Read(QStringView text, qsizetype limit) {
+        if (text.size() > kMemoLimit + 1) { // long texts are rare: checked, then cut
+            if (!IsPlainOFXText(text))
+                return false;
+            const QStringView trimmed = TrimView(text);
+            FText = TrimView(trimmed.first(qMin(limit, trimmed.size())));
+            FBytes = nullptr;
+            return true;
+        }
+        if (!detail::PutPlainUnits(FBuffer, text))
+            return false;
+        // Only blanks are trimmed from a plain text.
+        qsizetype first = 0;
+        qsizetype last = text.size();
+        while (first < last && FBuffer[first] == ' ')
+            ++first;
+        while (last > first && FBuffer[last - 1] == ' ')
+            --last;
+        last = qMin(last, first + limit);
+        while (last > first && FBuffer[last - 1] == ' ')
+            --last;
+        FText = text.sliced(first, last - first);
+        FBytes = FBuffer + first;
+        return true;
+    }
+    QStringView Text() const { return FText; }
+    bool IsEmpty() const { return FText.isEmpty(); }
+    qsizetype Size() const { return FText.size(); }
+    char* Put(char* out) const {
+        if (FBytes == nullptr) {
+            detail::PutASCIIUnits(out, FText);
+        } else {
+            std::memcpy(out, FBytes, static_cast<std::size_t>(FText.size()));
+        }
+        return out + FText.size();
+    }
+
+private:
+    QStringView FText;
+    const char* FBytes = nullptr;
+    char FBuffer[kMemoLimit + 1];
+};
+
+// The transaction read for writing, when every text it carries is plain and no
+// element needs the general rules: no source reference (the FITID is made
+// here), no second reference, and a check number that is plain or missing.
+class TPlainTransaction {
+public:
+    TPlainValue Name, Memo, CheckNum;
+
+    bool Read(const TParsedTransaction& T, qsizetype nameLimit) {
+        if (!T.Reference().isEmpty() || !T.Reference2().isEmpty())
+            return false;
+        // The check number must be plain whole: it is written back when cleaning
+        // changes it.
+        const QString& checkNum = T.CheckNum();
+        if (!checkNum.isEmpty() && !CheckNum.Read(checkNum, kCheckNumLimit))
+            return false;
+        if (!Name.Read(T.MappedPayee(), nameLimit))
+            return false;
+        MemoText = T.Memo(); // made anew by each call: Memo views it
+        return Memo.Read(MemoText, kMemoLimit);
+    }
+
+private:
+    QString MemoText;
+};
+
 void AddSplitParts(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth);
+
+// The type of the transaction: "CREDIT" for money in, "CHECK" for a check
+// where the target writes checks so (a non-numeric check number counts; a
+// credit card has no checks), "DEBIT" otherwise. Each name is padded to eight
+// bytes, so that it can be copied whole.
+struct TTypeName {
+    char Text[8];
+    qsizetype Length;
+};
+constexpr TTypeName kDebit = {"DEBIT", 5}, kCredit = {"CREDIT", 6}, kCheck = {"CHECK", 5};
+
+const TTypeName& TransactionType(const TParsedTransaction& T, double amount,
+                                 const TOFXTargetTraits& target) {
+    if (amount > 0)
+        return kCredit;
+    const bool isCheck = !T.CheckNum().isEmpty() && T.AccountType() != CreditCardAccount;
+    return isCheck && target.ChecksAreCheck ? kCheck : kDebit;
+}
+
+// The FITID made for a transaction without a reference of its own: a hash of
+// date, amount and name with a count of its repeats, or the moment of writing
+// and a counter.
+TShortText<48> MadeReference(TOFXLines& lines, const TDateText& posted,
+                             const TAmountText& amountText, QStringView name) {
+    if (lines.Options().DeterministicReference) {
+        // Same date, amount and payee give the same reference; a repeat within
+        // the document gets "-2", "-3", … in document order, so two identical
+        // transactions stay two and a new conversion gives the same references.
+        TFnv1a hash;
+        hash.Add(posted.View());
+        hash.Add(amountText.View());
+        hash.AddUtf16(name.first(qMin(kReferenceNameLength, name.size())), true);
+        const int use = lines.CountDeterministicReference(hash.Value());
+        return ReferenceText({}, hash.Value(), use);
+    }
+    return ReferenceText(lines.MomentStamp(),
+                         static_cast<std::uint64_t>(lines.NextUniqueReference()), 0);
+}
+
+// The usual transaction (TPlainTransaction) in one go: every line is written
+// straight into the document's buffer, with room taken once.
+void AddPlainOne(TOFXLines& lines, const TParsedTransaction& T, const TPlainTransaction& plain,
+                 const TOFXTargetTraits& target) {
+    const double amount = T.OutputAmount();
+    const TDateText posted = lines.DateText(T.Date(), target.Dates);
+    const TAmountText amountText = FormatOFXAmount(amount);
+    const TShortText<48> fitid = MadeReference(lines, posted, amountText, plain.Name.Text());
+    TShortText<40> dayAndRow;
+    if (target.CheckNumFromDateAndRow) {
+        const auto day = FormatOFXDay(T.Date());
+        std::memcpy(dayAndRow.Text, day.Text, day.Length);
+        dayAndRow.Length =
+            static_cast<int>(std::to_chars(dayAndRow.Text + day.Length,
+                                           dayAndRow.Text + sizeof dayAndRow.Text, T.Row())
+                                 .ptr -
+                             dayAndRow.Text);
+    }
+    // A credit card has no checks.
+    const bool writeCheck = !target.CheckNumFromDateAndRow && !plain.CheckNum.IsEmpty() &&
+                            T.AccountType() != CreditCardAccount;
+    const bool writeName =
+        !plain.Name.IsEmpty() &&
+        !(target.NameLeftOutWhenMemoBegins && plain.Memo.Text().startsWith(plain.Name.Text()));
+
+    // Tags, CR LFs and the short values take well under 256 bytes.
+    char* out = lines.Room(256 + amountText.Length + plain.Name.Size() + plain.Memo.Size() +
+                           plain.CheckNum.Size());
+    qsizetype count = 6;
+    out = Put(out, "<STMTTRN>\r\n<TRNTYPE>");
+    const TTypeName& type = TransactionType(T, amount, target);
+    std::memcpy(out, type.Text, sizeof type.Text);
+    out = EndLine(out + type.Length);
+    out = EndLine(PutShort(Put(out, "<DTPOSTED>"), posted));
+    out = EndLine(PutShort(Put(out, "<TRNAMT>"), amountText));
+    out = EndLine(PutShort(Put(out, "<FITID>"), fitid));
+    if (target.CheckNumFromDateAndRow) {
+        out = EndLine(Put(Put(out, "<CHECKNUM>"), dayAndRow.View()));
+        ++count;
+    } else if (writeCheck) {
+        out = EndLine(plain.CheckNum.Put(Put(out, "<CHECKNUM>")));
+        ++count;
+    }
+    if (writeName) {
+        out = EndLine(plain.Name.Put(Put(out, "<NAME>")));
+        ++count;
+    }
+    if (!plain.Memo.IsEmpty()) {
+        out = EndLine(plain.Memo.Put(Put(out, "<MEMO>")));
+        ++count;
+    }
+    out = Put(out, "</STMTTRN>\r\n");
+    lines.Commit(out, count);
+}
 
 void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth) {
     if (T->SplitParent()) {
@@ -85,8 +278,15 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         return;
     }
     const TOFXOptions& options = lines.Options();
-    const bool western = options.Encoding == TOutputEncoding::Western;
     const TOFXTargetTraits& target = OFXTargetTraits(options.Target);
+    if (!investment) {
+        TPlainTransaction plain;
+        if (plain.Read(*T, target.NameLimit)) {
+            AddPlainOne(lines, *T, plain, target);
+            return;
+        }
+    }
+    const bool western = options.Encoding == TOutputEncoding::Western;
     const double amount = T->OutputAmount();
 
     if (investment)
@@ -95,12 +295,8 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
 
     // A non-numeric check number counts; a credit card has no checks.
     const bool isCheck = !T->CheckNum().isEmpty() && T->AccountType() != CreditCardAccount;
-    QLatin1StringView type = "DEBIT"_L1;
-    if (amount > 0)
-        type = "CREDIT"_L1;
-    else if (isCheck && target.ChecksAreCheck)
-        type = "CHECK"_L1;
-    lines.AddElement("<TRNTYPE>"_L1, type);
+    const TTypeName& type = TransactionType(*T, amount, target);
+    lines.AddElement("<TRNTYPE>"_L1, QLatin1StringView(type.Text, type.Length));
 
     const TDateText posted = lines.DateText(T->Date(), target.Dates);
     lines.AddElement("<DTPOSTED>"_L1, posted.View());

@@ -317,3 +317,31 @@ TEST(TextLines, ControlByteScanAgreesWithItsReference) {
         ASSERT_EQ(HoldsOtherControlBytes(bytes), HoldsOtherControlBytesReference(bytes));
     }
 }
+
+// The block scan for a line end against the byte-by-byte one, from every start,
+// with either kind of line break: CR, LF, both or neither anywhere (also in the
+// last, partial block and at the very end), in texts of lengths around the block.
+// The line feed count against a plain count, on long runs too.
+TEST(TextLines, LineEndScanAndLineFeedCountAgreeWithTheirReferences) {
+    std::mt19937 random(59);
+    const char pieces[] = {'\r', '\n', 'a', '\xC3', '\x80', '\0'};
+    for (int i = 0; i < 5000; ++i) {
+        QByteArray bytes(qsizetype(random() % 70), 'x');
+        for (int ends = int(random() % 4); ends > 0 && !bytes.isEmpty(); --ends)
+            bytes[qsizetype(random() % bytes.size())] = pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(testing::Message() << "bytes " << i << ": " << bytes.toHex().toStdString());
+        const char* const end = bytes.constData() + bytes.size();
+        for (const TLineBreaks breaks : {TLineBreaks::Any, TLineBreaks::LfOnly}) {
+            for (qsizetype start = 0; start <= bytes.size(); ++start) {
+                const char* p = bytes.constData() + start;
+                ASSERT_EQ(FindLineEnd(p, end, breaks) - p, FindLineEndReference(p, end, breaks) - p)
+                    << "from " << start;
+            }
+        }
+        ASSERT_EQ(CountLineFeeds(bytes), bytes.count('\n'));
+    }
+    // More than 255 blocks of line feeds: the lane counters are emptied in time.
+    const QByteArray feeds(16 * 300 + 5, '\n');
+    EXPECT_EQ(CountLineFeeds(feeds), feeds.size());
+    EXPECT_EQ(CountLineFeeds(QByteArrayView()), 0);
+}

@@ -402,8 +402,9 @@ TEST(CompactText, KeepsEveryTextExactly) {
         EXPECT_EQ(text.Contains(u'/'), c.contains(u'/'));
         EXPECT_EQ(text.Contains(u'\u5E74'), c.contains(u'\u5E74'));
         // Compared in place with every case, and with the same text one shorter.
-        for (const QString& other : cases)
+        for (const QString& other : cases) {
             EXPECT_EQ(text.Equals(other), other == c) << other.toStdString();
+        }
         if (!c.isEmpty()) {
             EXPECT_FALSE(text.Equals(QStringView(c).chopped(1)));
         }

@@ -126,8 +126,8 @@ TEST(OFXText, UpperASCIIOnlyTouchesAToZ) {
 // (controls, DEL, C1, '<', '>', '&', anything wide) at any place of texts of
 // lengths around the block.
 TEST(OFXText, CharacterScansAgreeWithTheirReferences) {
-    const char16_t unplain[] = {0,    9,      31,     0x7F, 0x80, 0x9F, 0xA0,
-                                0xE9, 0x2022, 0xD83D, u'<', u'>', u'&'};
+    const char16_t unplain[] = {0,      9,      31,     0x7F,   0x80,   0x9F, 0xA0, 0xE9,
+                                0x2022, 0xD83D, 0x8000, 0xFF3C, 0xFFFF, 0x0141, u'<', u'>', u'&'};
     std::mt19937 random(31);
     for (int i = 0; i < 20000; ++i) {
         QString text;
@@ -140,6 +140,11 @@ TEST(OFXText, CharacterScansAgreeWithTheirReferences) {
         ASSERT_EQ(IsPlainOFXText(text), IsPlainOFXTextReference(text));
         ASSERT_EQ(HoldsAngleOrControl(text), HoldsAngleOrControlReference(text));
         ASSERT_EQ(HoldsEntityCharacter(text), HoldsEntityCharacterReference(text));
+        // The copy that checks as it goes: the same answer, and every unit's low byte.
+        QByteArray bytes(text.size(), '\0');
+        ASSERT_EQ(detail::PutPlainUnits(bytes.data(), text), IsPlainOFXTextReference(text));
+        for (qsizetype k = 0; k < text.size(); ++k)
+            ASSERT_EQ(bytes[k], char(text[k].unicode())) << k;
     }
 }
 

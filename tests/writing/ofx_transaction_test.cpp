@@ -58,15 +58,22 @@ const QString kTextPieces[] = {u"a"_s,
                                u"CORNER GROCERY"_s,
                                u"POS PURCHASE 0101 08:37"_s};
 
-QString RandomText(std::mt19937& random) {
+// A random text; a plain one holds printable ASCII other than markup only.
+QString RandomText(std::mt19937& random, bool plain) {
     if (random() % 4 == 0)
         return QString();
     // Mostly short; sometimes past the longest cut (255) or near the shorter ones.
-    const int pieces = random() % 5 == 0 ? int(random() % 160) : int(random() % 12);
+    const int pieces = random() % 5 == 0 ? int(random() % 320) : int(random() % 12);
     QString text;
-    for (int i = 0; i < pieces; ++i)
-        text += random() % 3 == 0 ? kTextPieces[random() % std::size(kTextPieces)]
-                                  : QString(QChar(char16_t(u'a' + random() % 26)));
+    for (int i = 0; i < pieces; ++i) {
+        if (plain) {
+            const char16_t c = char16_t(32 + random() % 95);
+            text += c == u'<' || c == u'>' || c == u'&' ? u' ' : QChar(c);
+        } else {
+            text += random() % 3 == 0 ? kTextPieces[random() % std::size(kTextPieces)]
+                                      : QString(QChar(char16_t(u'a' + random() % 26)));
+        }
+    }
     return text;
 }
 
@@ -104,6 +111,9 @@ struct TRandomRow {
 
     static TRandomRow Make(std::mt19937& random) {
         TRandomRow row;
+        // Half the rows hold only plain texts, as most statements do.
+        const bool plain = random() % 2 == 0;
+        const auto RandomText = [&](std::mt19937& r) { return ::RandomText(r, plain); };
         row.AccountType = quint8(1 + random() % 8);
         row.Date = RandomDate(random);
         row.Amount = RandomAmount(random);

@@ -96,6 +96,17 @@ char16_t cleanUnit(char16_t c) {
     }
 }
 
+// CleanTransactionText's replacements in p, which replace character for
+// character: only units from U+0080 up, and few texts hold one.
+void cleanUnits(TText& p) {
+    bool replaced = false;
+    for (const char16_t c : p)
+        replaced |= (c == 0x00B7) | (c == 0x2022) | (c == 0x2018);
+    if (replaced)
+        for (char16_t& c : p)
+            c = cleanUnit(c);
+}
+
 // p := s with every '#' a space and, when `clean`, passed through
 // CleanTransactionText (which replaces character for character). Answers whether s
 // holds a character from U+0100 up: the bits above the lowest eight of all its
@@ -123,15 +134,21 @@ bool assignForCutting(TText& p, QStringView s, bool clean) {
         pass(i);
     // Only characters from U+0080 up are ever replaced, and few texts with those
     // (accented letters) hold one that is.
-    if (clean && all >= 0x80) {
-        bool replaced = false;
-        for (const char16_t c : p)
-            replaced |= (c == 0x00B7) | (c == 0x2022) | (c == 0x2018);
-        if (replaced)
-            for (char16_t& c : p)
-                c = cleanUnit(c);
-    }
+    if (clean && all >= 0x80)
+        cleanUnits(p);
     return all >= 0x100;
+}
+
+// For the four 16-bit lanes of a 64-bit word: a lane of 1 each, and their top bits.
+constexpr std::uint64_t kLanes = 0x0001000100010001;
+constexpr std::uint64_t kLaneTops = 0x8000800080008000;
+
+// Whether a lane of `units` may be `unit`: every lane that is gets marked, and a
+// lane may be marked wrongly only behind one that is ((x - 1) & ~x of the lanes
+// of x = units ^ unit that are zero).
+bool mayHoldUnit(std::uint64_t units, char16_t unit) {
+    const std::uint64_t x = units ^ (kLanes * unit);
+    return ((x - kLanes) & ~x & kLaneTops) != 0;
 }
 
 bool hasDigitOneToNine(QStringView s) {
@@ -303,22 +320,17 @@ bool holdsCheckKeyword(const QString& text) {
                (third == u'E' && (holdsAt(i + 3, u"CK") || holdsAt(i + 3, u"QUE")));
     };
     // Every keyword begins with "CH" (c | 0x20 is 'c' for 'C' and 'c' only, 'h' for
-    // 'H' and 'h'). Four units at a time are asked whether one of them may be an
-    // 'h': the lanes of x ^ 'hhhh' that are zero are, and (x - 1) & ~x marks every
-    // zero lane (a lane may be marked wrongly behind a zero one, never missed).
-    // Only four units holding one are looked at closely.
+    // 'H' and 'h'). Four units at a time are asked whether one may be an 'h'; only
+    // four that may are looked at closely.
     const auto hAt = [&](qsizetype j) {
         return (chars[j] | 0x20) == u'h' && (chars[j - 1] | 0x20) == u'c' && j + 1 < n &&
                keywordAt(j - 1);
     };
-    constexpr std::uint64_t kLanes = 0x0001000100010001;
-    constexpr std::uint64_t kLaneTops = 0x8000800080008000;
     qsizetype j = 1; // an 'h' at 0 has no 'C' in front
     for (; n - j >= 4; j += 4) {
         std::uint64_t units;
         std::memcpy(&units, chars + j, sizeof units);
-        const std::uint64_t x = (units | (kLanes * 0x20)) ^ (kLanes * u'h');
-        if (((x - kLanes) & ~x & kLaneTops) == 0)
+        if (!mayHoldUnit(units | (kLanes * 0x20), u'h'))
             continue;
         for (qsizetype k = j; k < j + 4; ++k)
             if (hAt(k))
@@ -543,7 +555,8 @@ void tidyPayee(TText& p) {
     qsizetype hyphens = 0;
     while (hyphens < p.size() && p[hyphens] == u'-')
         ++hyphens;
-    p.remove(0, hyphens);
+    if (hyphens > 0)
+        p.remove(0, hyphens);
     collapseSpaces(p);
     trim(p);
     if (!p.isEmpty() && p.back() == u'-')
@@ -731,16 +744,27 @@ QString extractPayee(const TDateHelper& dates, const QString& description, bool 
     stripDescriptionNoise(dates, description, p, clean, path);
     if (p.Text.isEmpty())
         return description;
-    TText fallback = p.Text;
-    if (startsWithIgnoringAsciiCase(description, u"LOAN PAYMENT NO"))
-        assign(fallback, description);
+    // What stands when cutting the prefixes leaves nothing. Seldom needed, so the
+    // shortcut makes it only then, stripping the description once more.
+    const bool loan = startsWithIgnoringAsciiCase(description, u"LOAN PAYMENT NO");
+    TText fallback;
+    if (path == TPayeePath::General) {
+        fallback = p.Text;
+        if (loan)
+            assign(fallback, description);
+    }
 
     cutPrefixes(p, path);
     // No payee word begins or ends with a blank: trimming leaves p.Words right
     // about which of them stand in the text.
     trim(p.Text);
     if (p.Text.isEmpty()) {
-        p.Text = fallback;
+        if (path == TPayeePath::General)
+            p.Text = fallback;
+        else if (loan)
+            assign(p.Text, description);
+        else
+            stripDescriptionNoise(dates, description, p, clean, path);
         p.Rescan();
     }
 

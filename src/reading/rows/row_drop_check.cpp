@@ -192,9 +192,9 @@ QString TRowDropCheck::Why(const TParsedTransaction& t, std::span<const QStringV
     if (t.Quantity() != 0)
         return QString();
     bool described = false;
-    // The memo is made anew from its packed form: held here while it is viewed.
-    const QString rawMemo = t.RawMemo();
-    const QStringView texts[] = {rawMemo, t.RawName()};
+    // The memo comes back as a fresh string: keep it while the views look at it.
+    const QString memo = t.RawMemo();
+    const QStringView texts[] = {memo, t.RawName()};
     for (const QStringView text : texts) {
         if (text.isEmpty())
             continue;

@@ -233,25 +233,12 @@ private:
     Buffer FAligned;
 };
 
-// Lines the bytes hold, counted by their line feeds, for the room to reserve.
-qsizetype CountLineFeeds(QByteArrayView bytes) {
-    qsizetype count = 1;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    // An empty view may hold no buffer at all: memchr must not see its null.
-    while (p != end &&
-           (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
-        ++count;
-        ++p;
-    }
-    return count;
-}
-
 void PrepareReading(const TTextReading& reading, const TLinePreparation& how, TSourceLines& lines) {
     if (reading.Utf8Bytes) {
         // The lines are at most as long as in the file: joining puts a blank in
         // place of a line end, unwrapping drops characters, aligning none.
-        lines.Reserve(reading.Bytes.size(), CountLineFeeds(reading.Bytes));
+        // The lines the bytes hold, counted by their line feeds, for the room to reserve.
+        lines.Reserve(reading.Bytes.size(), CountLineFeeds(reading.Bytes) + 1);
         TLinePreparer<QByteArrayView> preparer(how, lines);
         QByteArray withMark;
         ForEachByteLine(reading.Bytes, reading.Breaks, [&](QByteArrayView line) {

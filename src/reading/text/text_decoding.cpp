@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -32,25 +34,77 @@ const char* CodePageOf(TInputEncoding encoding) {
 
 } // namespace
 
-void ForEachByteLine(QByteArrayView bytes, TLineBreaks breaks,
-                     const std::function<void(QByteArrayView)>& line, qsizetype maxLines) {
+namespace {
+
+// Sixteen bytes as one value of the compilers' vector extensions (SSE2 or NEON).
+using TByteBlock = std::uint8_t __attribute__((vector_size(16)));
+constexpr qsizetype kBlockBytes = 16;
+
+TByteBlock LoadBytes(const char* p) {
+    TByteBlock block;
+    std::memcpy(&block, p, sizeof block);
+    return block;
+}
+constexpr TByteBlock Splat(std::uint8_t b) {
+    return TByteBlock{b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b};
+}
+// The index of the first lane whose bytes are all set, or kBlockBytes.
+qsizetype FirstSetLane(TByteBlock mask) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    if (halves[0] != 0)
+        return std::countr_zero(halves[0]) / 8;
+    if (halves[1] != 0)
+        return 8 + std::countr_zero(halves[1]) / 8;
+    return kBlockBytes;
+}
+
+} // namespace
+
+const char* FindLineEnd(const char* p, const char* end, TLineBreaks breaks) {
+    if (breaks == TLineBreaks::LfOnly) {
+        if (p == end) // an empty view may hold no buffer at all: memchr must not see its null
+            return end;
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        return lf != nullptr ? lf : end;
+    }
+    for (; end - p >= kBlockBytes; p += kBlockBytes) {
+        const TByteBlock block = LoadBytes(p);
+        const TByteBlock hit =
+            (TByteBlock)(block == Splat('\n')) | (TByteBlock)(block == Splat('\r'));
+        if (const qsizetype lane = FirstSetLane(hit); lane < kBlockBytes)
+            return p + lane;
+    }
+    for (; p < end; ++p) {
+        if (*p == '\n' || *p == '\r')
+            return p;
+    }
+    return end;
+}
+
+const char* FindLineEndReference(const char* p, const char* end, TLineBreaks breaks) {
+    for (; p < end; ++p) {
+        if (*p == '\n' || (*p == '\r' && breaks == TLineBreaks::Any))
+            return p;
+    }
+    return end;
+}
+
+qsizetype CountLineFeeds(QByteArrayView bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    for (qsizetype n = 0; p < end && n != maxLines; ++n) {
-        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-        const char* lineEnd = lf != nullptr ? lf : end;
-        if (breaks == TLineBreaks::Any) {
-            if (const auto* cr =
-                    static_cast<const char*>(std::memchr(p, '\r', std::size_t(lineEnd - p))))
-                lineEnd = cr;
-        }
-        line(QByteArrayView(p, lineEnd - p));
-        p = lineEnd;
-        if (p < end && *p == '\r')
-            ++p;
-        if (p < end && *p == '\n')
-            ++p;
+    qsizetype count = 0;
+    while (end - p >= kBlockBytes) {
+        // Up to 255 blocks are counted lane by lane before the lanes are added.
+        TByteBlock lanes{};
+        for (int blocks = 0; blocks < 255 && end - p >= kBlockBytes; ++blocks, p += kBlockBytes)
+            lanes -= (TByteBlock)(LoadBytes(p) == Splat('\n'));
+        for (int k = 0; k < kBlockBytes; ++k)
+            count += lanes[k];
     }
+    for (; p < end; ++p)
+        count += *p == '\n';
+    return count;
 }
 
 void ForEachTextLine(QStringView text, TLineBreaks breaks,

@@ -37,9 +37,18 @@ QStringList SplitTextLines(const QString& text, TLineBreaks breaks = TLineBreaks
 void ForEachTextLine(QStringView text, TLineBreaks breaks,
                      const std::function<void(QStringView)>& line, qsizetype maxLines = -1);
 // The same on bytes whose line ends are the bytes CR and LF and never part of a
-// longer sequence (ASCII, UTF-8).
-void ForEachByteLine(QByteArrayView bytes, TLineBreaks breaks,
-                     const std::function<void(QByteArrayView)>& line, qsizetype maxLines = -1);
+// longer sequence (ASCII, UTF-8). `line` is any callable taking a QByteArrayView;
+// the scan looks at sixteen bytes per step for the next line end.
+template <typename Line>
+void ForEachByteLine(QByteArrayView bytes, TLineBreaks breaks, Line&& line,
+                     qsizetype maxLines = -1);
+// Where the line that starts at p ends: the first CR or LF before end (with
+// LfOnly, the first LF), or end.
+const char* FindLineEnd(const char* p, const char* end, TLineBreaks breaks);
+// The same, byte by byte; tests compare the two.
+const char* FindLineEndReference(const char* p, const char* end, TLineBreaks breaks);
+// The number of LF bytes, sixteen bytes per step.
+qsizetype CountLineFeeds(QByteArrayView bytes);
 // A line of valid UTF-8 as text. QString::fromUtf8 drops a mark at the start of
 // what it is given; a mark that begins a line stays a character here, as in the
 // whole text.
@@ -107,5 +116,20 @@ TTextReadError ReadStatementBytes(const QString& path, QByteArray& bytes);
 // LooksLikeBinary finds in any of its lines. Never throws.
 TTextReadError ReadStatementTextFile(const QString& path, TInputEncoding encoding,
                                      QStringList& lines);
+
+template <typename Line>
+void ForEachByteLine(QByteArrayView bytes, TLineBreaks breaks, Line&& line, qsizetype maxLines) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    for (qsizetype n = 0; p < end && n != maxLines; ++n) {
+        const char* const lineEnd = FindLineEnd(p, end, breaks);
+        line(QByteArrayView(p, lineEnd - p));
+        p = lineEnd;
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
 
 } // namespace ledgrin

@@ -312,6 +312,35 @@ TEST(DescriptionCleanup, PayeeAfterACutAtTheStartAgreesWithTheGeneralWay) {
     }
 }
 
+// Descriptions with '#' anywhere, the characters the cleaning replaces, and
+// characters from U+0100 up that fold into ASCII letters, which must send the
+// text the general way: the shortcut and the general way give the same payee,
+// and so does a description cleaned beforehand.
+TEST(DescriptionCleanup, PayeeOfMarkedAndFoldingTextsAgreesWithTheGeneralWay) {
+    const TDateHelper dates;
+    const QStringList pieces = {"#",      "##",
+                                "\u00B7", "\u2022",
+                                "\u2018", "\u017F",
+                                "\u212A", "CARD",
+                                "ACME",   "A",
+                                "ſCARD",  "PURCHASE",
+                                "DEBIT",  " ",
+                                "12",     "POS PURCHASE ",
+                                "\u00E9", "pos purcha\u017Fe "};
+    std::mt19937 random(41);
+    for (int i = 0; i < 20000; ++i) {
+        QString description;
+        const int count = 1 + int(random() % 8);
+        for (int k = 0; k < count; ++k)
+            description += pieces.at(qsizetype(random() % pieces.size()));
+        SCOPED_TRACE(testing::Message() << i << ": '" << description.toStdString() << "'");
+        ASSERT_EQ(ExtractPayeeFromDescription(dates, description),
+                  ExtractPayeeFromDescriptionReference(dates, description));
+        ASSERT_EQ(ExtractPayeeFromCleanDescription(dates, CleanTransactionText(description)),
+                  ExtractPayeeFromDescriptionReference(dates, description));
+    }
+}
+
 // A payee asked for through a set of kept texts is the same as one asked for
 // plainly, and equal payees of different rows come back as one string.
 TEST(DescriptionCleanup, PayeesFromKeptTextsAreSharedAndUnchanged) {

@@ -1,8 +1,6 @@
 #include "reading/recognition/column_recognition.h"
 
-#include "reading/dates/date_helper.h"
-#include "reading/dates/date_locale.h"
-#include "reading/reading_context.h"
+#include "column_detection_fixture.h"
 #include "reading/text/field_separator.h"
 #include "reading/text/reading_limits.h"
 
@@ -13,26 +11,13 @@
 #include <string>
 
 using namespace ledgrin;
+using ledgrin::test::linesOf;
 
 namespace {
 
-QStringList linesOf(const char* text) {
-    return QString::fromUtf8(text).split(QLatin1Char('\n'));
-}
-
-class ColumnRecognition : public ::testing::Test {
+class ColumnRecognition : public test::ColumnDetectionTest {
 protected:
-    void SetUp() override { context.Dates.SetPreferredDateFormat(u"M/D/Y"); }
-
-    // Every text a load of its own, from the context as the test set it.
-    TCSVConfig detect(const char* text) const {
-        TReadingContext load = context;
-        TCSVConfig config;
-        DetectCSVStructure(load, linesOf(text), config);
-        return config;
-    }
-
-    TReadingContext context{TDateLocale::Fallback()};
+    ColumnRecognition() : ColumnDetectionTest(u"M/D/Y") {}
 };
 
 TEST_F(ColumnRecognition, HeaderGivesTheRoles) {

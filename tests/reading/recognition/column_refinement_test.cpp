@@ -2,14 +2,11 @@
 // languages compared after folding, indicator headers before credit/debit, roles
 // checked against the data, and the richer memo. Every table holds the case where
 // the literal result is right and must stay.
+#include "column_detection_fixture.h"
 #include "model/account_registry.h"
 #include "model/parsed_transaction.h"
 #include "model/security_registry.h"
-#include "reading/dates/date_helper.h"
-#include "reading/dates/date_locale.h"
-#include "reading/reading_context.h"
 #include "reading/recognition/column_checks.h"
-#include "reading/recognition/column_recognition.h"
 #include "reading/recognition/folded_keywords.h"
 #include "reading/rows/row_conversion.h"
 #include "reading/text/field_separator.h"
@@ -21,12 +18,9 @@
 #include <vector>
 
 using namespace ledgrin;
+using ledgrin::test::linesOf;
 
 namespace {
-
-QStringList linesOf(const char* text) {
-    return QString::fromUtf8(text).split(QLatin1Char('\n'));
-}
 
 // The roles a case expects; "" for none.
 struct TRoles {
@@ -39,17 +33,9 @@ struct TCase {
     TRoles roles;
 };
 
-class ColumnRefinement : public ::testing::Test {
+class ColumnRefinement : public test::ColumnDetectionTest {
 protected:
-    void SetUp() override { context.Dates.SetPreferredDateFormat(u"D/M/Y"); }
-
-    // Every text a load of its own, from the context as the test set it.
-    TCSVConfig detect(const char* text) const {
-        TReadingContext load = context;
-        TCSVConfig config;
-        DetectCSVStructure(load, linesOf(text), config);
-        return config;
-    }
+    ColumnRefinement() : ColumnDetectionTest(u"D/M/Y") {}
 
     void expectRoles(const TCase& c) const {
         SCOPED_TRACE(std::string(c.why) + "\n" + c.text);
@@ -63,8 +49,6 @@ protected:
         EXPECT_EQ(config.MemoField, c.roles.memo);
         EXPECT_EQ(config.NameField, c.roles.payee);
     }
-
-    TReadingContext context{TDateLocale::Fallback()};
 };
 
 TEST(FoldedKeywords, FoldHeaderText) {

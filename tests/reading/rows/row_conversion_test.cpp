@@ -473,8 +473,9 @@ TEST_F(RowConversion, LinesAreWalkedAndFiltered) {
             const QString& label) {
             EXPECT_EQ(label, "file.csv");
             EXPECT_GE(cells.size(), 4);
-            if (visited.isEmpty()) // the cells, padded to the columns
+            if (visited.isEmpty()) { // the cells, padded to the columns
                 EXPECT_EQ(cells.ToStringList(), QStringList({"01/05/2020", "Coffee", "-3.50", ""}));
+            }
             visited.append(row);
             return false;
         },
