@@ -144,25 +144,47 @@ void TParsedTransaction::RegisterSecurityByName() {
     SetSecurityType(security->TypeID);
 }
 
-void TParsedTransaction::SetAmountIn(double value) {
-    Touch(FAmountIn, value);
+namespace {
+bool IsPositiveZero(double value) {
+    return value == 0 && !std::signbit(value);
+}
+} // namespace
+
+void TParsedTransaction::StoreAmounts(double in, double out) {
+    double other = 0;
+    if (IsPositiveZero(out)) {
+        FAmountIsOut = false;
+        FAmount = in;
+    } else if (IsPositiveZero(in)) {
+        FAmountIsOut = true;
+        FAmount = out;
+    } else {
+        FAmountIsOut = false;
+        FAmount = in;
+        other = out;
+    }
+    if (FRare || !IsPositiveZero(other))
+        RareForWrite().FOtherAmount = other;
     FHasAmount = true;
+    FTouched = true;
+}
+
+void TParsedTransaction::SetAmountIn(double value) {
+    StoreAmounts(value, AmountOut());
 }
 
 void TParsedTransaction::SetAmountOut(double value) {
-    Touch(FAmountOut, value);
-    FHasAmount = true;
+    StoreAmounts(AmountIn(), value);
 }
 
 void TParsedTransaction::SetAmount(double value) {
-    FAmountIn = 0;
-    FAmountOut = 0;
+    double in = 0;
+    double out = 0;
     if (value > 0)
-        FAmountIn = value;
+        in = value;
     else if (value != 0) // not -0.0, which would read back as a negative zero
-        FAmountOut = -value;
-    FHasAmount = true;
-    FTouched = true;
+        out = -value;
+    StoreAmounts(in, out);
 }
 
 double TParsedTransaction::SplitAmount() const {
@@ -188,7 +210,7 @@ void TParsedTransaction::SetDate(TDate value) {
         FInitiatedIsDate = true;
     } else if (FInitiatedIsDate && value != FDate) {
         // The initiated date keeps the first date: it now needs a place of its own.
-        RareForWrite().FInitiatedDate = FDate;
+        FInitiatedDate = FDate;
         FInitiatedIsDate = false;
     }
     Touch(FDate, value);

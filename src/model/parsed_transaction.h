@@ -85,11 +85,11 @@ public:
 
     // Amounts. Amount is AmountIn − AmountOut (positive is money in); writing it
     // puts a positive value in AmountIn and any other, negated, in AmountOut.
-    double AmountIn() const { return FAmountIn; }
+    double AmountIn() const { return FAmountIsOut ? Rare().FOtherAmount : FAmount; }
     void SetAmountIn(double value);
-    double AmountOut() const { return FAmountOut; }
+    double AmountOut() const { return FAmountIsOut ? FAmount : Rare().FOtherAmount; }
     void SetAmountOut(double value);
-    double Amount() const { return FAmountIn - FAmountOut; }
+    double Amount() const { return AmountIn() - AmountOut(); }
     void SetAmount(double value);
     // 0 for a split parent; the part's own amount for a split part; else Amount.
     double SplitAmount() const;
@@ -124,10 +124,10 @@ public:
     void SetSettleDate(TDate value) { TouchRare(&TRareFields::FSettleDate, value); }
     TDate TradeDate() const { return Rare().FTradeDate; }
     void SetTradeDate(TDate value) { TouchRare(&TRareFields::FTradeDate, value); }
-    TDate InitiatedDate() const { return FInitiatedIsDate ? FDate : Rare().FInitiatedDate; }
+    TDate InitiatedDate() const { return FInitiatedIsDate ? FDate : FInitiatedDate; }
     void SetInitiatedDate(TDate value) {
         FInitiatedIsDate = false;
-        TouchRare(&TRareFields::FInitiatedDate, value);
+        Touch(FInitiatedDate, value);
     }
     // The date exactly as the source wrote it (for converting again). Rows
     // repeat their dates, so each is kept once for all of them.
@@ -149,11 +149,23 @@ public:
     qint32 Id() const { return Rare().FId; }
     void SetId(qint32 value) { TouchRare(&TRareFields::FId, value); }
     // 0 unknown, 1 debit, 2 credit.
-    qint32 TransactionType() const { return FTransactionType; }
-    void SetTransactionType(qint32 value) { Touch(FTransactionType, value); }
+    qint32 TransactionType() const {
+        return FTransactionTypeAside ? Rare().FTransactionType : FTransactionType;
+    }
+    void SetTransactionType(qint32 value) {
+        FTransactionTypeAside = !StoreSmall(FTransactionType, value);
+        if (FTransactionTypeAside)
+            RareForWrite().FTransactionType = value;
+        FTouched = true;
+    }
     // 0 for an ordinary transaction; for a split part the split column (1 to 8).
-    qint32 Category() const { return FCategory; }
-    void SetCategory(qint32 value) { Touch(FCategory, value); }
+    qint32 Category() const { return FCategoryAside ? Rare().FCategory : FCategory; }
+    void SetCategory(qint32 value) {
+        FCategoryAside = !StoreSmall(FCategory, value);
+        if (FCategoryAside)
+            RareForWrite().FCategory = value;
+        FTouched = true;
+    }
     qint32 AlreadyAdded() const { return Rare().FAlreadyAdded; }
     void SetAlreadyAdded(qint32 value) { TouchRare(&TRareFields::FAlreadyAdded, value); }
     bool SplitPart() const { return FSplitPart; }
@@ -343,8 +355,11 @@ private:
     struct TRareFields {
         TDate FSettleDate = 0;
         TDate FTradeDate = 0;
-        // Only while it differs from the booked date (see FInitiatedIsDate).
-        TDate FInitiatedDate = 0;
+        // The side of the amount not in the record, when both are set.
+        double FOtherAmount = 0;
+        // A type or category beyond the record's one byte.
+        qint32 FTransactionType = 0;
+        qint32 FCategory = 0;
         double FRate = 1.0;
         double FPrice = 0;
         double FQuantity = 0;
@@ -380,6 +395,16 @@ private:
         FTouched = true;
     }
     TParsedTransaction* SplitOwner() const { return Rare().FOwner; }
+    // Keeps the two sides of the amount, exactly, in FAmount and FAmountIsOut
+    // when one of them is +0.0 (as on almost every row), else one aside.
+    void StoreAmounts(double in, double out);
+    // Stores value in a one-byte field when it fits; false (field untouched) if not.
+    static bool StoreSmall(qint8& field, qint32 value) {
+        if (value < -128 || value > 127)
+            return false;
+        field = qint8(value);
+        return true;
+    }
     const QString& RawDateText() const {
         return FRawDate == TInternedTexts::kNone ? Text(TField::RawDate)
                                                  : TInternedTexts::Text(FRawDate);
@@ -388,12 +413,17 @@ private:
     // Leaves the account or split parent that holds this transaction, if any.
     void Detach();
 
-    // One record per statement row, a million in a large statement: 104 bytes on
+    // One record per statement row, a million in a large statement: 96 bytes on
     // a 64-bit machine, ordered so that no padding falls between the fields.
     TDate FDate = 0;
-    double FAmountIn = 0;
-    double FAmountOut = 0;
+    // AmountOut when FAmountIsOut, else AmountIn; the other side is +0.0 unless
+    // a row has both (then it is kept aside).
+    double FAmount = 0;
     double FBalance = 0;
+    // Only while it differs from the booked date (see FInitiatedIsDate): a
+    // statement whose day and month order is settled after its rows were read
+    // books a third of them again.
+    TDate FInitiatedDate = 0;
     TParsedAccount* FAccount = nullptr;
     std::unique_ptr<TRareFields> FRare;
     TPackedText FMemo;
@@ -401,8 +431,9 @@ private:
     // The date as written: its interned id, or kNone when kept among the texts.
     TInternedTexts::TId FRawDate = TInternedTexts::kEmpty;
     qint32 FRow = 0;
-    qint32 FTransactionType = 0;
-    qint32 FCategory = 0;
+    // Unless held aside (FTransactionTypeAside, FCategoryAside): 0 to 2, 0 to 8.
+    qint8 FTransactionType = 0;
+    qint8 FCategory = 0;
     bool FTouched : 1 = false;
     bool FSplitPart : 1 = false;
     bool FSplitParent : 1 = false;
@@ -417,6 +448,9 @@ private:
     bool FRawMemoIsMemo : 1 = true;
     bool FMappedPayeeIsPayee : 1 = true;
     bool FInitiatedIsDate : 1 = false;
+    bool FTransactionTypeAside : 1 = false;
+    bool FCategoryAside : 1 = false;
+    bool FAmountIsOut : 1 = false;
 };
 
 } // namespace ledgrin

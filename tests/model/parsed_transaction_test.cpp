@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace ledgrin;
 using namespace Qt::StringLiterals;
@@ -354,6 +357,9 @@ TEST_F(Transaction, RareTextsAndNumbersStartEmptyAndKeepWhatIsWritten) {
 TEST_F(Transaction, RecordStaysSmall) {
     // One per statement row: a million rows must fit well under a gigabyte.
     EXPECT_LE(sizeof(TParsedTransaction), 150u);
+    // A bank row's record with its memo and shared date should stay near the
+    // 300 bytes a row may cost in all: 96 for the record itself.
+    EXPECT_LE(sizeof(TParsedTransaction), 96u);
 }
 
 TEST_F(Transaction, ReadsAccountFieldsThroughItsAccount) {
@@ -551,5 +557,66 @@ TEST(ParsedTransaction, RawMemoIsEmptyAgreesWithTheRawMemo) {
         ledgrin::TParsedTransaction t;
         c.steps(t);
         EXPECT_EQ(t.RawMemoIsEmpty(), t.RawMemo().isEmpty()) << t.RawMemo().toStdString();
+    }
+}
+
+// Initiated dates, types and categories sit in the record in a narrow form when
+// they fit it and aside when not; every value must read back bit for bit, in
+// either order of writes.
+TEST_F(Transaction, NarrowFieldsReadBackExactlyWhateverTheValue) {
+    const auto bits = [](double d) {
+        quint64 b = 0;
+        std::memcpy(&b, &d, sizeof d);
+        return b;
+    };
+    const double dates[] = {0.0,          45010.0,      45010.5,       -0.0,          -3.0,
+                            2147483647.0, 2147483648.0, -2147483648.0, -2147483649.0, 1e300};
+    for (double first : dates) {
+        for (double second : dates) {
+            SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+            TParsedTransaction t;
+            t.SetInitiatedDate(first);
+            EXPECT_EQ(bits(t.InitiatedDate()), bits(first));
+            t.SetInitiatedDate(second);
+            EXPECT_EQ(bits(t.InitiatedDate()), bits(second));
+            // The booked date given up by a second booking becomes the initiated one.
+            TParsedTransaction d;
+            d.SetDate(first == 0 ? 1 : first);
+            d.SetDate(second == first ? second + 1 : second);
+            EXPECT_EQ(bits(d.InitiatedDate()), bits(first == 0 ? 1 : first));
+        }
+    }
+    // The two sides of the amount share one field while one of them is +0.0.
+    const double amounts[] = {0.0, -0.0, 12.5, -12.5, 1e-300, 4.0};
+    for (double in : amounts) {
+        for (double out : amounts) {
+            SCOPED_TRACE(std::to_string(in) + " in, out " + std::to_string(out));
+            TParsedTransaction a, b;
+            a.SetAmountIn(in);
+            a.SetAmountOut(out);
+            b.SetAmount(-99);
+            b.SetAmountOut(out);
+            b.SetAmountIn(in);
+            for (const TParsedTransaction* t : {&a, &b}) {
+                EXPECT_EQ(bits(t->AmountIn()), bits(in));
+                EXPECT_EQ(bits(t->AmountOut()), bits(out));
+                EXPECT_EQ(bits(t->Amount()), bits(in - out));
+            }
+        }
+    }
+    const qint32 numbers[] = {0, 2, 8, 127, 128, -128, -129, 1000, INT_MAX, INT_MIN};
+    for (qint32 first : numbers) {
+        for (qint32 second : numbers) {
+            SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+            TParsedTransaction t;
+            t.SetTransactionType(first);
+            t.SetCategory(second);
+            EXPECT_EQ(t.TransactionType(), first);
+            EXPECT_EQ(t.Category(), second);
+            t.SetTransactionType(second);
+            t.SetCategory(first);
+            EXPECT_EQ(t.TransactionType(), second);
+            EXPECT_EQ(t.Category(), first);
+        }
     }
 }
