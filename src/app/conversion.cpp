@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <span>
+
 namespace ledgrin {
 
 namespace {
@@ -53,10 +55,7 @@ void ApplyOutputOptions(const TOutputOptions& output, TOFXOptions& writer) {
 }
 
 bool SaveSessionOFX(TSession& session, const QString& fileName) {
-    QList<TOFXRow> rows;
-    rows.reserve(qsizetype(session.List().Rows().size()));
-    for (const TListRow& row : session.List().Rows())
-        rows.append({row.Transaction, row.Checked});
+    const std::span<const TOFXRow> rows = session.List().Rows();
     // Statements are grouped by the target the writer writes for.
     const TOFXTarget target = session.Writer.Options.Target;
     QString reason = OutputPathProblem(fileName);

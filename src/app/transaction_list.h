@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mapping_rules.h"
+#include "writing/ofx_document.h"
 
 #include <QList>
 #include <QString>
@@ -32,10 +33,9 @@ void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
                       const TMappingRules& rules, const TDateHelper& dates);
 
 // One row of the transaction list: the transaction it shows and its tick.
-struct TListRow {
-    TParsedTransaction* Transaction = nullptr;
-    bool Checked = true;
-};
+// A row of the list: its transaction and whether it is checked. It is the
+// writer's row, so a save hands the writer the list's rows as they stand.
+using TListRow = TOFXRow;
 
 // How a column of the list sorts: by the stored value (dates and amounts, not
 // their display texts: "1,234.50" after "200.00"), by row number, or by the

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace ledgrin {
 
@@ -36,22 +37,19 @@ QString CannotSaveMessage() {
 
 namespace {
 
-// The rows the writer looks at, reduced to what grouping needs: a row's
-// transaction and account, and the final type of that account (each looked up
-// once, as the three group walks would otherwise do it three times).
-struct TRowGroup {
-    TParsedTransaction* Transaction;
-    const TParsedAccount* Account;
-    quint8 Type;
-};
+// The final account type of each row, or kSkippedRow for a row that is not
+// written (unchecked, without a transaction or without an account). One byte a
+// row: the three group walks read it instead of each asking the row's account,
+// and a million-row save holds a megabyte for it, not a copy of the rows.
+constexpr quint8 kSkippedRow = 0xFF;
 
-QList<TRowGroup> GroupRows(const QList<TOFXRow>& rows) {
-    QList<TRowGroup> grouped;
-    grouped.reserve(rows.size());
+std::vector<quint8> RowTypes(std::span<const TOFXRow> rows) {
+    std::vector<quint8> types(rows.size(), kSkippedRow);
     const TParsedAccount* looked = nullptr;
     quint8 type = UnknownAccount;
-    for (const TOFXRow& row : rows) {
-        if (!row.Ticked || row.Transaction == nullptr)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TOFXRow& row = rows[i];
+        if (!row.Checked || row.Transaction == nullptr)
             continue;
         const TParsedAccount* A = row.Transaction->Account();
         if (A == nullptr)
@@ -60,9 +58,9 @@ QList<TRowGroup> GroupRows(const QList<TOFXRow>& rows) {
             looked = A;
             type = A->FinalAccountType();
         }
-        grouped.append({row.Transaction, A, type});
+        types[i] = type;
     }
-    return grouped;
+    return types;
 }
 
 // Transactions are read from all over the heap: fetching the object of a row
@@ -75,24 +73,25 @@ void Prefetch(const TParsedTransaction* T) {
         __builtin_prefetch(bytes + offset);
 }
 
-void AddGroup(TOFXLines& OFXLines, const QList<TRowGroup>& rows, std::span<const quint8> types,
+void AddGroup(TOFXLines& OFXLines, std::span<const TOFXRow> rows,
+              const std::vector<quint8>& rowTypes, std::span<const quint8> types,
               TOFXTarget target) {
     const bool eachOwnStatement = OFXTargetTraits(target).StatementPerTransaction;
     const bool investment =
         std::find(types.begin(), types.end(), quint8(InvestmentAccount)) != types.end();
-    bool member[256] = {};
+    bool member[256] = {}; // kSkippedRow is in no group
     for (quint8 type : types)
         member[type] = true;
     const TParsedAccount* previous = nullptr;
     bool accepted = false;
     bool statementOpen = false;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const TRowGroup& row = rows[i];
-        if (!member[row.Type])
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!member[rowTypes[i]])
             continue;
-        if (i + kPrefetchDistance < rows.size())
+        if (i + kPrefetchDistance < rows.size() && rowTypes[i + kPrefetchDistance] != kSkippedRow)
             Prefetch(rows[i + kPrefetchDistance].Transaction);
-        const TParsedAccount* A = row.Account;
+        TParsedTransaction* T = rows[i].Transaction;
+        const TParsedAccount* A = T->Account();
         if (!accepted) {
             TOFXParser::AddAccountTypeHeader(OFXLines, A);
             accepted = true;
@@ -103,7 +102,7 @@ void AddGroup(TOFXLines& OFXLines, const QList<TRowGroup>& rows, std::span<const
             TOFXParser::AddAccountHeader(OFXLines, A);
             statementOpen = true;
         }
-        TOFXParser::AddTransaction(OFXLines, row.Transaction, investment);
+        TOFXParser::AddTransaction(OFXLines, T, investment);
         previous = A;
     }
     if (statementOpen)
@@ -117,17 +116,17 @@ void AddGroup(TOFXLines& OFXLines, const QList<TRowGroup>& rows, std::span<const
 
 } // namespace
 
-void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
+void PrepareOFXAccountType(TOFXLines& OFXLines, std::span<const TOFXRow> rows,
                            std::span<const quint8> types, TOFXTarget target) {
-    AddGroup(OFXLines, GroupRows(rows), types, target);
+    AddGroup(OFXLines, rows, RowTypes(rows), types, target);
 }
 
-void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, TOFXTarget target) {
-    const QList<TRowGroup> grouped = GroupRows(rows);
+void BuildOFXDocument(TOFXLines& OFXLines, std::span<const TOFXRow> rows, TOFXTarget target) {
+    const std::vector<quint8> rowTypes = RowTypes(rows);
     TOFXParser::AddOFXHeader(OFXLines);
-    AddGroup(OFXLines, grouped, kBankGroupTypes, target);
-    AddGroup(OFXLines, grouped, kCreditCardGroupTypes, target);
-    AddGroup(OFXLines, grouped, kInvestmentGroupTypes, target);
+    AddGroup(OFXLines, rows, rowTypes, kBankGroupTypes, target);
+    AddGroup(OFXLines, rows, rowTypes, kCreditCardGroupTypes, target);
+    AddGroup(OFXLines, rows, rowTypes, kInvestmentGroupTypes, target);
     TOFXParser::AddOFXFooter(OFXLines);
 }
 
@@ -145,7 +144,7 @@ TOFXLines TOFXWriter::NewDocument() {
     return TOFXLines(Options, ReadClock(), &FUniqueReferences);
 }
 
-QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target) {
+QByteArray TOFXWriter::OFXDocumentBytes(std::span<const TOFXRow> rows, TOFXTarget target) {
     const TOFXEncoding& encoding = OFXEncoding(Options.Encoding);
     TOFXLines lines = NewDocument();
     QByteArray bytes;
@@ -166,7 +165,7 @@ QByteArray TOFXWriter::OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget t
     return bytes;
 }
 
-bool TOFXWriter::SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
+bool TOFXWriter::SaveOFXFile(const QString& fileName, std::span<const TOFXRow> rows, TOFXTarget target,
                              QString* message, QString* reason) {
     if (message != nullptr)
         message->clear();

@@ -20,10 +20,11 @@
 
 namespace ledgrin {
 
-// One row of the transaction list as the writer sees it.
+// One row of the transaction list as the writer sees it (the list keeps its
+// rows in this form, so a save reads them where they are).
 struct TOFXRow {
     TParsedTransaction* Transaction = nullptr; // a row without one is skipped
-    bool Ticked = true;                        // unticked rows are not written
+    bool Checked = true;                       // unchecked rows are not written
 };
 
 // The account types of each message set, in the order they are written.
@@ -39,11 +40,11 @@ QString CannotSaveMessage(); // "Cannot save to this file"
 // type is in `types`, in row order, one statement per run of rows of the same
 // account (one per transaction for a target whose traits say so).
 // A group without such rows appends nothing.
-void PrepareOFXAccountType(TOFXLines& OFXLines, const QList<TOFXRow>& rows,
+void PrepareOFXAccountType(TOFXLines& OFXLines, std::span<const TOFXRow> rows,
                            std::span<const quint8> types, TOFXTarget target);
 
 // Header, the bank, credit-card and investment groups, footer.
-void BuildOFXDocument(TOFXLines& OFXLines, const QList<TOFXRow>& rows, TOFXTarget target);
+void BuildOFXDocument(TOFXLines& OFXLines, std::span<const TOFXRow> rows, TOFXTarget target);
 
 // The bytes of document text (UTF-8, as TOFXLines keeps it) in an output
 // encoding, without byte-order mark; characters the code page lacks become its
@@ -65,14 +66,14 @@ public:
     TOFXLines NewDocument();
 
     // The whole file as bytes, byte-order mark included.
-    QByteArray OFXDocumentBytes(const QList<TOFXRow>& rows, TOFXTarget target);
+    QByteArray OFXDocumentBytes(std::span<const TOFXRow> rows, TOFXTarget target);
 
     // Builds the document and saves it: the bytes go to a temporary file in the
     // target's folder, which then replaces the target, so a failed save leaves an
     // existing file as it was. False on failure, with CannotSaveMessage() in
     // *message and the system's reason ("No space left on device") in *reason
     // (and nothing in them on success).
-    bool SaveOFXFile(const QString& fileName, const QList<TOFXRow>& rows, TOFXTarget target,
+    bool SaveOFXFile(const QString& fileName, std::span<const TOFXRow> rows, TOFXTarget target,
                      QString* message = nullptr, QString* reason = nullptr);
 
 private:

@@ -92,7 +92,7 @@ protected:
         add(investments, broker, At13(2018, 11, 3), -1000, "Transfer to bank", "");
         // Not written: an unticked row and an account of unknown type.
         add(bank, checking, At13(2018, 11, 10), -99, "unticked", "");
-        rows_.last().Ticked = false;
+        rows_.last().Checked = false;
         bank.removeLast();
         Add(MakeAccount(UnknownAccount, "U"), At13(2018, 11, 10), -98, "unknown", "");
         return bank + cards + investments;

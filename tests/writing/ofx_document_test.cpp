@@ -178,7 +178,7 @@ TEST_F(Document, StatementsFollowTheRowsAndGroupsFollowTheirOrder) {
     Add(b, Day(2018, 11, 1), -1, "b1");
     Add(a, Day(2018, 11, 2), -1, "a2");
     Add(a, Day(2018, 11, 3), -1, "a3 unticked");
-    rows_.last().Ticked = false;
+    rows_.last().Checked = false;
     Add(unknown, Day(2018, 11, 1), -1, "unknown type");
     rows_.append({nullptr, true});
 
@@ -474,7 +474,7 @@ TEST_F(Document, NothingToWriteStillMakesAValidDocument) {
     if (!OfxToolsAvailable())
         GTEST_SKIP() << "no OFX check tools (opensp, ofx, python3-ofxparse)";
     Add(MakeAccount(ChequingAccount, "A"), Day(2018, 11, 3), -1, "P");
-    rows_.last().Ticked = false;
+    rows_.last().Checked = false;
     QStringList expected = kHeaderAndSignOn;
     expected << "</OFX>";
     EXPECT_EQ(Write(), expected);
