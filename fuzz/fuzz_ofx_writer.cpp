@@ -85,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t->SetReference(fields[3]);
     t->SetReference2(fields[4]);
 
+    const TOFXRow rows[] = {{t, true}};
     TOFXLines lines(options, moment);
-    BuildOFXDocument(lines, {{t, true}}, target);
+    BuildOFXDocument(lines, rows, target);
     const qsizetype nameLimit = target == TOFXTarget::YNAB ? 255 : 32;
     const bool western = encoding == TOutputEncoding::Western;
     for (const QString& line : lines.Lines()) {
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TOFXWriter writer;
     writer.Options = options;
     writer.Clock = [moment] { return moment; };
-    check(!writer.OFXDocumentBytes({{t, true}}, target).isEmpty());
+    check(!writer.OFXDocumentBytes(rows, target).isEmpty());
     DestroyAllAccounts();
     return 0;
 }

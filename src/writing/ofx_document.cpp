@@ -165,8 +165,8 @@ QByteArray TOFXWriter::OFXDocumentBytes(std::span<const TOFXRow> rows, TOFXTarge
     return bytes;
 }
 
-bool TOFXWriter::SaveOFXFile(const QString& fileName, std::span<const TOFXRow> rows, TOFXTarget target,
-                             QString* message, QString* reason) {
+bool TOFXWriter::SaveOFXFile(const QString& fileName, std::span<const TOFXRow> rows,
+                             TOFXTarget target, QString* message, QString* reason) {
     if (message != nullptr)
         message->clear();
     if (reason != nullptr)
