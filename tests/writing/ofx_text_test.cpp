@@ -126,8 +126,8 @@ TEST(OFXText, UpperASCIIOnlyTouchesAToZ) {
 // (controls, DEL, C1, '<', '>', '&', anything wide) at any place of texts of
 // lengths around the block.
 TEST(OFXText, CharacterScansAgreeWithTheirReferences) {
-    const char16_t unplain[] = {0,      9,      31,     0x7F,   0x80,   0x9F, 0xA0, 0xE9,
-                                0x2022, 0xD83D, 0x8000, 0xFF3C, 0xFFFF, 0x0141, u'<', u'>', u'&'};
+    const char16_t unplain[] = {0,      9,      31,     0x7F,   0x80,   0x9F, 0xA0, 0xE9, 0x2022,
+                                0xD83D, 0x8000, 0xFF3C, 0xFFFF, 0x0141, u'<', u'>', u'&'};
     std::mt19937 random(31);
     for (int i = 0; i < 20000; ++i) {
         QString text;
