@@ -20,19 +20,6 @@ struct TPackedText::TBlock {
 
 namespace {
 
-// Sanitizer builds take every block from the heap, so that misuse is reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 constexpr std::size_t kStep = 8; // pools hold blocks of 8, 16, 24 ... kPooledBytes
 constexpr std::size_t kPools = TPackedText::kPooledBytes / kStep;
 
@@ -51,13 +38,13 @@ std::size_t Rounded(std::size_t bytes) {
 }
 
 void* Allocate(std::size_t bytes) {
-    if (!kPooled || bytes > TPackedText::kPooledBytes)
+    if (!kPoolBlocks || bytes > TPackedText::kPooledBytes)
         return ::operator new(bytes);
     return pools[Rounded(bytes) / kStep - 1].Allocate();
 }
 
 void Free(void* block, std::size_t bytes) {
-    if (!kPooled || bytes > TPackedText::kPooledBytes)
+    if (!kPoolBlocks || bytes > TPackedText::kPooledBytes)
         ::operator delete(block);
     else
         pools[Rounded(bytes) / kStep - 1].Free(block);

@@ -11,33 +11,19 @@ namespace ledgrin {
 
 namespace {
 
-// Sanitizer builds take every record from the heap, so that a record used after
-// it was deleted, or never deleted, is reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 constinit TRecordPool transactionPool(sizeof(TParsedTransaction), alignof(TParsedTransaction));
 constinit TParsedTransaction::TDeletionWatch deletionWatch = nullptr;
 
 } // namespace
 
 void* TParsedTransaction::operator new(std::size_t size) {
-    if (!kPooled || size != sizeof(TParsedTransaction))
+    if (!kPoolBlocks || size != sizeof(TParsedTransaction))
         return ::operator new(size);
     return transactionPool.Allocate();
 }
 
 void TParsedTransaction::operator delete(void* block, std::size_t size) {
-    if (!kPooled || size != sizeof(TParsedTransaction))
+    if (!kPoolBlocks || size != sizeof(TParsedTransaction))
         ::operator delete(block);
     else
         transactionPool.Free(block);

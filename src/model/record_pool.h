@@ -4,6 +4,21 @@
 
 namespace ledgrin {
 
+// Whether pools hand out blocks at all. Sanitizer builds take every block from
+// the heap instead, so that a block used after it was freed, or never freed, is
+// reported.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPoolBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPoolBlocks = false;
+#else
+inline constexpr bool kPoolBlocks = true;
+#endif
+#else
+inline constexpr bool kPoolBlocks = true;
+#endif
+
 // Storage for many objects of one size, such as the transactions of a large
 // statement: they are cut one after the other from big chunks, so that a record
 // costs its own size and nothing more (no allocator header, no rounding up), and
