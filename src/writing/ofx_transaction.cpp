@@ -1,6 +1,7 @@
 // One transaction of a statement: the STMTTRN aggregate and its reference.
 #include "writing/ofx_parser.h"
 #include "writing/ofx_text.h"
+#include "writing/ofx_transaction_limits.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,16 +14,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// OFX limits of the element values the source fills.
-constexpr qsizetype kMemoLimit = 255;
-constexpr qsizetype kFitidLimit = 255;
-constexpr qsizetype kRefnumLimit = 32;
-constexpr qsizetype kCheckNumLimit = 12;
-// Characters of the name that go into a deterministic reference.
-constexpr qsizetype kReferenceNameLength = 30;
-// Split parts of split parts are written too, to this depth (a guard against a
-// cycle of parts).
-constexpr int kMaxSplitDepth = 8;
+using namespace transaction_limits;
 
 // Name or memo as finally written. `text` is the transaction's own text: it
 // is cleaned (markup and control characters), under "Western" reduced to ASCII

@@ -4,6 +4,7 @@
 #include "model/text.h"
 #include "writing/ofx_parser.h"
 #include "writing/ofx_text.h"
+#include "writing/ofx_transaction_limits.h"
 
 #include <QByteArray>
 
@@ -13,12 +14,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr qsizetype kMemoLimit = 255;
-constexpr qsizetype kFitidLimit = 255;
-constexpr qsizetype kRefnumLimit = 32;
-constexpr qsizetype kCheckNumLimit = 12;
-constexpr qsizetype kReferenceNameLength = 30;
-constexpr int kMaxSplitDepth = 8;
+using namespace transaction_limits;
 
 // Name or memo: cleaned, under "Western" reduced to ASCII (at most 255
 // characters), escaped, cut to limit, trimmed.
