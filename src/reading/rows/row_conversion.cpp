@@ -499,7 +499,7 @@ void TRowReader::readSplits(const TRowCells& row, TParsedTransaction& t) const {
 void settleInvestment(TParsedTransaction& t) {
     if (t.Price() == 0 && t.Quantity() == 0)
         return;
-    if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
+    if (t.SecurityName().isEmpty() && !t.RawMemoIsEmpty()) {
         QString upper = UpperASCII(t.RawMemo());
         for (const QString& mark : SecurityNameCutMarks()) {
             const qsizetype at = upper.indexOf(mark);

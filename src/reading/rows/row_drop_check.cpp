@@ -230,7 +230,7 @@ QString TRowDropCheck::PhraseKindReference(QStringView text) {
 
 QString TRowDropCheck::Description(const TParsedTransaction& t,
                                    std::span<const QStringView> fields) {
-    if (!t.RawMemo().isEmpty())
+    if (!t.RawMemoIsEmpty())
         return t.RawMemo();
     if (!t.RawName().isEmpty())
         return t.RawName();
