@@ -4,11 +4,10 @@
 #include "model/text.h"
 #include "model/transaction_text.h"
 #include "reading/dates/date_helper.h"
+#include "reading/descriptions/cut_text.h"
 #include "reading/descriptions/description_words.h"
 #include "reading/words/match_helper.h"
 #include "reading/words/word_index.h"
-
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstdint>
@@ -32,16 +31,13 @@ int decimalOrZero(const QString& s) {
     return ok ? value : 0;
 }
 
-// The text a payee is cut out of, edited in place: descriptions are short, so it
-// lives on the stack and the clean-up steps need no heap.
-using TText = QVarLengthArray<char16_t, 128>;
+using TText = TCutText;
 
 QStringView viewOf(const TText& p) {
-    return QStringView(p.constData(), p.size());
+    return p.view();
 }
 void assign(TText& p, QStringView s) {
-    p.resize(s.size());
-    std::copy_n(s.utf16(), s.size(), p.data());
+    p.assign(s);
 }
 // The text as a QString; `original` itself when it is the same text, so an
 // unchanged description is handed back without a copy.
@@ -75,11 +71,8 @@ void trim(TText& p) {
         ++first;
     while (last > first && p[last - 1] <= 32)
         --last;
-    // Most texts have nothing to trim; resizing costs even when the size stays.
-    if (last != p.size())
-        p.resize(last);
-    if (first > 0)
-        p.remove(0, first);
+    p.resize(last);
+    p.remove(0, first);
 }
 
 // A character as CleanTransactionText leaves it: a middle dot or a bullet becomes
@@ -112,9 +105,7 @@ void cleanUnits(TText& p) {
 // holds a character from U+0100 up: the bits above the lowest eight of all its
 // characters together tell.
 bool assignForCutting(TText& p, QStringView s, bool clean) {
-    p.resize(s.size());
-    if (!s.isEmpty())
-        std::copy_n(s.utf16(), s.size(), p.data());
+    p.assign(s);
     char16_t* units = p.data();
     char16_t all = 0;
     const auto pass = [&](qsizetype i) {
@@ -564,6 +555,73 @@ void tidyPayee(TText& p) {
     trim(p);
 }
 
+// tidyPayee of `in` in one pass, into `out`: the same steps, each folded into
+// the pass. Removing a number, changing a comma into a space and merging a run
+// of spaces each act on what the step before left, so they are made as the
+// characters are written; the trims and hyphens at the ends then only move the
+// ends. The view points into `out`.
+QStringView tidyPayeeInOnePass(QStringView in, TText& out) {
+    const char16_t* from = in.utf16();
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    if (n >= 3 && from[0] == u'A' && from[1] == u'T' && from[2] == u' ')
+        i = 3;
+    if (i < n && from[i] == u',')
+        ++i;
+    out.resize(n - i);
+    char16_t* to = out.data();
+    qsizetype k = 0;
+    const auto isBreak = [](char16_t c) { return c == u' ' || c == u','; };
+    // The first word keeps its numbers.
+    for (; i < n && !isBreak(from[i]); ++i)
+        to[k++] = from[i];
+    while (i < n) {
+        if (isBreak(from[i])) {
+            if (k == 0 || to[k - 1] != u' ')
+                to[k++] = u' ';
+            ++i;
+            continue;
+        }
+        // A word: its numbers run from its first digit, hyphen or slash to its
+        // last, letters between them included.
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (; i < n && !isBreak(from[i]); ++i) {
+            const char16_t c = from[i];
+            if (isNumberRunChar(c)) {
+                if (first < 0)
+                    first = k;
+                last = k;
+            }
+            to[k++] = c;
+        }
+        if (first < 0)
+            continue;
+        // '1234' or '04/12' before a break, or anything that ends the text
+        const bool endsText = i == n && last == k - 1;
+        if (endsText || (i < n && last - first + 1 >= 3)) {
+            std::copy(to + last + 1, to + k, to + first);
+            k -= last + 1 - first;
+        }
+    }
+    qsizetype begin = 0;
+    qsizetype end = k;
+    const auto trimEnds = [&] {
+        while (begin < end && to[begin] <= 32)
+            ++begin;
+        while (end > begin && to[end - 1] <= 32)
+            --end;
+    };
+    trimEnds();
+    while (begin < end && to[begin] == u'-')
+        ++begin;
+    trimEnds();
+    if (end > begin && to[end - 1] == u'-')
+        --end;
+    trimEnds();
+    return QStringView(to + begin, end - begin);
+}
+
 } // namespace
 
 QString CleanCheckNumber(const QString& text) {
@@ -737,10 +795,10 @@ namespace {
 
 // The payee cut out of `description`, handed to `make` as a view unless it is
 // the description itself (then that string is the result, no copy made).
+// `p` and `tidied` are working space, their contents left over from earlier texts.
 template <typename Make>
 QString extractPayee(const TDateHelper& dates, const QString& description, bool clean,
-                     TPayeePath path, Make make) {
-    TPayeeText p(payeeLists());
+                     TPayeePath path, TPayeeText& p, TText& tidied, Make make) {
     stripDescriptionNoise(dates, description, p, clean, path);
     if (p.Text.isEmpty())
         return description;
@@ -783,10 +841,17 @@ QString extractPayee(const TDateHelper& dates, const QString& description, bool 
         // trimming never empties it.
         trim(p.Text);
     }
-    fallback = p.Text;
 
-    tidyPayee(p.Text);
-    const QStringView payee = viewOf(p.Text.isEmpty() ? fallback : p.Text);
+    QStringView payee;
+    if (path == TPayeePath::General) {
+        fallback = p.Text;
+        tidyPayee(p.Text);
+        payee = viewOf(p.Text.isEmpty() ? fallback : p.Text);
+    } else {
+        payee = tidyPayeeInOnePass(viewOf(p.Text), tidied);
+        if (payee.isEmpty())
+            payee = viewOf(p.Text);
+    }
     if (payee == QStringView(description))
         return description;
     return make(payee);
@@ -796,24 +861,48 @@ QString newString(QStringView text) {
     return text.toString();
 }
 
+// What one payee cut needs beside the description, made afresh for a single text.
+struct TPayeeWork {
+    TPayeeText Text{payeeLists()};
+    TText Tidied;
+};
+
 } // namespace
 
 QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, true, TPayeePath::Shortcut, newString);
+    TPayeeWork work;
+    return extractPayee(dates, description, true, TPayeePath::Shortcut, work.Text, work.Tidied,
+                        newString);
 }
 
 QString ExtractPayeeFromDescriptionReference(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, true, TPayeePath::General, newString);
+    TPayeeWork work;
+    return extractPayee(dates, description, true, TPayeePath::General, work.Text, work.Tidied,
+                        newString);
 }
 
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, false, TPayeePath::Shortcut, newString);
+    TPayeeWork work;
+    return extractPayee(dates, description, false, TPayeePath::Shortcut, work.Text, work.Tidied,
+                        newString);
 }
 
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
                                          TSharedTexts& payees) {
-    const QString payee = extractPayee(dates, description, false, TPayeePath::Shortcut,
-                                       [&payees](QStringView text) { return payees.Share(text); });
+    TPayeeCutter cutter(dates);
+    return cutter.FromCleanDescription(description, payees);
+}
+
+struct TPayeeCutter::TWork : TPayeeWork {};
+
+TPayeeCutter::TPayeeCutter(const TDateHelper& dates) : FDates(dates), FWork(new TWork) {}
+
+TPayeeCutter::~TPayeeCutter() = default;
+
+QString TPayeeCutter::FromCleanDescription(const QString& description, TSharedTexts& payees) {
+    const QString payee =
+        extractPayee(FDates, description, false, TPayeePath::Shortcut, FWork->Text, FWork->Tidied,
+                     [&payees](QStringView text) { return payees.Share(text); });
     // The description itself (a payee that is the whole memo) may equal a kept text.
     return payee.constData() == description.constData() ? payees.Share(description) : payee;
 }
