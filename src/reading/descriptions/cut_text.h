@@ -54,11 +54,17 @@ public:
         }
         FSize -= count;
     }
-    // The text becomes `text`, from the start of the storage.
-    void assign(QStringView text) {
+    // The text becomes `size` characters from the start of the storage, left for
+    // the caller to write.
+    void resizeAfresh(qsizetype size) {
         FStart = base();
         FRoom = capacity();
-        resize(text.size());
+        FSize = 0;
+        resize(size);
+    }
+    // The text becomes `text`, from the start of the storage.
+    void assign(QStringView text) {
+        resizeAfresh(text.size());
         if (!text.isEmpty())
             std::memcpy(FStart, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
     }

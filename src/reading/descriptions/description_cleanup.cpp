@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledgrin {
 
 namespace {
@@ -100,29 +104,61 @@ void cleanUnits(TText& p) {
             c = cleanUnit(c);
 }
 
+// One unit as the cut reads it: a '#' is a space.
+char16_t unitForCutting(char16_t c) {
+    return c == u'#' ? u' ' : c;
+}
+
+// The units of s as the cut reads them, written to `to`, one by one. Answers all
+// of them or-ed together.
+char16_t copyForCuttingPlain(const char16_t* from, qsizetype n, char16_t* to) {
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        all |= from[i];
+        to[i] = unitForCutting(from[i]);
+    }
+    return all;
+}
+
+// copyForCuttingPlain, eight units a step on x86-64; a text of eight units or more
+// ends with the last eight, which may overlap the step before (each unit is
+// written from the source, so writing it twice changes nothing).
+char16_t copyForCutting(const char16_t* from, qsizetype n, char16_t* to) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i hash = _mm_set1_epi16(std::int16_t(u'#'));
+        const __m128i space = _mm_set1_epi16(std::int16_t(u' '));
+        __m128i all = _mm_setzero_si128();
+        const auto step = [&](qsizetype i) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i isHash = _mm_cmpeq_epi16(units, hash);
+            all = _mm_or_si128(all, units);
+            const __m128i cut =
+                _mm_or_si128(_mm_andnot_si128(isHash, units), _mm_and_si128(isHash, space));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), cut);
+        };
+        for (qsizetype i = 0; i + 8 <= n; i += 8)
+            step(i);
+        if (n % 8 != 0)
+            step(n - 8);
+        // The or of the eight lanes in the lowest.
+        all = _mm_or_si128(all, _mm_srli_si128(all, 8));
+        all = _mm_or_si128(all, _mm_srli_si128(all, 4));
+        all = _mm_or_si128(all, _mm_srli_si128(all, 2));
+        return char16_t(_mm_cvtsi128_si32(all));
+    }
+#endif
+    return copyForCuttingPlain(from, n, to);
+}
+
 // p := s with every '#' a space and, when `clean`, passed through
 // CleanTransactionText (which replaces character for character). Answers whether s
 // holds a character from U+0100 up: the bits above the lowest eight of all its
-// characters together tell.
-bool assignForCutting(TText& p, QStringView s, bool clean) {
-    p.assign(s);
-    char16_t* units = p.data();
-    char16_t all = 0;
-    const auto pass = [&](qsizetype i) {
-        const char16_t c = units[i];
-        all |= c;
-        units[i] = c == u'#' ? u' ' : c;
-    };
-    // In place, sixteen units per step in a loop of fixed length, which the
-    // compiler turns into a few vector operations; the rest one by one.
-    constexpr qsizetype kBlock = 16;
-    const qsizetype n = p.size();
-    qsizetype i = 0;
-    for (; n - i >= kBlock; i += kBlock)
-        for (qsizetype k = 0; k < kBlock; ++k)
-            pass(i + k);
-    for (; i < n; ++i)
-        pass(i);
+// characters together tell. `plain`: unit by unit, as the reference way does it.
+bool assignForCutting(TText& p, QStringView s, bool clean, bool plain = false) {
+    p.resizeAfresh(s.size());
+    const char16_t all = plain ? copyForCuttingPlain(s.utf16(), s.size(), p.data())
+                               : copyForCutting(s.utf16(), s.size(), p.data());
     // Only characters from U+0080 up are ever replaced, and few texts with those
     // (accented letters) hold one that is.
     if (clean && all >= 0x80)
@@ -441,14 +477,15 @@ enum class TPayeePath {
 // CleanTransactionText(text) when `clean`.
 void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayeeText& p, bool clean,
                            TPayeePath path = TPayeePath::Shortcut) {
-    p.Wide = assignForCutting(p.Text, text, clean) || !p.Lists.Ascii || path == TPayeePath::General;
+    const bool general = path == TPayeePath::General;
+    p.Wide = assignForCutting(p.Text, text, clean, general) || !p.Lists.Ascii || general;
     p.Rescan();
     // No phrase holds a '#': a text without them once its '#' are spaces had none
     // before (most descriptions).
     if (p.Holds(0, p.Lists.PrefixFrom)) {
         QString s = clean ? CleanTransactionText(text) : text;
         removeAllIgnoringCase(s, descriptionNoise());
-        assignForCutting(p.Text, s, false);
+        assignForCutting(p.Text, s, false, general);
     }
     trim(p.Text);
 
