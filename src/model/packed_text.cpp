@@ -97,12 +97,24 @@ qsizetype TPackedText::Size() const {
     return FBlock ? FBlock->size() : 0;
 }
 
-QString TPackedText::ToString() const {
-    if (!FBlock)
+QString TTextView::ToString() const {
+    if (size == 0)
         return QString();
+    if (utf16)
+        return QString(reinterpret_cast<const QChar*>(utf16), size);
+    return QString::fromLatin1(latin1, size);
+}
+
+QString TPackedText::ToString() const {
+    return View().ToString();
+}
+
+TTextView TPackedText::View() const {
+    if (!FBlock)
+        return {};
     if (FBlock->wide())
-        return QString(reinterpret_cast<const QChar*>(FBlock->bytes()), FBlock->size());
-    return QString::fromLatin1(FBlock->bytes(), FBlock->size());
+        return {nullptr, reinterpret_cast<const char16_t*>(FBlock->bytes()), FBlock->size()};
+    return {FBlock->bytes(), nullptr, FBlock->size()};
 }
 
 bool TPackedText::Equals(QStringView text) const {

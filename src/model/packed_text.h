@@ -7,6 +7,32 @@
 
 namespace ledgrin {
 
+// A look at a text kept elsewhere, without a copy: its characters are either one
+// byte each (Latin-1, `latin1` set) or UTF-16 units (`utf16` set); exactly one of
+// the two pointers is set, an empty text being an empty Latin-1 one. Valid while
+// the text it looks at stays as it is: a view of a transaction's memo goes stale
+// once that memo is changed or the transaction is deleted.
+struct TTextView {
+    const char* latin1 = "";
+    const char16_t* utf16 = nullptr;
+    qsizetype size = 0;
+
+    // A view of s's own characters (valid while s is not changed).
+    static TTextView Of(const QString& s) {
+        if (s.isEmpty())
+            return {};
+        return {nullptr, reinterpret_cast<const char16_t*>(s.utf16()), s.size()};
+    }
+    bool IsEmpty() const { return size == 0; }
+    char16_t At(qsizetype i) const { return latin1 ? char16_t(uchar(latin1[i])) : utf16[i]; }
+    // Calls f with the characters as a QLatin1StringView or a QStringView.
+    template <typename F> decltype(auto) Visit(F&& f) const {
+        return latin1 ? f(QLatin1StringView(latin1, size)) : f(QStringView(utf16, size));
+    }
+    // The text as a new QString.
+    QString ToString() const;
+};
+
 // A text of any length kept behind one pointer in the fewest bytes that hold it
 // exactly: one byte per character when every character fits in Latin-1 (a bank
 // memo 'POS PURCHASE 0226 STARBUCKS STORE 123' takes 4 + 37 bytes), else UTF-16.
@@ -26,6 +52,8 @@ public:
 
     // The text as a QString, made anew on each call: read it once.
     QString ToString() const;
+    // The characters in place, no copy: valid until this text is written or cleared.
+    TTextView View() const;
     bool IsEmpty() const { return FBlock == nullptr; }
     qsizetype Size() const;
     // Whether the text is `text`, compared without making a QString.

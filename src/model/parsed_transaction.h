@@ -203,12 +203,20 @@ public:
     // Stores the cleaned value and marks HasMemo. The memo is kept packed (one
     // byte a character where it can be) and made anew on each call: read it once.
     QString Memo() const { return FMemo.ToString(); }
+    // The memo's characters in place, no copy: valid until the memo is changed or
+    // the transaction deleted (model/packed_text.h).
+    TTextView MemoView() const { return FMemo.View(); }
     void SetMemo(const QString& value);
     // SetMemo of a text CleanTransactionText would hand back unchanged.
     void SetCleanMemo(const QString& value);
     // Read it again after changing the memo: while the two are equal the raw
     // memo is the memo itself.
     QString RawMemo() const { return FRawMemoIsMemo ? Memo() : Text(TField::RawMemo); }
+    // The raw memo's characters in place, no copy: valid until the memo or the raw
+    // memo is changed or the transaction deleted.
+    TTextView RawMemoView() const {
+        return FRawMemoIsMemo ? FMemo.View() : TTextView::Of(Text(TField::RawMemo));
+    }
     // RawMemo().isEmpty(), without making the memo.
     bool RawMemoIsEmpty() const {
         return FRawMemoIsMemo ? FMemo.IsEmpty() : Text(TField::RawMemo).isEmpty();

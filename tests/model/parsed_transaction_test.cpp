@@ -463,6 +463,61 @@ TEST(PackedText, KeepsEveryTextExactly) {
     EXPECT_EQ(TPackedText::BlockBytes(1000, false), 1004u);
 }
 
+// The view of a packed text shows its characters where they are kept, one byte
+// each exactly when they all fit, and so do the views a transaction gives of its
+// memo and raw memo, also when the raw memo is kept apart from a changed memo.
+TEST(PackedText, ViewShowsTheKeptCharactersInPlace) {
+    struct Case {
+        QString text;
+        bool latin1;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"CHECK #1001", true},
+        {u"B\u00C4CKEREI M\u00DCLLER \u00FF"_s, true},
+        {u"CAF\u0045\u0301"_s, false},
+        {QString(QChar(0)) + u"\u20AC"_s, false},
+        {QString(600, u'x'), true},
+    };
+    auto read = [](TTextView v) {
+        QString out;
+        for (qsizetype i = 0; i < v.size; ++i)
+            out += QChar(v.At(i));
+        return out;
+    };
+    auto visited = [](TTextView v) { return v.Visit([](auto s) { return s.toString(); }); };
+    TPackedText text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        text = c.text;
+        const TTextView v = text.View();
+        EXPECT_EQ(v.latin1 != nullptr, c.latin1);
+        EXPECT_EQ(v.utf16 != nullptr, !c.latin1); // exactly one is set
+        EXPECT_EQ(v.size, c.text.size());
+        EXPECT_EQ(v.IsEmpty(), c.text.isEmpty());
+        EXPECT_EQ(read(v), c.text);
+        EXPECT_EQ(visited(v), c.text);
+        EXPECT_EQ(v.ToString(), c.text);
+        EXPECT_EQ(text.View().latin1, v.latin1); // in place: no copy per call
+        EXPECT_EQ(text.View().utf16, v.utf16);
+        EXPECT_EQ(read(TTextView::Of(c.text)), c.text);
+        EXPECT_EQ(TTextView::Of(c.text).utf16 == nullptr, c.text.isEmpty());
+
+        for (const Case& other : cases) {
+            SCOPED_TRACE(other.text.left(40).toStdString());
+            TParsedTransaction t;
+            t.SetMemoAndRawMemo(c.text);
+            EXPECT_EQ(t.MemoView().ToString(), c.text);
+            EXPECT_EQ(t.RawMemoView().ToString(), c.text);
+            t.SetCleanMemo(other.text);
+            EXPECT_EQ(t.MemoView().ToString(), other.text);
+            EXPECT_EQ(t.RawMemoView().ToString(), c.text);
+            EXPECT_EQ(visited(t.RawMemoView()), t.RawMemo());
+            EXPECT_EQ(t.MemoView().latin1 != nullptr, other.latin1);
+        }
+    }
+}
+
 // Every text a row can carry reads back exactly through the memo, and the raw
 // memo stays what it was when the memo is changed to a text of another width.
 TEST_F(Transaction, MemoOfAnyWidthReadsBackExactly) {
