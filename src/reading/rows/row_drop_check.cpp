@@ -103,6 +103,107 @@ private:
     QStringList FShort;
 };
 
+bool isASCIILetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+bool isASCIIDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The first four normalised characters of the phrases, for the quickest exact
+// refusal of a memo kept one byte a character, read from its bytes: in
+// 'POS PURCHASE 0412' they are POSP, which begins no phrase. Whatever stands
+// before the first letter is either dropped by the normalisation or makes the
+// normalised text begin with a mark, which begins no phrase either (unless one
+// does: see FUsable). Letters and digits are never dropped and blanks always are,
+// so four of them read from the first letter on are the normalised text's first
+// four characters; any other character among them leaves the answer to the full
+// look.
+class TPhraseHeadBytes {
+public:
+    static constexpr qsizetype kLength = 4;
+
+    explicit TPhraseHeadBytes(std::initializer_list<const TPhraseList*> lists) {
+        for (const TPhraseList* list : lists) {
+            for (const QString& phrase : list->Phrases()) {
+                const char16_t first = phrase.front().unicode();
+                // 'ŽIRO' cannot begin an ASCII letter's text; a phrase that
+                // begins with a mark or a digit could begin after one.
+                if (!isASCIILetter(first)) {
+                    FUsable = FUsable && first >= 0x80;
+                    continue;
+                }
+                const QStringView head =
+                    QStringView(phrase).first(std::min(phrase.size(), kLength));
+                // A head with any other character never equals four letters or digits.
+                if (!std::all_of(head.begin(), head.end(),
+                                 [](QChar c) { return isAlnum(c.unicode()); }))
+                    continue;
+                std::uint32_t key = 0;
+                for (const QChar c : head)
+                    key = key << 8 | upper(c.unicode());
+                if (head.size() == kLength)
+                    FKeys.push_back(key);
+                else
+                    FShort.push_back({key, int(head.size())});
+            }
+        }
+        std::sort(FKeys.begin(), FKeys.end());
+    }
+
+    // False when the trimmed Latin-1 text can begin no phrase (its first letter
+    // or digit is a digit, it has neither, or its first four normalised
+    // characters begin no phrase); true when it may, or when its bytes cannot tell
+    // (a character from 0x80 up or a mark among them, or fewer than four).
+    bool MayStartOne(const unsigned char* bytes, qsizetype size) const {
+        qsizetype i = 0;
+        for (; i < size; ++i) {
+            const char16_t c = bytes[i];
+            if (c >= 0x80)
+                return true;
+            if (isASCIILetter(c))
+                break;
+            if (isASCIIDigit(c))
+                return false;
+        }
+        if (i == size)
+            return false;
+        if (!FUsable)
+            return true;
+        std::uint32_t key = 0;
+        qsizetype taken = 0;
+        for (; i < size && taken < kLength; ++i) {
+            const char16_t c = bytes[i];
+            if (c == u' ')
+                continue;
+            if (!isAlnum(c))
+                return true;
+            key = key << 8 | upper(c);
+            ++taken;
+        }
+        if (taken < kLength)
+            return true;
+        if (std::binary_search(FKeys.begin(), FKeys.end(), key))
+            return true;
+        return std::any_of(FShort.begin(), FShort.end(), [key](const TShort& phrase) {
+            return key >> (8 * (kLength - phrase.size)) == phrase.key;
+        });
+    }
+
+private:
+    static bool isAlnum(char16_t c) { return isASCIILetter(c) || isASCIIDigit(c); }
+    static char16_t upper(char16_t c) { return c >= u'a' ? char16_t(c - 0x20) : c; }
+
+    // A phrase shorter than the head: every text it begins may be one.
+    struct TShort {
+        std::uint32_t key;
+        int size;
+    };
+    std::vector<std::uint32_t> FKeys;
+    std::vector<TShort> FShort;
+    bool FUsable = true;
+};
+
 const TPhraseList& balancePhrases() {
     // Parsed once: these lists are tried on every row.
     static const TPhraseList list(BalanceRowPhrases());
@@ -166,6 +267,9 @@ QString phraseKind(TTextView text) {
         ++first;
     while (last > first && bytes[last - 1] <= 32)
         --last;
+    static const TPhraseHeadBytes headBytes{&balancePhrases(), &totalPhrases()};
+    if (!headBytes.MayStartOne(bytes + first, last - first))
+        return QString();
     constexpr qsizetype kHead = 16;
     char16_t head[kHead];
     const qsizetype n = std::min(last - first, kHead);

@@ -53,9 +53,9 @@ TEST(RowDropCheck, PhraseKindOfADescription) {
 // check, on random texts made of phrase pieces, marks, blanks and other words,
 // given as a string and seen in place as a memo is.
 TEST(RowDropCheck, PhraseKindAgreesWithThePlainCheck) {
-    QStringList pieces = {"pos ", "purchase", " ",  ".",         "-",   "|",  "(",
-                          "#",    "1",        "2",  "payment s", "é",   "Ů",  "x",
-                          "ß",    "\u00A0",   "\t", "SAL",       "sal", "do", "dO"};
+    QStringList pieces = {"pos ", "purchase", " ",         ".",  "-",  "|", "(",     "#",
+                          "1",    "2",        "payment s", "é",  "Ů",  "x", "ß",     "\u00A0",
+                          "\t",   "SAL",      "sal",       "do", "dO", ",", "7SALDO"};
     // The phrases themselves, whole and in halves, in both letter cases.
     const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
     for (const QString* list : {&ledgrin::BalanceRowPhrases(), &ledgrin::TotalRowPhrases()}) {
