@@ -216,7 +216,11 @@ QString TTextView::ToString() const {
 }
 
 QString TPackedText::ToString() const {
-    return View().ToString();
+    if (!FBlock)
+        return QString();
+    if (FBlock->wide())
+        return QString(reinterpret_cast<const QChar*>(FBlock->bytes()), FBlock->size());
+    return QString::fromLatin1(FBlock->bytes(), FBlock->size());
 }
 
 TTextView TPackedText::View() const {

@@ -257,8 +257,8 @@ void TParsedTransaction::SetRawMemo(const QString& value) {
     FTouched = true;
 }
 
-void TParsedTransaction::SetMemoAndRawMemo(const QString& value) {
-    FMemo = CleanTransactionText(value);
+void TParsedTransaction::SetMemoAndRawMemo(QStringView value) {
+    StoreCleanTransactionText(value, FMemo);
     FHasMemo = true;
     FRawMemoIsMemo = true;
     FTouched = true;

@@ -223,7 +223,8 @@ public:
     }
     void SetRawMemo(const QString& value);
     // SetMemo and SetRawMemo of one text, cleaned once.
-    void SetMemoAndRawMemo(const QString& value);
+    void SetMemoAndRawMemo(QStringView value);
+    void SetMemoAndRawMemo(const QString& value) { SetMemoAndRawMemo(QStringView(value)); }
     const QString& RawName() const { return Text(TField::RawName); }
     void SetRawName(const QString& value) {
         TouchText(TField::RawName, CleanTransactionText(value));

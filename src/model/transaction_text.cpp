@@ -35,9 +35,7 @@ bool hasUnitFromMiddleDot(const char16_t* p, qsizetype n) {
 // Whether the text holds a unit that cleaning replaces. Most texts have no unit from
 // U+00B7 up at all; in the others ('Ä' is one, and frequent) only the groups of four
 // units holding one are looked at one by one.
-bool hasReplacedUnit(const QString& s) {
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
-    qsizetype n = s.size();
+bool hasReplacedUnit(const char16_t* p, qsizetype n) {
     if (!hasUnitFromMiddleDot(p, n))
         return false;
     for (; n >= 4; n -= 4, p += 4) {
@@ -57,13 +55,27 @@ bool hasReplacedUnit(const QString& s) {
 
 QString CleanTransactionText(const QString& s) {
     // Nearly every text holds none of them: it is handed back shared, uncopied.
-    if (!hasReplacedUnit(s))
+    if (!hasReplacedUnit(reinterpret_cast<const char16_t*>(s.utf16()), s.size()))
         return s;
     QString out = s;
     out.replace(QChar(0x00B7), QLatin1Char('-'));
     out.replace(QChar(0x2022), QLatin1Char('-'));
     out.replace(QChar(0x2018), QLatin1Char('\''));
     return out;
+}
+
+void StoreCleanTransactionText(QStringView s, TPackedText& out) {
+    // s may view out's own text: only the stored copy is read after the write.
+    const char16_t largest = out.Write(s);
+    if (largest < 0x00B7) // the usual case: no unit that cleaning replaces
+        return;
+    const TTextView stored = out.View();
+    // In a Latin-1 text only the middle dot can stand.
+    const bool replaced =
+        stored.latin1 ? std::memchr(stored.latin1, 0xB7, std::size_t(stored.size)) != nullptr
+                      : hasReplacedUnit(stored.utf16, stored.size);
+    if (replaced)
+        out = CleanTransactionText(stored.ToString());
 }
 
 QString NormaliseTagText(const QString& s) {

@@ -43,7 +43,16 @@ TEST(TransactionText, CleaningReplacesDotsBulletsAndLeftQuotes) {
         SCOPED_TRACE(c.in.toStdString());
         EXPECT_EQ(CleanTransactionText(c.in), c.cleaned);
         EXPECT_EQ(NormaliseTagText(c.in), c.tags);
+        TPackedText packed;
+        StoreCleanTransactionText(c.in, packed);
+        EXPECT_EQ(packed.ToString(), c.cleaned);
     }
+    // Cleaned from a view of its own characters.
+    TPackedText packed;
+    packed = u"\u2022 12 \u20AC"_s;
+    const TTextView own = packed.View();
+    StoreCleanTransactionText(QStringView(own.utf16, own.size), packed);
+    EXPECT_EQ(packed.ToString(), u"- 12 \u20AC"_s);
 }
 
 // Texts are screened four characters at a time, and 16 at a time when stored
@@ -63,6 +72,10 @@ TEST(TransactionText, CleaningFindsEveryReplacedCharacterWherever) {
                 SCOPED_TRACE(std::to_string(length) + " at " + std::to_string(at) + " " +
                              std::to_string(from));
                 EXPECT_EQ(CleanTransactionText(in), expected);
+                // Stored packed, one byte a character where it can be.
+                TPackedText packed;
+                StoreCleanTransactionText(in, packed);
+                EXPECT_EQ(packed.ToString(), expected);
             }
         }
     }

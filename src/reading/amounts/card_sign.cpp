@@ -27,11 +27,17 @@ QString signedAmountColumn(const TCSVConfig& config) {
     return QString();
 }
 
+bool saysPayment(QStringView text) {
+    return !text.isEmpty() && TMatchHelper::Match(text, CardPaymentWords(), false, false);
+}
+
 bool readsAsPayment(const TParsedTransaction& t) {
-    for (const QString& text : {t.RawMemo(), t.RawName(), t.TransType()})
-        if (!text.isEmpty() && TMatchHelper::Match(text, CardPaymentWords(), false, false))
-            return true;
-    return false;
+    // The memo is read in place; one kept a byte a character is widened for the
+    // word search, which looks at all of it.
+    const TTextView memo = t.RawMemoView();
+    const bool memoSays = memo.utf16 ? saysPayment(QStringView(memo.utf16, memo.size))
+                                     : !memo.IsEmpty() && saysPayment(memo.ToString());
+    return memoSays || saysPayment(t.RawName()) || saysPayment(t.TransType());
 }
 
 // 'Charges', 'Debit', 'Withdrawal': a column named for money out alone.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/packed_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -29,6 +31,9 @@ public:
     // or total phrase: "a balance row", "a total row", or empty. Looks at the
     // start of the text only, and refuses most texts from their first letters.
     static QString PhraseKind(QStringView text);
+    // The same of a text seen in place (a memo), without making a string of it
+    // unless it may begin a phrase.
+    static QString PhraseKind(TTextView text);
     // The same, plainly: the whole text normalised and tried on every phrase.
     // Slower, and never used by the converter; tests compare the two.
     static QString PhraseKindReference(QStringView text);

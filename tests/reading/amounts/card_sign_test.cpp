@@ -59,10 +59,15 @@ TEST(CardSign, ChargesPositiveAreFoundOnlyWithEvidence) {
         {"payment negative", charges({{-200, "PAYMENT - THANK YOU"}}), "Amount", true},
         {"refund negative", charges({{-13.98, "ITUNES REFUND"}}), "Amount", true},
         {"Portuguese", charges({{-50, "ESTORNO COMPRA"}}), "Valor", true},
+        // memos kept a byte a character and kept wide are both read
+        {"accented payment", charges({{-200, "PAGAMENTO CART\xc3\x83O"}}), "Amount", true},
+        {"payment beside a euro sign", charges({{-200, "\xe2\x82\xac PAYMENT"}}), "Amount", true},
         {"all positive in a debit column", charges({{9.99, "NETFLIX"}}), "Charges", true},
         // kept as read
         {"all positive in an amount column", charges({{9.99, "NETFLIX"}}), "Amount", false},
         {"a negative row that is no payment", charges({{-9.99, "NETFLIX"}}), "Amount", false},
+        {"a wide memo that is no payment", charges({{-9.99, "NETFLIX \xe2\x82\xac"}}), "Amount",
+         false},
         {"one of the payments is no payment", charges({{-200, "PAYMENT"}, {-9.99, "NETFLIX"}}),
          "Amount", false},
         {"too few rows", {{36.33, "MOBIL"}, {13.98, "ITUNES"}, {-20, "PAYMENT"}}, "Amount", false},

@@ -50,11 +50,12 @@ TEST(RowDropCheck, PhraseKindOfADescription) {
 }
 
 // The quick refusal and the cut at the start of long texts against the plain
-// check, on random texts made of phrase pieces, marks, blanks and other words.
+// check, on random texts made of phrase pieces, marks, blanks and other words,
+// given as a string and seen in place as a memo is.
 TEST(RowDropCheck, PhraseKindAgreesWithThePlainCheck) {
-    QStringList pieces = {"pos ", "purchase", " ",  ".",         "-",   "|",  "(",
-                          "#",    "1",        "2",  "payment s", "é",   "Ů",  "x",
-                          "ß",    "\u00A0",   "\t", "SAL",       "sal", "do", "dO"};
+    QStringList pieces = {"pos ", "purchase", " ",         ".",  "-",  "|", "(",     "#",
+                          "1",    "2",        "payment s", "é",  "Ů",  "x", "ß",     "\u00A0",
+                          "\t",   "SAL",      "sal",       "do", "dO", ",", "7SALDO"};
     // The phrases themselves, whole and in halves, in both letter cases.
     const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
     for (const QString* list : {&ledgrin::BalanceRowPhrases(), &ledgrin::TotalRowPhrases()}) {
@@ -72,7 +73,15 @@ TEST(RowDropCheck, PhraseKindAgreesWithThePlainCheck) {
             text += pieces.at(qsizetype(random() % pieces.size()));
         if (random() % 50 == 0) // past the cut at the start of long texts
             text = QString(int(random() % 200), QChar(random() % 2 ? '.' : 'a')) + text;
+        if (random() % 8 == 0) // blanks, trimmed, before and after
+            text = QString(int(random() % 20), QChar(random() % 2 ? ' ' : '\t')) + text +
+                   QString(int(random() % 3), QChar(' '));
         SCOPED_TRACE(testing::Message() << i << " '" << text.toStdString() << "'");
-        ASSERT_EQ(TRowDropCheck::PhraseKind(text), TRowDropCheck::PhraseKindReference(text));
+        const QString expected = TRowDropCheck::PhraseKindReference(text);
+        ASSERT_EQ(TRowDropCheck::PhraseKind(text), expected);
+        // Seen in place as a memo is: one byte a character when it fits.
+        ledgrin::TPackedText packed;
+        packed = text;
+        ASSERT_EQ(TRowDropCheck::PhraseKind(packed.View()), expected);
     }
 }
