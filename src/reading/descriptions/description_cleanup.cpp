@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -187,6 +191,37 @@ bool hasDigitOneToNine(QStringView s) {
 bool isDate(const TDateHelper& dates, QStringView s) {
     return hasDigitOneToNine(s) && dates.ReadsAsDate(s);
 }
+
+// The answers of isDate kept for texts asked before: the same ends of
+// descriptions come back row after row ('733 WIEN W'), and the recogniser may
+// try many forms before it turns one down. Valid while the date helper it
+// answers for stays as it is.
+class TDateAnswers {
+public:
+    bool IsDate(const TDateHelper& dates, QStringView s) {
+        if (!hasDigitOneToNine(s))
+            return false;
+        const std::u16string_view key(s.utf16(), std::size_t(s.size()));
+        const auto known = FAnswers.find(key);
+        if (known != FAnswers.end())
+            return known->second;
+        const bool answer = dates.ReadsAsDate(s);
+        if (FAnswers.size() < kMostAnswers)
+            FAnswers.emplace(key, answer);
+        return answer;
+    }
+
+private:
+    // Enough for the ends of a statement's descriptions; past it, texts are asked.
+    static constexpr std::size_t kMostAnswers = 1 << 14;
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view s) const {
+            return TSharedTexts::HashOf(QStringView(s.data(), qsizetype(s.size())));
+        }
+    };
+    std::unordered_map<std::u16string, bool, THash, std::equal_to<>> FAnswers;
+};
 
 // The characters a prefix cut consumes behind a bank phrase: space, '#', ',',
 // '-', '.', '/', ':' and the digits, all below 64.
@@ -458,6 +493,12 @@ struct TPayeeText {
     // Text may hold a character from U+0100 up: the steps that count on there
     // being none take their general way then.
     bool Wide = false;
+    // Where the answers of the date recogniser are kept, if anywhere.
+    TDateAnswers* DateAnswers = nullptr;
+
+    bool IsDate(const TDateHelper& dates, QStringView s) const {
+        return DateAnswers ? DateAnswers->IsDate(dates, s) : isDate(dates, s);
+    }
 
     void Rescan() { Lists.All.FindFirstPositions(viewOf(Text), Words, !Wide); }
     // Whether a word from list position `first` up to `end` stands in Text.
@@ -491,12 +532,12 @@ void stripDescriptionNoise(const TDateHelper& dates, QStringView text, TPayeeTex
 
     // '01/05/2020 ACME': a leading date
     const qsizetype space = indexOfSpace(p.Text);
-    if (space + 1 > 8 && isDate(dates, viewOf(p.Text).left(space)))
+    if (space + 1 > 8 && p.IsDate(dates, viewOf(p.Text).left(space)))
         p.Text.remove(0, space + 1);
 
     // 'ACME 01/05/2020': a trailing date of ten characters
     if (text.size() >= 12 && p.Text.size() >= 11 && p.Text[p.Text.size() - 11] == u' ' &&
-        isDate(dates, viewOf(p.Text).right(10)))
+        p.IsDate(dates, viewOf(p.Text).right(10)))
         p.Text.resize(p.Text.size() - 11);
     trim(p.Text);
     // Every step above only takes characters away.
@@ -949,9 +990,13 @@ QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString
     return cutter.FromCleanDescription(description, payees);
 }
 
-struct TPayeeCutter::TWork : TPayeeWork {};
+struct TPayeeCutter::TWork : TPayeeWork {
+    TDateAnswers DateAnswers;
+};
 
-TPayeeCutter::TPayeeCutter(const TDateHelper& dates) : FDates(dates), FWork(new TWork) {}
+TPayeeCutter::TPayeeCutter(const TDateHelper& dates) : FDates(dates), FWork(new TWork) {
+    FWork->Text.DateAnswers = &FWork->DateAnswers;
+}
 
 TPayeeCutter::~TPayeeCutter() = default;
 

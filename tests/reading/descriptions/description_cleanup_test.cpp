@@ -364,8 +364,9 @@ TEST(DescriptionCleanup, PayeeTidyingAgreesWithTheGeneralWay) {
 
 // One cutter through many descriptions keeps its working space from one to the
 // next: long texts (past what it keeps inline) between short ones, and texts a
-// cut empties, give each the payee a fresh cut gives, whether the description is
-// a string or seen in place.
+// cut empties, and dates or date-like ends asked about again and again (the
+// cutter keeps the recogniser's answers), give each the payee a fresh cut gives,
+// whether the description is a string or seen in place.
 TEST(DescriptionCleanup, PayeeCutterGivesWhatAFreshCutGives) {
     const TDateHelper dates;
     const QStringList pieces = {"POS PURCHASE 0412 12:31 ",
@@ -382,7 +383,11 @@ TEST(DescriptionCleanup, PayeeCutterGivesWhatAFreshCutGives) {
                                 "1234 ",
                                 "01/05/2020 ",
                                 "-",
-                                " "};
+                                " ",
+                                "ACME 01/05/2020",
+                                "733 WIEN W",
+                                "13/13/2020",
+                                "2020-01-05 "};
     std::mt19937 random(5);
     TPayeeCutter cutter(dates);
     TSharedTexts kept;
