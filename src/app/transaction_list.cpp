@@ -90,6 +90,17 @@ private:
     QHash<std::pair<QString, QString>, QString> FCategories;
 };
 
+// Whether making the raw memo the memo again would change nothing: the raw memo
+// is the memo itself (nothing changed it since the row was read), marked as set,
+// and the row is marked as touched.
+bool memoStaysAsItIs(const TParsedTransaction& t) {
+    if (!t.HasMemo() || !t.IsTouched())
+        return false;
+    const TTextView raw = t.RawMemoView();
+    const TTextView memo = t.MemoView();
+    return raw.size == memo.size && raw.latin1 == memo.latin1 && raw.utf16 == memo.utf16;
+}
+
 // Payee and memo of a row from its raw name and memo (the rules come after).
 void DeriveNames(TParsedTransaction& t, const TListOptions& options, TPayeeCutter& cutter,
                  TSharedTexts& payees) {
@@ -97,23 +108,32 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, TPayeeCutte
     // cleaned, a payee cut out of the clean memo holds only its characters and
     // spaces, and the fixed words put in front are plain ASCII. So the setters
     // (and the payee cut) that skip cleaning are used.
-    QString memo = t.RawMemo();
+    // Most rows keep their memo: it is then read in place, never made a string.
+    const bool keepMemo = !options.SwitchPayeeMemo && memoStaysAsItIs(t);
+    QString memo;
     QString name = t.RawName();
-    if (options.SwitchPayeeMemo)
-        std::swap(memo, name);
-    // The memo is kept packed: `memo` stays what it holds, so it is never read back.
-    t.SetCleanMemo(memo);
+    if (!keepMemo) {
+        memo = t.RawMemo();
+        if (options.SwitchPayeeMemo)
+            std::swap(memo, name);
+        // The memo is kept packed: `memo` stays what it holds, so it is never read back.
+        t.SetCleanMemo(memo);
+    }
+    bool memoIsEmpty = keepMemo ? t.MemoView().IsEmpty() : memo.isEmpty();
     if (!name.isEmpty())
         t.SetCleanPayee(name);
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
+    else if (keepMemo)
+        t.SetCleanPayee(cutter.FromCleanDescription(t.MemoView(), payees));
     else
         t.SetCleanPayee(cutter.FromCleanDescription(memo, payees));
-    if (memo.isEmpty() && options.MemoFromName) {
+    if (memoIsEmpty && options.MemoFromName) {
         memo = t.Payee();
         t.SetCleanMemo(memo);
+        memoIsEmpty = memo.isEmpty();
     }
-    if (memo.isEmpty() && !t.Reference().isEmpty())
+    if (memoIsEmpty && !t.Reference().isEmpty())
         t.SetCleanMemo(QStringLiteral("Reference ") + t.Reference());
     if (t.Payee().isEmpty() && !options.AllowEmptyName)
         t.SetCleanPayee(t.CheckNum().isEmpty() ? QStringLiteral("No payee")

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace ledgrin;
 
 namespace {
@@ -77,6 +79,68 @@ TEST_F(TransactionList, PayeeAndMemoDerivation) {
         EXPECT_EQ(t.Memo(), c.memo);
         EXPECT_EQ(t.MappedPayee(), c.payee);
     }
+}
+
+// A memo stored as the reader stores it (memo and raw memo one text) is read in
+// place; one stored otherwise, or edited since, or on a row not yet touched, is
+// read as a string. Each way gives the same names as the plainest one (only a
+// raw memo set), for every option, on Latin-1 and wider memos, and the memo
+// ends as the raw memo, or as the option puts it.
+TEST_F(TransactionList, NamesDoNotDependOnHowTheMemoWasStored) {
+    enum class Stored { RawOnly, AsRead, AsReadUntouched, AsReadThenEdited, AsReadThenCleared };
+    const QStringList memos = {"POS PURCHASE 0412 12:31 STARBUCKS STORE 123 SEATTLE WA",
+                               "CHECK #1001",
+                               "ONLINE TRANSFER TO SAVINGS 32098",
+                               "POS PURCHASE 3012 06:35 CAF\u00C9 CENTRAL 33 WIEN W",
+                               "\u0160KODA SERVIS 12 PRAHA",
+                               "ACME",
+                               "",
+                               "  "};
+    const TListOptions optionSets[] = {
+        {false, false, false}, {false, false, true}, {false, true, false}, {true, false, false}};
+    const auto derive = [&](const QString& name, const QString& memo, const QString& reference,
+                            Stored stored, const TListOptions& options) {
+        auto t = std::make_unique<TParsedTransaction>();
+        t->SetRawName(name);
+        t->SetReference(reference);
+        if (stored == Stored::RawOnly) {
+            t->SetRawMemo(memo);
+        } else {
+            t->SetMemoAndRawMemo(memo);
+            if (stored == Stored::AsReadThenEdited)
+                t->SetMemo(QStringLiteral("edited"));
+            if (stored == Stored::AsReadThenCleared)
+                t->SetMemo(QString());
+            if (stored == Stored::AsReadUntouched)
+                t->SetNotTouched();
+        }
+        DeriveListValues(*t, options, rules, dates);
+        return t;
+    };
+    for (const QString& memo : memos)
+        for (const QString& name : {QString(), QStringLiteral("The Name")})
+            for (const QString& reference : {QString(), QStringLiteral("A77")})
+                for (const TListOptions& options : optionSets) {
+                    SCOPED_TRACE(testing::Message() << "memo '" << memo.toStdString() << "', name '"
+                                                    << name.toStdString() << "', reference '"
+                                                    << reference.toStdString() << "', switched "
+                                                    << options.SwitchPayeeMemo << ", empty name "
+                                                    << options.AllowEmptyName << ", memo from name "
+                                                    << options.MemoFromName);
+                    const auto plain = derive(name, memo, reference, Stored::RawOnly, options);
+                    for (const Stored stored :
+                         {Stored::AsRead, Stored::AsReadUntouched, Stored::AsReadThenEdited,
+                          Stored::AsReadThenCleared}) {
+                        SCOPED_TRACE(int(stored));
+                        const auto t = derive(name, memo, reference, stored, options);
+                        EXPECT_EQ(t->Payee(), plain->Payee());
+                        EXPECT_EQ(t->MappedPayee(), plain->MappedPayee());
+                        EXPECT_EQ(t->Memo(), plain->Memo());
+                        EXPECT_EQ(t->RawMemo(), plain->RawMemo());
+                        EXPECT_EQ(t->HasMemo(), plain->HasMemo());
+                        EXPECT_TRUE(t->IsTouched());
+                    }
+                }
 }
 
 TEST_F(TransactionList, RulesGiveMappedPayeeAndCategory) {

@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -187,6 +191,37 @@ bool hasDigitOneToNine(QStringView s) {
 bool isDate(const TDateHelper& dates, QStringView s) {
     return hasDigitOneToNine(s) && dates.ReadsAsDate(s);
 }
+
+// The answers of isDate kept for texts asked before: the same ends of
+// descriptions come back row after row ('733 WIEN W'), and the recogniser may
+// try many forms before it turns one down. Valid while the date helper it
+// answers for stays as it is.
+class TDateAnswers {
+public:
+    bool IsDate(const TDateHelper& dates, QStringView s) {
+        if (!hasDigitOneToNine(s))
+            return false;
+        const std::u16string_view key(s.utf16(), std::size_t(s.size()));
+        const auto known = FAnswers.find(key);
+        if (known != FAnswers.end())
+            return known->second;
+        const bool answer = dates.ReadsAsDate(s);
+        if (FAnswers.size() < kMostAnswers)
+            FAnswers.emplace(key, answer);
+        return answer;
+    }
+
+private:
+    // Enough for the ends of a statement's descriptions; past it, texts are asked.
+    static constexpr std::size_t kMostAnswers = 1 << 14;
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view s) const {
+            return TSharedTexts::HashOf(QStringView(s.data(), qsizetype(s.size())));
+        }
+    };
+    std::unordered_map<std::u16string, bool, THash, std::equal_to<>> FAnswers;
+};
 
 // The characters a prefix cut consumes behind a bank phrase: space, '#', ',',
 // '-', '.', '/', ':' and the digits, all below 64.
@@ -438,7 +473,7 @@ void removeAllIgnoringCase(QString& p, const TWordIndex& words) {
 }
 
 // Whether `text` starts with `upper` (upper-case ASCII), ASCII letter case ignored.
-bool startsWithIgnoringAsciiCase(const QString& text, QStringView upper) {
+bool startsWithIgnoringAsciiCase(QStringView text, QStringView upper) {
     if (text.size() < upper.size())
         return false;
     for (qsizetype i = 0; i < upper.size(); ++i)
@@ -458,6 +493,12 @@ struct TPayeeText {
     // Text may hold a character from U+0100 up: the steps that count on there
     // being none take their general way then.
     bool Wide = false;
+    // Where the answers of the date recogniser are kept, if anywhere.
+    TDateAnswers* DateAnswers = nullptr;
+
+    bool IsDate(const TDateHelper& dates, QStringView s) const {
+        return DateAnswers ? DateAnswers->IsDate(dates, s) : isDate(dates, s);
+    }
 
     void Rescan() { Lists.All.FindFirstPositions(viewOf(Text), Words, !Wide); }
     // Whether a word from list position `first` up to `end` stands in Text.
@@ -475,7 +516,7 @@ enum class TPayeePath {
 
 // StripDescriptionNoise into p, with p.Words found in the result; of
 // CleanTransactionText(text) when `clean`.
-void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayeeText& p, bool clean,
+void stripDescriptionNoise(const TDateHelper& dates, QStringView text, TPayeeText& p, bool clean,
                            TPayeePath path = TPayeePath::Shortcut) {
     const bool general = path == TPayeePath::General;
     p.Wide = assignForCutting(p.Text, text, clean, general) || !p.Lists.Ascii || general;
@@ -483,7 +524,7 @@ void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayee
     // No phrase holds a '#': a text without them once its '#' are spaces had none
     // before (most descriptions).
     if (p.Holds(0, p.Lists.PrefixFrom)) {
-        QString s = clean ? CleanTransactionText(text) : text;
+        QString s = clean ? CleanTransactionText(text.toString()) : text.toString();
         removeAllIgnoringCase(s, descriptionNoise());
         assignForCutting(p.Text, s, false, general);
     }
@@ -491,12 +532,12 @@ void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayee
 
     // '01/05/2020 ACME': a leading date
     const qsizetype space = indexOfSpace(p.Text);
-    if (space + 1 > 8 && isDate(dates, viewOf(p.Text).left(space)))
+    if (space + 1 > 8 && p.IsDate(dates, viewOf(p.Text).left(space)))
         p.Text.remove(0, space + 1);
 
     // 'ACME 01/05/2020': a trailing date of ten characters
     if (text.size() >= 12 && p.Text.size() >= 11 && p.Text[p.Text.size() - 11] == u' ' &&
-        isDate(dates, viewOf(p.Text).right(10)))
+        p.IsDate(dates, viewOf(p.Text).right(10)))
         p.Text.resize(p.Text.size() - 11);
     trim(p.Text);
     // Every step above only takes characters away.
@@ -830,12 +871,11 @@ QString StripDescriptionNoise(const TDateHelper& dates, const QString& text) {
 
 namespace {
 
-// The payee cut out of `description`, handed to `make` as a view unless it is
-// the description itself (then that string is the result, no copy made).
-// `p` and `tidied` are working space, their contents left over from earlier texts.
-template <typename Make>
-QString extractPayee(const TDateHelper& dates, const QString& description, bool clean,
-                     TPayeePath path, TPayeeText& p, TText& tidied, Make make) {
+// The payee cut out of `description`, as a view into `description`, `p` or
+// `tidied`: working space, their contents left over from earlier texts, and
+// valid until they are used again.
+QStringView extractPayee(const TDateHelper& dates, QStringView description, bool clean,
+                         TPayeePath path, TPayeeText& p, TText& tidied) {
     stripDescriptionNoise(dates, description, p, clean, path);
     if (p.Text.isEmpty())
         return description;
@@ -883,45 +923,65 @@ QString extractPayee(const TDateHelper& dates, const QString& description, bool 
     if (path == TPayeePath::General) {
         fallback = p.Text;
         tidyPayee(p.Text);
-        payee = viewOf(p.Text.isEmpty() ? fallback : p.Text);
+        if (p.Text.isEmpty())
+            p.Text = fallback;
+        payee = viewOf(p.Text);
     } else {
         payee = tidyPayeeInOnePass(viewOf(p.Text), tidied);
         if (payee.isEmpty())
             payee = viewOf(p.Text);
     }
-    if (payee == QStringView(description))
-        return description;
-    return make(payee);
+    return payee;
 }
 
-QString newString(QStringView text) {
-    return text.toString();
+// The payee as a string: `description` itself when they are equal.
+QString payeeOf(QStringView payee, const QString& description) {
+    return payee == QStringView(description) ? description : payee.toString();
+}
+
+// The units of a Latin-1 text, written to `to`: sixteen a step on x86-64.
+void widenLatin1(const char* from, qsizetype n, char16_t* to) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; n - i >= 16; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        to[i] = char16_t(static_cast<unsigned char>(from[i]));
 }
 
 // What one payee cut needs beside the description, made afresh for a single text.
 struct TPayeeWork {
     TPayeeText Text{payeeLists()};
     TText Tidied;
+    TText Description; // a Latin-1 description in UTF-16 units
 };
 
 } // namespace
 
 QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& description) {
     TPayeeWork work;
-    return extractPayee(dates, description, true, TPayeePath::Shortcut, work.Text, work.Tidied,
-                        newString);
+    return payeeOf(
+        extractPayee(dates, description, true, TPayeePath::Shortcut, work.Text, work.Tidied),
+        description);
 }
 
 QString ExtractPayeeFromDescriptionReference(const TDateHelper& dates, const QString& description) {
     TPayeeWork work;
-    return extractPayee(dates, description, true, TPayeePath::General, work.Text, work.Tidied,
-                        newString);
+    return payeeOf(
+        extractPayee(dates, description, true, TPayeePath::General, work.Text, work.Tidied),
+        description);
 }
 
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description) {
     TPayeeWork work;
-    return extractPayee(dates, description, false, TPayeePath::Shortcut, work.Text, work.Tidied,
-                        newString);
+    return payeeOf(
+        extractPayee(dates, description, false, TPayeePath::Shortcut, work.Text, work.Tidied),
+        description);
 }
 
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
@@ -930,18 +990,34 @@ QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString
     return cutter.FromCleanDescription(description, payees);
 }
 
-struct TPayeeCutter::TWork : TPayeeWork {};
+struct TPayeeCutter::TWork : TPayeeWork {
+    TDateAnswers DateAnswers;
+};
 
-TPayeeCutter::TPayeeCutter(const TDateHelper& dates) : FDates(dates), FWork(new TWork) {}
+TPayeeCutter::TPayeeCutter(const TDateHelper& dates) : FDates(dates), FWork(new TWork) {
+    FWork->Text.DateAnswers = &FWork->DateAnswers;
+}
 
 TPayeeCutter::~TPayeeCutter() = default;
 
 QString TPayeeCutter::FromCleanDescription(const QString& description, TSharedTexts& payees) {
-    const QString payee =
-        extractPayee(FDates, description, false, TPayeePath::Shortcut, FWork->Text, FWork->Tidied,
-                     [&payees](QStringView text) { return payees.Share(text); });
-    // The description itself (a payee that is the whole memo) may equal a kept text.
-    return payee.constData() == description.constData() ? payees.Share(description) : payee;
+    const QStringView payee =
+        extractPayee(FDates, description, false, TPayeePath::Shortcut, FWork->Text, FWork->Tidied);
+    // The description itself (a payee that is the whole memo) may be kept as it is.
+    return payee == QStringView(description) ? payees.Share(description) : payees.Share(payee);
+}
+
+QString TPayeeCutter::FromCleanDescription(TTextView description, TSharedTexts& payees) {
+    QStringView units;
+    if (description.latin1) {
+        FWork->Description.resizeAfresh(description.size);
+        widenLatin1(description.latin1, description.size, FWork->Description.data());
+        units = FWork->Description.view();
+    } else {
+        units = QStringView(description.utf16, description.size);
+    }
+    return payees.Share(
+        extractPayee(FDates, units, false, TPayeePath::Shortcut, FWork->Text, FWork->Tidied));
 }
 
 } // namespace ledgrin

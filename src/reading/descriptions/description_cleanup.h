@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/packed_text.h"
+
 #include <QString>
 
 #include <memory>
@@ -52,6 +54,9 @@ public:
 
     // ExtractPayeeFromCleanDescription(dates, description, payees).
     QString FromCleanDescription(const QString& description, TSharedTexts& payees);
+    // The same for a description seen in place (a transaction's memo), which
+    // only needs to stay as it is during the call.
+    QString FromCleanDescription(TTextView description, TSharedTexts& payees);
 
 private:
     struct TWork;

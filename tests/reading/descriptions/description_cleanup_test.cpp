@@ -364,7 +364,9 @@ TEST(DescriptionCleanup, PayeeTidyingAgreesWithTheGeneralWay) {
 
 // One cutter through many descriptions keeps its working space from one to the
 // next: long texts (past what it keeps inline) between short ones, and texts a
-// cut empties, give each the payee a fresh cut gives.
+// cut empties, and dates or date-like ends asked about again and again (the
+// cutter keeps the recogniser's answers), give each the payee a fresh cut gives,
+// whether the description is a string or seen in place.
 TEST(DescriptionCleanup, PayeeCutterGivesWhatAFreshCutGives) {
     const TDateHelper dates;
     const QStringList pieces = {"POS PURCHASE 0412 12:31 ",
@@ -381,7 +383,11 @@ TEST(DescriptionCleanup, PayeeCutterGivesWhatAFreshCutGives) {
                                 "1234 ",
                                 "01/05/2020 ",
                                 "-",
-                                " "};
+                                " ",
+                                "ACME 01/05/2020",
+                                "733 WIEN W",
+                                "13/13/2020",
+                                "2020-01-05 "};
     std::mt19937 random(5);
     TPayeeCutter cutter(dates);
     TSharedTexts kept;
@@ -391,8 +397,16 @@ TEST(DescriptionCleanup, PayeeCutterGivesWhatAFreshCutGives) {
         for (int k = 0; k < count; ++k)
             description += pieces.at(qsizetype(random() % pieces.size()));
         SCOPED_TRACE(testing::Message() << i << ": '" << description.toStdString() << "'");
-        ASSERT_EQ(cutter.FromCleanDescription(description, kept),
-                  ExtractPayeeFromCleanDescription(dates, description));
+        const QString fresh = ExtractPayeeFromCleanDescription(dates, description);
+        ASSERT_EQ(cutter.FromCleanDescription(description, kept), fresh);
+        // The description seen in place, as UTF-16 units or, when it fits, Latin-1 bytes.
+        ASSERT_EQ(cutter.FromCleanDescription(TTextView::Of(description), kept), fresh);
+        const QByteArray latin1 = description.toLatin1();
+        if (QString::fromLatin1(latin1) == description) {
+            ASSERT_EQ(cutter.FromCleanDescription(
+                          TTextView{latin1.constData(), nullptr, latin1.size()}, kept),
+                      fresh);
+        }
     }
 }
 
