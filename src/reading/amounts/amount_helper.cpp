@@ -169,6 +169,28 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
     const char16_t* const end = text + n;
     const bool negative = text[0] == u'-';
     const char16_t* p = text + (negative ? 1 : 0);
+
+    // '-85.56', '2414,44': whole units, a separator and two decimals, which is
+    // decimal whatever the separator, the form of nearly every amount cell.
+    if (n >= 4 && end - p <= kMostExactDigits + 1 && (end[-3] == u'.' || end[-3] == u',')) {
+        const unsigned tens = unsigned(end[-2]) - u'0';
+        const unsigned ones = unsigned(end[-1]) - u'0';
+        const char16_t* const point = end - 3;
+        std::uint64_t whole = 0;
+        const char16_t* q = p;
+        for (unsigned digit = 0; q != point && (digit = unsigned(*q) - u'0') <= 9; ++q)
+            whole = whole * 10 + digit;
+        if (q == point && q != p && tens <= 9 && ones <= 9) {
+            double read = double(whole * 100 + tens * 10 + ones) / 100;
+            if (negative)
+                read = -read;
+            if (read > kMaxAmount)
+                return false;
+            value = read;
+            return true;
+        }
+    }
+
     // At most three runs of digits; the separators after the first two.
     int separatorCount = 0;
     char16_t separators[2] = {};

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -661,7 +662,7 @@ private:
 // of the latest day, the one the file lists last in its own order: the first
 // in a newest-first file ('15/01, 15/01, 14/01'), else the last.
 void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
-                       const std::vector<bool>& balanceGiven) {
+                       const std::vector<std::uint8_t>& balanceGiven) {
     struct TLatest {
         const TParsedTransaction* first = nullptr; // first and last dated row with a balance
         const TParsedTransaction* last = nullptr;
@@ -834,7 +835,7 @@ int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfi
     TDateColumnReading dateReading(dates);
     // Per appended row: whether its balance cell holds a value (a pending row's
     // is often empty), for the statement's ledger balance.
-    std::vector<bool> balanceGiven;
+    std::vector<std::uint8_t> balanceGiven; // bytes: a bit vector costs more a row
     int count = 0;
     bool debitTextSeen = false;
     bool creditTextSeen = false;
@@ -929,7 +930,9 @@ int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfi
                 lastRead = dates.ConvertDate(text, lastValue, 0);
                 lastText = text;
             }
-            if (lastRead)
+            // Rows whose date reads the same either way keep it; the accounts count
+            // their ranges anew below.
+            if (lastRead && t->Date() != lastValue)
                 t->SetDate(lastValue);
         }
     }

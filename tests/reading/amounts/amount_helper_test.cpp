@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <random>
+#include <string>
 
 using namespace ledgrin;
 
@@ -272,6 +274,68 @@ TEST(AmountHelper, PlainAmountShortcutAgreesWithTheGeneralReading) {
                 ASSERT_EQ(isPlain, TryStrToAmountReference(text, general, strict, decimal));
                 ASSERT_EQ(plain, general);
                 ASSERT_EQ(std::signbit(plain), std::signbit(general));
+            }
+        }
+    }
+}
+
+// Plain amounts of every length and layout read exactly as their digits written
+// as one decimal number: the same double as a correctly rounded reading of
+// '[-]digits.digits', whichever decimal separator the locale has. Cheap enough for
+// many cases, so the rarer branches (long numbers, four decimals, thousands
+// marks) are all met.
+TEST(AmountHelper, PlainAmountsReadAsTheirDecimalNumber) {
+    std::mt19937_64 random(15);
+    const auto digitsOf = [&random](int count, bool leadingZero) {
+        std::string digits;
+        for (int i = 0; i < count; ++i)
+            digits += char('0' + ((i == 0 && !leadingZero) ? 1 + random() % 9 : random() % 10));
+        return digits;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const bool negative = random() % 3 == 0;
+        std::string whole, fraction, text;
+        switch (random() % 5) {
+        case 0: // '1234'
+            whole = digitsOf(1 + int(random() % 20), random() % 4 == 0);
+            text = whole;
+            break;
+        case 1: // '1234.5', '0.125'
+            whole = digitsOf(1 + int(random() % 17), random() % 4 == 0);
+            fraction = digitsOf(1 + int(random() % 6), true);
+            text = whole + "." + fraction;
+            break;
+        case 2: { // '1234,5', '12,50', '0,1234': a decimal comma by its length
+            static constexpr int kLengths[] = {1, 2, 4};
+            whole = digitsOf(1 + int(random() % 17), random() % 4 == 0);
+            fraction = digitsOf(kLengths[random() % 3], true);
+            text = whole + "," + fraction;
+            break;
+        }
+        default: { // '1,234.56' and '1.234,56'
+            const bool commaThousands = random() % 2 == 0;
+            const std::string head = digitsOf(1 + int(random() % 3), false);
+            const std::string group = digitsOf(3, true);
+            whole = head + group;
+            fraction = digitsOf(1 + int(random() % 6), true);
+            text = head + (commaThousands ? "," : ".") + group + (commaThousands ? "." : ",") +
+                   fraction;
+            break;
+        }
+        }
+        if (negative)
+            text = "-" + text;
+        const std::string decimal =
+            (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+        double expected = 0;
+        std::from_chars(decimal.data(), decimal.data() + decimal.size(), expected);
+        const bool inRange = expected <= kMaxAmount;
+        for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
+            double value = -1;
+            const bool read = TryStrToAmount(QString::fromStdString(text), value, false, separator);
+            ASSERT_EQ(read, inRange) << text << " with " << char(separator.unicode());
+            if (read) {
+                ASSERT_EQ(value, expected) << text << " with " << char(separator.unicode());
             }
         }
     }
