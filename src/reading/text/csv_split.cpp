@@ -550,19 +550,21 @@ TAsciiSplit SplitAsciiLine(QByteArrayView bytes, QString& line, TLineCells& cell
     const QChar* const text = line.constData();
     qsizetype start = begin;
     qsizetype count = 0;
-    // The separators between begin and end, block by block.
-    for (qsizetype block = begin / 16; block * 16 < end; ++block) {
-        unsigned bits = masks[block];
-        if (block * 16 < begin)
-            bits &= ~0u << (begin - block * 16);
-        if (end - block * 16 < 16)
-            bits &= (1u << (end - block * 16)) - 1;
-        for (; bits != 0; bits &= bits - 1) {
-            const qsizetype at = block * 16 + std::countr_zero(bits);
-            addPlainCell(cells.FCells, text, start, at);
-            start = at + 1;
-            if (++count >= maxCells)
-                return TAsciiSplit::Split;
+    // The separators between begin and end, block by block: the masks of the
+    // first and last blocks are cut to that range first.
+    if (begin < end) {
+        const qsizetype firstBlock = begin / 16;
+        const qsizetype lastBlock = (end - 1) / 16;
+        masks[firstBlock] &= std::uint16_t(~0u << (begin % 16));
+        masks[lastBlock] &= std::uint16_t((2u << ((end - 1) % 16)) - 1);
+        for (qsizetype block = firstBlock; block <= lastBlock; ++block) {
+            for (unsigned bits = masks[block]; bits != 0; bits &= bits - 1) {
+                const qsizetype at = block * 16 + std::countr_zero(bits);
+                addPlainCell(cells.FCells, text, start, at);
+                start = at + 1;
+                if (++count >= maxCells)
+                    return TAsciiSplit::Split;
+            }
         }
     }
     // Trimming never passes a separator: none between begin and end is none at all.
