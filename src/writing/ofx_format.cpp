@@ -85,34 +85,57 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
 
 } // namespace
 
-char* PutDecimalDigits(char* out, std::uint64_t number) {
-    char digits[20];
-    char* first = digits + sizeof digits;
-    while (number >= 100) {
-        first -= 2;
-        std::memcpy(first, kDigitPairs + 2 * (number % 100), 2);
-        number /= 100;
-    }
-    if (number >= 10) {
-        first -= 2;
-        std::memcpy(first, kDigitPairs + 2 * number, 2);
-    } else {
-        *--first = static_cast<char>('0' + number);
-    }
-    // At most 20 bytes: a loop here costs less than a call to memcpy.
-    char* const end = out + (digits + sizeof digits - first);
-    for (; first != digits + sizeof digits; ++first, ++out)
-        *out = *first;
-    return end;
+namespace {
+
+// How many decimal digits `number` has: the bit length gives it to within one.
+int DecimalLength(std::uint64_t number) {
+    static constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
+                                                       10ULL,
+                                                       100ULL,
+                                                       1000ULL,
+                                                       10000ULL,
+                                                       100000ULL,
+                                                       1000000ULL,
+                                                       10000000ULL,
+                                                       100000000ULL,
+                                                       1000000000ULL,
+                                                       10000000000ULL,
+                                                       100000000000ULL,
+                                                       1000000000000ULL,
+                                                       10000000000000ULL,
+                                                       100000000000000ULL,
+                                                       1000000000000000ULL,
+                                                       10000000000000000ULL,
+                                                       100000000000000000ULL,
+                                                       1000000000000000000ULL,
+                                                       10000000000000000000ULL};
+    if (number < 10)
+        return 1;
+    const int bits = 64 - __builtin_clzll(number);
+    const int estimate = bits * 1233 >> 12; // bits * log10(2)
+    return estimate + (number >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
-TAmountText FormatOFXAmount(double value) {
-    TAmountText text;
+// The two-decimal text of a number of cents, "-" before a negative one.
+void PutCents(TAmountText& text, long long cents) {
     char* out = text.Text;
+    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
+                                                   : static_cast<unsigned long long>(cents);
+    if (cents < 0)
+        *out++ = '-';
+    out = PutDecimalDigits(out, magnitude / 100);
+    *out++ = '.';
+    std::memcpy(out, kDigitPairs + 2 * (magnitude % 100), 2);
+    text.Length = static_cast<int>(out + 2 - text.Text);
+}
+
+// The amount rounded from its exact value through the extended product: for
+// the values FormatOFXAmount cannot round from the double product.
+void FormatOFXAmountExtended(double value, TAmountText& text) {
     if (!std::isfinite(value)) {
-        std::memcpy(out, "0.00", 4);
+        std::memcpy(text.Text, "0.00", 4);
         text.Length = 4;
-        return text;
+        return;
     }
     if (std::fabs(value) < 1e15) {
         // The extended product is exact for these magnitudes, so rounding it is
@@ -126,21 +149,50 @@ TAmountText FormatOFXAmount(double value) {
             ++cents;
         else if (fraction <= -0.5L)
             --cents;
-        const unsigned long long magnitude = cents < 0
-                                                 ? 0ULL - static_cast<unsigned long long>(cents)
-                                                 : static_cast<unsigned long long>(cents);
-        if (cents < 0)
-            *out++ = '-';
-        out = PutDecimalDigits(out, magnitude / 100);
-        *out++ = '.';
-        std::memcpy(out, kDigitPairs + 2 * (magnitude % 100), 2);
-        text.Length = static_cast<int>(out + 2 - text.Text);
-        return text;
+        PutCents(text, cents);
+        return;
     }
     // Amounts this large are not money; still a plain decimal number.
     const auto result =
-        std::to_chars(out, text.Text + sizeof text.Text, value, std::chars_format::fixed, 2);
+        std::to_chars(text.Text, text.Text + sizeof text.Text, value, std::chars_format::fixed, 2);
     text.Length = static_cast<int>(result.ptr - text.Text);
+}
+
+} // namespace
+
+char* PutDecimalDigits(char* out, std::uint64_t number) {
+    char* const end = out + DecimalLength(number);
+    char* first = end;
+    while (number >= 100) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs + 2 * (number % 100), 2);
+        number /= 100;
+    }
+    if (number >= 10)
+        std::memcpy(first - 2, kDigitPairs + 2 * number, 2);
+    else
+        first[-1] = static_cast<char>('0' + number);
+    return end;
+}
+
+TAmountText FormatOFXAmount(double value) {
+    // Below 1e13 the product with 100 is below 2^50: its rounding error is at
+    // most half a step of 1/8 or finer, while a fraction other than exactly
+    // one half is at least a step away from the half. So the double product
+    // rounds as the exact one does, except at an exact half, where the error
+    // decides; those go the extended way, as does every other value (large,
+    // not a number). One text for every way: returned without a copy.
+    TAmountText text;
+    if (std::fabs(value) < 1e13) {
+        const double scaled = value * 100.0;
+        const long long cents = static_cast<long long>(scaled);
+        const double fraction = scaled - static_cast<double>(cents); // exact
+        if (fraction != 0.5 && fraction != -0.5) {
+            PutCents(text, cents + (fraction > 0.5 ? 1 : 0) - (fraction < -0.5 ? 1 : 0));
+            return text;
+        }
+    }
+    FormatOFXAmountExtended(value, text);
     return text;
 }
 
@@ -211,6 +263,14 @@ TShortText<16> FormatOFXDay(TDate d) {
 void TFnv1a::Add(QLatin1StringView ascii) {
     for (char c : ascii)
         AddByte(static_cast<unsigned char>(c));
+}
+
+void TFnv1a::AddUtf8(QByteArrayView utf8, bool upperASCII) {
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        AddByte(upperASCII && b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - ('a' - 'A'))
+                                                   : b);
+    }
 }
 
 void TFnv1a::AddUtf16(QStringView text, bool upperASCII) {

@@ -3,6 +3,7 @@
 #include "model/tdate.h"
 #include "writing/ofx_clock.h"
 
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -64,6 +65,9 @@ public:
     // Adds the UTF-8 bytes of the text; a lone surrogate counts as U+FFFD.
     // With upperASCII, a-z count as A-Z.
     void AddUtf16(QStringView text, bool upperASCII = false);
+    // Adds UTF-8 bytes as they are; with upperASCII, a-z count as A-Z. The same
+    // as AddUtf16 of the text they encode.
+    void AddUtf8(QByteArrayView utf8, bool upperASCII = false);
     std::uint32_t Value() const { return FHash; }
 
 private:

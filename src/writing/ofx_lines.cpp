@@ -7,8 +7,13 @@ namespace ledgrin {
 TOFXLines::TOFXLines(const TClockReading& moment) : TOFXLines(TOFXOptions(), moment) {}
 
 TOFXLines::TOFXLines(const TOFXOptions& options, const TClockReading& moment, int* uniqueReferences)
-    : FOptions(options), FMoment(moment), FMomentStamp(FormatClockStamp(moment)),
-      FUniqueReferences(uniqueReferences) {}
+    : FOptions(options), FTarget(&OFXTargetTraits(options.Target)),
+      // Under "Western" texts are reduced to ASCII; every other encoding takes
+      // the document's UTF-8 as it is.
+      FTextCharset(options.Encoding == TOutputEncoding::Western ? TOFXValueCharset::ReducedToASCII
+                                                                : TOFXValueCharset::UTF8),
+      FMoment(moment), FMomentStamp(FormatClockStamp(moment)), FUniqueReferences(uniqueReferences) {
+}
 
 void TOFXLines::Grow(std::size_t more) {
     const std::size_t capacity = std::max({FSize + more, FCapacity * 2, std::size_t(4096)});

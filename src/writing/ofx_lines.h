@@ -3,7 +3,9 @@
 #include "writing/ofx_clock.h"
 #include "writing/ofx_format.h"
 #include "writing/ofx_options.h"
+#include "writing/ofx_targets.h"
 #include "writing/ofx_text.h"
+#include "writing/ofx_value.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -44,6 +46,10 @@ public:
               int* uniqueReferences = nullptr);
 
     const TOFXOptions& Options() const { return FOptions; }
+    // The traits of the options' target, and how characters outside ASCII are
+    // written in names and memos under the options' encoding (looked up once).
+    const TOFXTargetTraits& Target() const { return *FTarget; }
+    TOFXValueCharset TextCharset() const { return FTextCharset; }
     const TClockReading& Moment() const { return FMoment; }
     // The next value of the unique-reference counter (1 for the first).
     int NextUniqueReference() {
@@ -90,15 +96,17 @@ public:
     }
     // Writing whole lines straight into the text: Room(most) is where the next
     // byte goes, with room for `most` bytes; Commit(end, lines) then takes the
-    // bytes up to `end` (at most `most` of them, ASCII only) as that many lines.
+    // bytes up to `end` (at most `most` of them, UTF-8) as that many lines,
+    // `ascii` telling whether they are all ASCII.
     char* Room(qsizetype most) {
         if (FCapacity - FSize < static_cast<std::size_t>(most))
             Grow(static_cast<std::size_t>(most));
         return FBuffer.get() + FSize;
     }
-    void Commit(char* end, qsizetype lines) {
+    void Commit(char* end, qsizetype lines, bool ascii = true) {
         FSize = static_cast<std::size_t>(end - FBuffer.get());
         FLineCount += lines;
+        FPendingASCII &= ascii;
         if (FSize >= FChunkBytes && FSink)
             Flush();
     }
@@ -159,6 +167,8 @@ private:
     }
 
     TOFXOptions FOptions;
+    const TOFXTargetTraits* FTarget;
+    TOFXValueCharset FTextCharset;
     TClockReading FMoment;
     TShortText<24> FMomentStamp;
     int FOwnUniqueReferences = 0;

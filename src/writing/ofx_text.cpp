@@ -215,6 +215,10 @@ QStringView ReduceToASCII(QStringView text, QString& storage) {
     return storage;
 }
 
+char ReducedASCIIOf(char16_t c) {
+    return static_cast<char>(BestFitOf(c));
+}
+
 QString ReduceToASCII(QStringView text) {
     QString storage;
     return ReduceToASCII(text, storage).toString();

@@ -245,6 +245,9 @@ QString EscapeOFXText(QStringView text);
 // becomes a blank. Never changes ASCII text other than its control codes.
 QStringView ReduceToASCII(QStringView text, QString& storage);
 QString ReduceToASCII(QStringView text);
+// The character ReduceToASCII puts for `c`, a unit from U+0080 on that is not a
+// surrogate: a letter, a digit, a blank (the ideographic space) or "?".
+char ReducedASCIIOf(char16_t c);
 
 // The first `limit` UTF-16 units of an escaped text, cut shorter where the cut
 // would split a surrogate pair or an entity made by EscapeOFXText.

@@ -2,6 +2,7 @@
 #include "writing/ofx_parser.h"
 #include "writing/ofx_text.h"
 #include "writing/ofx_transaction_limits.h"
+#include "writing/ofx_value.h"
 
 #include <algorithm>
 #include <charconv>
@@ -95,74 +96,27 @@ char* EndLine(char* out) {
     return out + 2;
 }
 
-// A name, memo or check number whose text is plain (no markup, entity or
-// control character, nothing outside ASCII): the value is the trimmed text cut
-// to limit, trimmed again, as FinalText and IdentifierText give it, and its
-// bytes are made while the text is checked. Read is false for any other text.
-class TPlainValue {
+// The transaction read for the quick way, when every text it carries can go
+// that way (writing/ofx_value.h) and no element needs the general rules: no
+// source reference (the FITID is made here) and no second reference.
+class TQuickTransaction {
 public:
-    bool Read(QStringView text, qsizetype limit) {
-        if (text.size() > kMemoLimit + 1) { // long texts are rare: checked, then cut
-            if (!IsPlainOFXText(text))
-                return false;
-            const QStringView trimmed = TrimView(text);
-            FText = TrimView(trimmed.first(qMin(limit, trimmed.size())));
-            FBytes = nullptr;
-            return true;
-        }
-        if (!detail::PutPlainUnits(FBuffer, text))
-            return false;
-        // Only blanks are trimmed from a plain text.
-        qsizetype first = 0;
-        qsizetype last = text.size();
-        while (first < last && FBuffer[first] == ' ')
-            ++first;
-        while (last > first && FBuffer[last - 1] == ' ')
-            --last;
-        last = qMin(last, first + limit);
-        while (last > first && FBuffer[last - 1] == ' ')
-            --last;
-        FText = text.sliced(first, last - first);
-        FBytes = FBuffer + first;
-        return true;
-    }
-    QStringView Text() const { return FText; }
-    bool IsEmpty() const { return FText.isEmpty(); }
-    qsizetype Size() const { return FText.size(); }
-    char* Put(char* out) const {
-        if (FBytes == nullptr) {
-            detail::PutASCIIUnits(out, FText);
-        } else {
-            std::memcpy(out, FBytes, static_cast<std::size_t>(FText.size()));
-        }
-        return out + FText.size();
-    }
+    TOFXQuickValue Name, Memo, CheckNum;
 
-private:
-    QStringView FText;
-    const char* FBytes = nullptr;
-    char FBuffer[kMemoLimit + 1];
-};
-
-// The transaction read for writing, when every text it carries is plain and no
-// element needs the general rules: no source reference (the FITID is made
-// here), no second reference, and a check number that is plain or missing.
-class TPlainTransaction {
-public:
-    TPlainValue Name, Memo, CheckNum;
-
-    bool Read(const TParsedTransaction& T, qsizetype nameLimit) {
+    bool Read(const TParsedTransaction& T, const TOFXLines& lines) {
         if (!T.Reference().isEmpty() || !T.Reference2().isEmpty())
             return false;
-        // The check number must be plain whole: it is written back when cleaning
-        // changes it.
+        // A check number is an identifier: never reduced to ASCII. It must go
+        // the quick way whole, as it is written back when cleaning changes it.
         const QString& checkNum = T.CheckNum();
-        if (!checkNum.isEmpty() && !CheckNum.Read(checkNum, kCheckNumLimit))
+        if (!checkNum.isEmpty() &&
+            !CheckNum.Read(TOFXTextUnits::Of(checkNum), kCheckNumLimit, TOFXValueCharset::UTF8))
             return false;
-        if (!Name.Read(T.MappedPayee(), nameLimit))
+        const TOFXValueCharset charset = lines.TextCharset();
+        if (!Name.Read(TOFXTextUnits::Of(T.MappedPayee()), lines.Target().NameLimit, charset))
             return false;
         MemoText = T.Memo(); // made anew by each call: Memo views it
-        return Memo.Read(MemoText, kMemoLimit);
+        return Memo.Read(TOFXTextUnits::Of(MemoText), kMemoLimit, charset);
     }
 
 private:
@@ -193,7 +147,7 @@ const TTypeName& TransactionType(const TParsedTransaction& T, double amount,
 // date, amount and name with a count of its repeats, or the moment of writing
 // and a counter.
 TShortText<48> MadeReference(TOFXLines& lines, const TDateText& posted,
-                             const TAmountText& amountText, QStringView name) {
+                             const TAmountText& amountText, const TOFXQuickValue& name) {
     if (lines.Options().DeterministicReference) {
         // Same date, amount and payee give the same reference; a repeat within
         // the document gets "-2", "-3", … in document order, so two identical
@@ -201,7 +155,7 @@ TShortText<48> MadeReference(TOFXLines& lines, const TDateText& posted,
         TFnv1a hash;
         hash.Add(posted.View());
         hash.Add(amountText.View());
-        hash.AddUtf16(name.first(qMin(kReferenceNameLength, name.size())), true);
+        hash.AddUtf8(name.Utf8OfFirst(kReferenceNameLength), true);
         const int use = lines.CountDeterministicReference(hash.Value());
         return ReferenceText({}, hash.Value(), use);
     }
@@ -209,14 +163,14 @@ TShortText<48> MadeReference(TOFXLines& lines, const TDateText& posted,
                          static_cast<std::uint64_t>(lines.NextUniqueReference()), 0);
 }
 
-// The usual transaction (TPlainTransaction) in one go: every line is written
+// The usual transaction (TQuickTransaction) in one go: every line is written
 // straight into the document's buffer, with room taken once.
-void AddPlainOne(TOFXLines& lines, const TParsedTransaction& T, const TPlainTransaction& plain,
-                 const TOFXTargetTraits& target) {
+void AddQuickOne(TOFXLines& lines, const TParsedTransaction& T, const TQuickTransaction& quick) {
+    const TOFXTargetTraits& target = lines.Target();
     const double amount = T.OutputAmount();
-    const TDateText posted = lines.DateText(T.Date(), target.Dates);
+    const TDateText& posted = lines.DateText(T.Date(), target.Dates);
     const TAmountText amountText = FormatOFXAmount(amount);
-    const TShortText<48> fitid = MadeReference(lines, posted, amountText, plain.Name.Text());
+    const TShortText<48> fitid = MadeReference(lines, posted, amountText, quick.Name);
     TShortText<40> dayAndRow;
     if (target.CheckNumFromDateAndRow) {
         const auto day = FormatOFXDay(T.Date());
@@ -228,15 +182,15 @@ void AddPlainOne(TOFXLines& lines, const TParsedTransaction& T, const TPlainTran
                              dayAndRow.Text);
     }
     // A credit card has no checks.
-    const bool writeCheck = !target.CheckNumFromDateAndRow && !plain.CheckNum.IsEmpty() &&
+    const bool writeCheck = !target.CheckNumFromDateAndRow && !quick.CheckNum.IsEmpty() &&
                             T.AccountType() != CreditCardAccount;
     const bool writeName =
-        !plain.Name.IsEmpty() &&
-        !(target.NameLeftOutWhenMemoBegins && plain.Memo.Text().startsWith(plain.Name.Text()));
+        !quick.Name.IsEmpty() &&
+        !(target.NameLeftOutWhenMemoBegins && quick.Memo.Utf8().startsWith(quick.Name.Utf8()));
 
     // Tags, CR LFs and the short values take well under 256 bytes.
-    char* out = lines.Room(256 + amountText.Length + plain.Name.Size() + plain.Memo.Size() +
-                           plain.CheckNum.Size());
+    char* out = lines.Room(256 + amountText.Length + quick.Name.Bytes() + quick.Memo.Bytes() +
+                           quick.CheckNum.Bytes());
     qsizetype count = 6;
     out = Put(out, "<STMTTRN>\r\n<TRNTYPE>");
     const TTypeName& type = TransactionType(T, amount, target);
@@ -249,19 +203,21 @@ void AddPlainOne(TOFXLines& lines, const TParsedTransaction& T, const TPlainTran
         out = EndLine(Put(Put(out, "<CHECKNUM>"), dayAndRow.View()));
         ++count;
     } else if (writeCheck) {
-        out = EndLine(plain.CheckNum.Put(Put(out, "<CHECKNUM>")));
+        out = EndLine(quick.CheckNum.Put(Put(out, "<CHECKNUM>")));
         ++count;
     }
     if (writeName) {
-        out = EndLine(plain.Name.Put(Put(out, "<NAME>")));
+        out = EndLine(quick.Name.Put(Put(out, "<NAME>")));
         ++count;
     }
-    if (!plain.Memo.IsEmpty()) {
-        out = EndLine(plain.Memo.Put(Put(out, "<MEMO>")));
+    if (!quick.Memo.IsEmpty()) {
+        out = EndLine(quick.Memo.Put(Put(out, "<MEMO>")));
         ++count;
     }
     out = Put(out, "</STMTTRN>\r\n");
-    lines.Commit(out, count);
+    lines.Commit(out, count,
+                 (!writeName || quick.Name.IsASCII()) && quick.Memo.IsASCII() &&
+                     (!writeCheck || quick.CheckNum.IsASCII()));
 }
 
 void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth) {
@@ -270,11 +226,11 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         return;
     }
     const TOFXOptions& options = lines.Options();
-    const TOFXTargetTraits& target = OFXTargetTraits(options.Target);
+    const TOFXTargetTraits& target = lines.Target();
     if (!investment) {
-        TPlainTransaction plain;
-        if (plain.Read(*T, target.NameLimit)) {
-            AddPlainOne(lines, *T, plain, target);
+        TQuickTransaction quick;
+        if (quick.Read(*T, lines)) {
+            AddQuickOne(lines, *T, quick);
             return;
         }
     }

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace ledgrin;
 
@@ -65,6 +69,47 @@ TEST(OFXFormat, AmountsRoundAsLlroundDoes) {
     }
     for (double v : {123456789012.345, -987654321098.765, 999999999999999.0, 0.49999999999999994})
         EXPECT_EQ(FormatOFXAmount(v).ToString(), expected(v)) << v;
+}
+
+TEST(OFXFormat, AmountsOfEveryMagnitudeRoundAsLlroundDoes) {
+    // Random cents at every magnitude up to where amounts stop being money (1e15),
+    // their neighbours, and exact halves of a cent (n / 8), which the double
+    // product cannot decide alone.
+    auto expected = [](double value) {
+        const long long cents = std::llround(static_cast<long double>(value) * 100.0L);
+        const unsigned long long magnitude = cents < 0 ? 0ULL - cents : cents;
+        return QString::asprintf("%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100,
+                                 magnitude % 100);
+    };
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 200'000; ++i) {
+        const int digits = 1 + int(random() % 15);
+        const long long whole = static_cast<long long>(random() % 100'000'000'000'000'000ULL);
+        double value = static_cast<double>(whole % static_cast<long long>(std::pow(10.0, digits)));
+        value = i % 3 == 0 ? value / 8 : value / (i % 3 == 1 ? 100 : 1000);
+        if (random() % 2)
+            value = -value;
+        for (double v : {value, std::nextafter(value, -1e300), std::nextafter(value, 1e300)}) {
+            ASSERT_EQ(FormatOFXAmount(v).ToString(), expected(v)) << v;
+        }
+    }
+}
+
+TEST(OFXFormat, DecimalDigitsOfEveryLength) {
+    std::vector<std::uint64_t> numbers = {0, 1, 9, std::numeric_limits<std::uint64_t>::max()};
+    for (std::uint64_t power = 10; power <= 10'000'000'000'000'000'000ULL; power *= 10) {
+        numbers.insert(numbers.end(), {power - 1, power, power + 1});
+        if (power > std::numeric_limits<std::uint64_t>::max() / 10)
+            break;
+    }
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 10'000; ++i)
+        numbers.push_back(random() >> (random() % 64));
+    for (const std::uint64_t number : numbers) {
+        char text[24];
+        const char* end = PutDecimalDigits(text, number);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(end - text)), std::to_string(number));
+    }
 }
 
 TEST(OFXFormat, DatesByStyle) {

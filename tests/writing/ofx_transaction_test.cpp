@@ -58,15 +58,31 @@ const QString kTextPieces[] = {u"a"_s,
                                u"CORNER GROCERY"_s,
                                u"POS PURCHASE 0101 08:37"_s};
 
-// A random text; a plain one holds printable ASCII other than markup only.
-QString RandomText(std::mt19937& random, bool plain) {
+// Letters of European statements outside ASCII, which the writer's quick way
+// takes: Latin-1 letters and signs, the no-break space, "ÿ" at the top of
+// Latin-1, and a few beyond it.
+const QString kEuropeanPieces[] = {u"\u00c9"_s, u"\u00d6"_s,    u"\u00fc"_s, u"\u00df"_s,
+                                   u"\u00a0"_s, u"\u00d7"_s,    u"\u00ff"_s, u"\u0141"_s,
+                                   u"\u20ac"_s, u"CAF\u00c9 "_s};
+
+// What a random text may hold.
+enum class TTextKind {
+    Plain,    // printable ASCII other than markup
+    European, // the same and letters outside ASCII, without markup
+    Any,      // any of the pieces above
+};
+
+// A random text of that kind.
+QString RandomText(std::mt19937& random, TTextKind kind) {
     if (random() % 4 == 0)
         return QString();
     // Mostly short; sometimes past the longest cut (255) or near the shorter ones.
     const int pieces = random() % 5 == 0 ? int(random() % 320) : int(random() % 12);
     QString text;
     for (int i = 0; i < pieces; ++i) {
-        if (plain) {
+        if (kind == TTextKind::European && random() % 5 == 0) {
+            text += kEuropeanPieces[random() % std::size(kEuropeanPieces)];
+        } else if (kind != TTextKind::Any) {
             const char16_t c = char16_t(32 + random() % 95);
             text += c == u'<' || c == u'>' || c == u'&' ? u' ' : QChar(c);
         } else {
@@ -111,9 +127,13 @@ struct TRandomRow {
 
     static TRandomRow Make(std::mt19937& random) {
         TRandomRow row;
-        // Half the rows hold only plain texts, as most statements do.
-        const bool plain = random() % 2 == 0;
-        const auto RandomText = [&](std::mt19937& r) { return ::RandomText(r, plain); };
+        // Half the rows hold only plain texts, as most statements do, and a
+        // quarter letters outside ASCII as European ones do.
+        const unsigned draw = random() % 4;
+        const TTextKind kind = draw < 2    ? TTextKind::Plain
+                               : draw == 2 ? TTextKind::European
+                                           : TTextKind::Any;
+        const auto RandomText = [&](std::mt19937& r) { return ::RandomText(r, kind); };
         row.AccountType = quint8(1 + random() % 8);
         row.Date = RandomDate(random);
         row.Amount = RandomAmount(random);
@@ -194,6 +214,8 @@ TEST_F(Transaction, WritingAgreesWithThePlainStepsOnRandomTransactions) {
                               QString::fromUtf8(plain.Utf8().sliced(plainStart)))
                         << row.Describe();
                     EXPECT_EQ(a->CheckNum(), b->CheckNum()) << row.Describe();
+                    // The sinks encode what is not ASCII: both must know it.
+                    ASSERT_EQ(fast.PendingIsASCII(), plain.PendingIsASCII()) << row.Describe();
                 }
                 EXPECT_EQ(fast.LineCount(), plain.LineCount());
             }
