@@ -57,6 +57,14 @@ bool TReadingContext::SplitLine(QStringView line, TLineCells& cells, QChar separ
     return settleDotsFrom(cells.Views(), Dates);
 }
 
+bool TReadingContext::ReadLineCells(const TSourceLines& lines, qsizetype i, QString& line,
+                                    TLineCells& cells, QChar separator, qsizetype maxCells) {
+    if (!lines.ReadLineCells(i, line, cells, separator, maxCells))
+        return false;
+    settleDotsFrom(cells.Views(), Dates);
+    return true;
+}
+
 qsizetype FindSlashOrHyphenDate(const QStringList& fields, TDateHelper& dates) {
     return findSlashOrHyphenDate(fields, dates);
 }

@@ -3,6 +3,7 @@
 #include "reading/dates/date_helper.h"
 #include "reading/dates/date_locale.h"
 #include "reading/text/csv_split.h"
+#include "reading/text/source_lines.h"
 
 #include <QChar>
 #include <QList>
@@ -51,6 +52,11 @@ struct TReadingContext {
     // The same into views (TLineCells).
     bool SplitLine(QStringView line, TLineCells& cells, QChar separator,
                    qsizetype maxCells = kAllCells);
+    // Line i of lines read into `line` and split into cells as SplitLine splits
+    // it (TSourceLines::ReadLineCells). False when the line holds no separator:
+    // nothing is split then, and nothing learnt of the dates.
+    bool ReadLineCells(const TSourceLines& lines, qsizetype i, QString& line, TLineCells& cells,
+                       QChar separator, qsizetype maxCells = kAllCells);
 };
 
 // The first of `fields` that holds a "/" or a "-" and reads as a date with

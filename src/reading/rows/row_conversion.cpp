@@ -844,10 +844,9 @@ int ParseCSVLines(TReadingContext& context, TSourceLines& lines, const TCSVConfi
     QString line;
     TLineCells cells;
     for (qsizetype i = first; i < lineCount; ++i) {
-        lines.ReadLine(i, line);
-        if (!line.contains(config.CFieldSeparator))
+        if (!context.ReadLineCells(lines, i, line, cells, config.CFieldSeparator,
+                                   kMaxStatementColumns))
             continue;
-        context.SplitLine(line, cells, config.CFieldSeparator, kMaxStatementColumns);
         cells.PadTo(names.size());
         if (allEmpty(cells))
             continue;

@@ -416,6 +416,59 @@ bool splitPlainLine(QStringView line, char16_t sep, std::vector<QStringView>& ce
     return true;
 }
 
+// The line's bytes widened into `line`, sixteen at a time where the processor
+// has SSE2, with the separators found in the same step: the bit masks of the
+// separators, sixteen bytes a mask, into `masks`. False at a byte of 0x80 or
+// above or a quote (`line` then partly written).
+bool widenPlainAscii(QByteArrayView bytes, char16_t* out, char sep, std::uint16_t* masks) {
+    const char* const in = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i separator = _mm_set1_epi8(sep);
+    const __m128i quote = _mm_set1_epi8('"');
+    // The separator mask of the sixteen bytes at `at`, which are widened; -1 at
+    // a byte of 0x80 or above or a quote.
+    const auto widen16 = [&](qsizetype at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        // The top bit of every byte, and the quotes.
+        if (_mm_movemask_epi8(_mm_or_si128(block, _mm_cmpeq_epi8(block, quote))) != 0)
+            return -1;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(block, zero));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(block, separator));
+    };
+    for (; n - k >= 16; k += 16) {
+        const int mask = widen16(k);
+        if (mask < 0)
+            return false;
+        *masks++ = std::uint16_t(mask);
+    }
+    if (k > 0 && k < n) {
+        // The last, shorter block: the sixteen bytes that end the line, less
+        // those already taken.
+        const int mask = widen16(n - 16);
+        if (mask < 0)
+            return false;
+        *masks = std::uint16_t(unsigned(mask) >> (16 - (n - k)));
+        return true;
+    }
+#endif
+    for (; k < n;) {
+        std::uint16_t mask = 0;
+        for (int bit = 0; bit < 16 && k < n; ++bit, ++k) {
+            const auto byte = static_cast<unsigned char>(in[k]);
+            if (byte >= 0x80 || byte == '"')
+                return false;
+            out[k] = byte;
+            mask |= std::uint16_t(unsigned(byte == static_cast<unsigned char>(sep)) << bit);
+        }
+        *masks++ = mask;
+    }
+    return true;
+}
+
 // Keep a scratch text for the next line, unless one huge line made it huge.
 void releaseHugeScratch(std::u16string& scratch) {
     constexpr std::size_t kKeptScratch = 1 << 16;
@@ -458,6 +511,67 @@ void SplitCSVLine(QStringView line, TLineCells& cells, QChar separator, qsizetyp
     cells.FCells.clear();
     ViewWriter writer(cells.FCells, maxCells);
     splitCells(line, separator.unicode(), writer, cells.FText);
+}
+
+TAsciiSplit SplitAsciiLine(QByteArrayView bytes, QString& line, TLineCells& cells, QChar separator,
+                           qsizetype maxCells) {
+    cells.FCells.clear();
+    releaseHugeScratch(cells.FText);
+    const char16_t sep = separator.unicode();
+    const qsizetype n = bytes.size();
+    // The separator is a byte of its own in ASCII; past it, or a quote, the
+    // general way decides.
+    if (sep == 0 || sep >= 0x80 || sep == kQuote || maxCells <= 0)
+        return TAsciiSplit::NotPlain;
+    // The separator masks, sixteen bytes a mask, on the stack for a usual line.
+    constexpr qsizetype kStackMasks = 64;
+    std::uint16_t stackMasks[kStackMasks];
+    std::vector<std::uint16_t> heapMasks;
+    std::uint16_t* masks = stackMasks;
+    if ((n + 15) / 16 > kStackMasks) {
+        heapMasks.resize(std::size_t((n + 15) / 16));
+        masks = heapMasks.data();
+    }
+    if (!line.isDetached() || line.capacity() < n)
+        line = QString(n, Qt::Uninitialized);
+    else if (line.size() != n)
+        line.resize(n);
+    auto* const units = reinterpret_cast<char16_t*>(line.data());
+    if (!widenPlainAscii(bytes, units, char(sep), masks))
+        return TAsciiSplit::NotPlain;
+
+    // Trimmed as splitCells trims it: never a separator that is itself a blank.
+    qsizetype begin = 0;
+    qsizetype end = n;
+    while (begin < end && units[begin] <= 32 && units[begin] != sep)
+        ++begin;
+    while (end > begin && units[end - 1] <= 32 && units[end - 1] != sep)
+        --end;
+    const QChar* const text = line.constData();
+    qsizetype start = begin;
+    qsizetype count = 0;
+    // The separators between begin and end, block by block: the masks of the
+    // first and last blocks are cut to that range first.
+    if (begin < end) {
+        const qsizetype firstBlock = begin / 16;
+        const qsizetype lastBlock = (end - 1) / 16;
+        masks[firstBlock] &= std::uint16_t(~0u << (begin % 16));
+        masks[lastBlock] &= std::uint16_t((2u << ((end - 1) % 16)) - 1);
+        for (qsizetype block = firstBlock; block <= lastBlock; ++block) {
+            for (unsigned bits = masks[block]; bits != 0; bits &= bits - 1) {
+                const qsizetype at = block * 16 + std::countr_zero(bits);
+                addPlainCell(cells.FCells, text, start, at);
+                start = at + 1;
+                if (++count >= maxCells)
+                    return TAsciiSplit::Split;
+            }
+        }
+    }
+    // Trimming never passes a separator: none between begin and end is none at all.
+    if (count == 0)
+        return TAsciiSplit::NoSeparator;
+    addPlainCell(cells.FCells, text, start, end);
+    return TAsciiSplit::Split;
 }
 
 QStringList TLineCells::ToStringList() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,15 @@ void SplitCSVLine(QStringView line, QStringList& fields, QChar separator, qsizet
 // Convenience form returning the cells.
 QStringList SplitCSVLine(QStringView line, QChar separator);
 
+class TLineCells;
+
+// What SplitAsciiLine made of a line's bytes.
+enum class TAsciiSplit {
+    NotPlain,    // a byte of 0x80 or above, or a quote: the line was not split
+    NoSeparator, // the line, widened, holds no separator
+    Split,       // the line, widened, is split
+};
+
 // One line's cells as views, for readers that look at most cells without keeping
 // them (dates, amounts, keywords). A cell views the line itself, or, when it held
 // quotes or no-break spaces, the unquoted text kept in here. The views hold until
@@ -60,6 +70,8 @@ public:
 private:
     friend void SplitCSVLine(QStringView line, TLineCells& cells, QChar separator,
                              qsizetype maxCells);
+    friend TAsciiSplit SplitAsciiLine(QByteArrayView bytes, QString& line, TLineCells& cells,
+                                      QChar separator, qsizetype maxCells);
     std::vector<QStringView> FCells;
     std::u16string FText;
 };
@@ -69,6 +81,15 @@ private:
 // the same object allocates nothing once it has seen the longest line.
 void SplitCSVLine(QStringView line, TLineCells& cells, QChar separator,
                   qsizetype maxCells = kAllCells);
+
+// A line of ASCII bytes without quotes, as the usual statement line is, widened
+// into `line` (its buffer reused when it is large enough and not shared) and
+// split into cells that view it, in one pass over the bytes: the text and cells
+// SplitCSVLine(line, cells, separator, maxCells) gives. NoSeparator when the line
+// holds no separator (cells left empty); NotPlain, with line and cells in any
+// state, for any other line, which the caller decodes and splits itself.
+TAsciiSplit SplitAsciiLine(QByteArrayView bytes, QString& line, TLineCells& cells, QChar separator,
+                           qsizetype maxCells = kAllCells);
 
 // The block scans the splitter runs over every line, and beside each the plain
 // loop it must equal (tests compare them; the plain ones are never used).

@@ -187,6 +187,25 @@ void TSourceLines::ReadLine(qsizetype i, QString& into) const {
     into.resize(end - into.constData());
 }
 
+bool TSourceLines::ReadLineCells(qsizetype i, QString& into, TLineCells& cells, QChar separator,
+                                 qsizetype maxCells) const {
+    switch (SplitAsciiLine(Bytes(i), into, cells, separator, maxCells)) {
+    case TAsciiSplit::Split:
+        return true;
+    case TAsciiSplit::NoSeparator:
+        return false;
+    case TAsciiSplit::NotPlain:
+        break;
+    }
+    ReadLine(i, into);
+    SplitCSVLine(into, cells, separator, maxCells);
+    // Two cells or more come only from a separator; fewer may hide one in quotes.
+    if (cells.size() >= 2 || into.contains(separator))
+        return true;
+    SplitCSVLine(QStringView(), cells, separator);
+    return false;
+}
+
 QStringList TSourceLines::Head(qsizetype count) const {
     QStringList lines;
     const qsizetype n = std::min(count, size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reading/text/csv_split.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -40,6 +42,12 @@ public:
     // not shared: reading line after line into one string allocates only for a
     // line longer than any before. Gives the same text as at(i) (0 <= i < size()).
     void ReadLine(qsizetype i, QString& into) const;
+    // Line i read into `into` as ReadLine reads it and, when it holds the
+    // separator, split into cells as SplitCSVLine(into, cells, separator,
+    // maxCells) splits it. False, with no cells, when it holds none. An ASCII
+    // line without quotes is widened and split in one pass over its bytes.
+    bool ReadLineCells(qsizetype i, QString& into, TLineCells& cells, QChar separator,
+                       qsizetype maxCells = kAllCells) const;
     // Line i, or an empty text when there is no line i.
     QString value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : QString(); }
     // The first count lines (all when there are fewer), decoded.

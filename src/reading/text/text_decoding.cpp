@@ -293,34 +293,31 @@ TByteFacts InspectStatementBytes(QByteArrayView bytes) {
     std::uint8_t highBits = 0;
     std::uint8_t otherLanes = 0;
 #if defined(__SSE2__)
+    // Most blocks hold no byte below 32 at all: one compare clears them. The
+    // others (line ends, tabs, the odd control byte) are counted and sorted.
     __m128i high = _mm_setzero_si128();
-    __m128i other = _mm_setzero_si128();
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i sub = _mm_set1_epi8(0x1A);
     const __m128i belowSpace = _mm_set1_epi8(31);
     const __m128i tab = _mm_set1_epi8(9);
     const __m128i tabToCr = _mm_set1_epi8(4);
-    while (end - p >= kBlockBytes) {
-        // Up to 255 blocks are counted lane by lane before the lanes are added.
-        __m128i lineFeeds = _mm_setzero_si128();
-        for (int blocks = 0; blocks < 255 && end - p >= kBlockBytes; ++blocks, p += kBlockBytes) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            high = _mm_or_si128(high, block);
-            lineFeeds = _mm_sub_epi8(lineFeeds, _mm_cmpeq_epi8(block, lf));
-            // Below 32 (b == min(b, 31)), and neither tab to CR (b - 9 <= 4) nor SUB.
-            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, belowSpace), block);
-            const __m128i fromTab = _mm_sub_epi8(block, tab);
-            const __m128i textControl =
-                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(fromTab, tabToCr), fromTab),
-                             _mm_cmpeq_epi8(block, sub));
-            other = _mm_or_si128(other, _mm_andnot_si128(textControl, control));
-        }
-        // Lane sums: the differences from zero, added by pairs of eight.
-        const __m128i sums = _mm_sad_epu8(lineFeeds, _mm_setzero_si128());
-        facts.LineFeeds += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    unsigned other = 0;
+    for (; end - p >= kBlockBytes; p += kBlockBytes) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        high = _mm_or_si128(high, block);
+        // Below 32: b == min(b, 31).
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, belowSpace), block);
+        if (_mm_movemask_epi8(control) == 0)
+            continue;
+        facts.LineFeeds += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
+        // Neither tab to CR (b - 9 <= 4) nor SUB.
+        const __m128i fromTab = _mm_sub_epi8(block, tab);
+        const __m128i textControl = _mm_or_si128(
+            _mm_cmpeq_epi8(_mm_min_epu8(fromTab, tabToCr), fromTab), _mm_cmpeq_epi8(block, sub));
+        other |= unsigned(_mm_movemask_epi8(_mm_andnot_si128(textControl, control)));
     }
     highBits = std::uint8_t(_mm_movemask_epi8(high) != 0 ? 0x80 : 0);
-    otherLanes = std::uint8_t(_mm_movemask_epi8(other) != 0);
+    otherLanes = std::uint8_t(other != 0);
 #else
     while (end - p >= kBlockBytes) {
         TByteBlock lineFeeds{};

@@ -274,5 +274,21 @@ TEST(SplitLine, TheViewFormSeesTheDatesTheListFormSees) {
         EXPECT_EQ(cells.ToStringList(), fields);
         EXPECT_EQ(byViews.Dates.IsDotConsideredAsSeparator(),
                   byList.Dates.IsDotConsideredAsSeparator());
+
+        // Read from the source lines and split in one step: the same again.
+        ledgrin::TReadingContext bySource;
+        QString read;
+        EXPECT_TRUE(bySource.ReadLineCells(ledgrin::TSourceLines{line}, 0, read, cells, separator));
+        EXPECT_EQ(cells.ToStringList(), fields);
+        EXPECT_EQ(bySource.Dates.IsDotConsideredAsSeparator(),
+                  byList.Dates.IsDotConsideredAsSeparator());
     }
+    // A line without the separator is not split and says nothing of the dates.
+    ledgrin::TReadingContext context;
+    QString read;
+    ledgrin::TLineCells cells;
+    EXPECT_FALSE(
+        context.ReadLineCells(ledgrin::TSourceLines{"01/02/2024 Coffee"}, 0, read, cells, u','));
+    EXPECT_TRUE(cells.isEmpty());
+    EXPECT_TRUE(context.Dates.IsDotConsideredAsSeparator());
 }

@@ -129,7 +129,8 @@ TEST(SourceLines, ReadLineAgreesWithAt) {
     // sixteen-byte ASCII runs, and bytes that are not UTF-8 at all, which the
     // library's decoder reads.
     lines.AppendUtf8("\xF0\x9F\x98\x80 01/02/2024,Coffee shop,-4.50,\xF0\x90\x80\x80");
-    lines.AppendUtf8("0123456789abcdef\xF4\x8F\xBF\xBF0123456789abcdef\xE2\x82\xAC");
+    lines.AppendUtf8("0123456789abcdef\xF4\x8F\xBF\xBF"
+                     "0123456789abcdef\xE2\x82\xAC");
     lines.AppendUtf8("0123456789abcdef0123\xC3(\xE2\x82,\xF5\x80\x80\x80\xED\xA0\x80");
     QString buffer = QStringLiteral("left over from before");
     QString kept;
@@ -144,6 +145,53 @@ TEST(SourceLines, ReadLineAgreesWithAt) {
                           << Hex(buffer);
             break;
         }
+    }
+}
+
+// ReadLineCells widens and splits most lines in one pass over their bytes: it
+// must give the line ReadLine gives, and, when the line holds the separator, the
+// cells the list form of the splitter gives, for lines of every kind (ASCII
+// with and without quotes, blanks and controls at either end, letters past
+// ASCII, no-break spaces), every separator, and limits on the cells.
+TEST(SourceLines, ReadLineCellsAgreesWithReadingAndSplitting) {
+    QRandomGenerator random(20261218);
+    const char16_t alphabet[] = {u'a', u'b', u'1', u'1',    u'.',    u',', u',',   u';',   u'\t',
+                                 u'|', u' ', u' ', u'\x01', u'\x1F', u'"', 0x00E9, 0x00A0, u'/'};
+    QStringList all;
+    for (int n = 0; n < 6000; ++n) {
+        QString line;
+        const int length = int(random.bounded(n % 50 == 0 ? 1200 : 90));
+        const bool plain = random.bounded(3) != 0; // most lines: no quote, ASCII
+        for (int i = 0; i < length; ++i) {
+            const char16_t c = alphabet[random.bounded(int(std::size(alphabet)))];
+            line.append(QChar(plain && (c == u'"' || c >= 0x80) ? u'x' : c));
+        }
+        all.append(line);
+    }
+    const TSourceLines lines(all);
+    const QChar separators[] = {u',', u';', u'\t', u'|', u'"', QChar(0x00E9), QChar(0x2022)};
+    QString buffer = QStringLiteral("left over");
+    QString kept;
+    TLineCells cells;
+    for (int n = 0; n < 12000; ++n) {
+        const qsizetype i = qsizetype(random.bounded(int(lines.size())));
+        const QChar separator = separators[random.bounded(int(std::size(separators)))];
+        const qsizetype maxCells =
+            random.bounded(5) == 0 ? qsizetype(random.bounded(6)) : kAllCells;
+        if (n % 7 == 0)
+            kept = buffer; // shares the buffer's text
+        const QString before = kept;
+        const bool holds = lines.ReadLineCells(i, buffer, cells, separator, maxCells);
+        const QString line = lines.at(i);
+        SCOPED_TRACE(testing::Message() << "line " << i << " '" << line.toStdString() << "' by "
+                                        << int(separator.unicode()) << ", at most " << maxCells);
+        ASSERT_EQ(Hex(buffer), Hex(line));
+        ASSERT_EQ(kept, before);
+        ASSERT_EQ(holds, line.contains(separator));
+        QStringList fields;
+        if (holds)
+            SplitCSVLine(line, fields, separator, maxCells);
+        ASSERT_EQ(cells.ToStringList(), fields);
     }
 }
 
