@@ -91,7 +91,7 @@ private:
 };
 
 // Payee and memo of a row from its raw name and memo (the rules come after).
-void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDateHelper& dates,
+void DeriveNames(TParsedTransaction& t, const TListOptions& options, TPayeeCutter& cutter,
                  TSharedTexts& payees) {
     // Every text set here is clean already: the raw memo and name are stored
     // cleaned, a payee cut out of the clean memo holds only its characters and
@@ -108,7 +108,7 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDate
     else if (options.AllowEmptyName)
         t.SetCleanPayee(QString());
     else
-        t.SetCleanPayee(ExtractPayeeFromCleanDescription(dates, memo, payees));
+        t.SetCleanPayee(cutter.FromCleanDescription(memo, payees));
     if (memo.isEmpty() && options.MemoFromName) {
         memo = t.Payee();
         t.SetCleanMemo(memo);
@@ -124,8 +124,9 @@ void DeriveNames(TParsedTransaction& t, const TListOptions& options, const TDate
 
 void DeriveListValues(TParsedTransaction& t, const TListOptions& options,
                       const TMappingRules& rules, const TDateHelper& dates) {
+    TPayeeCutter cutter(dates);
     TSharedTexts payees;
-    DeriveNames(t, options, dates, payees);
+    DeriveNames(t, options, cutter, payees);
     TRowMapper(rules).Map(t);
 }
 
@@ -145,10 +146,11 @@ void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules&
     FRows.clear();
     FRows.reserve(FTransactions.size());
     qint32 row = 0;
+    TPayeeCutter cutter(dates);
     TSharedTexts payees;
     for (TParsedTransaction* t : FTransactions) {
         t->SetRow(++row);
-        DeriveNames(*t, options, dates, payees);
+        DeriveNames(*t, options, cutter, payees);
         mapper.Map(*t);
         FRows.push_back({t, true});
     }
@@ -157,10 +159,11 @@ void TTransactionList::Rebuild(const TListOptions& options, const TMappingRules&
 void TTransactionList::Refill(const TListOptions& options, const TMappingRules& rules,
                               const TDateHelper& dates) {
     TRowMapper mapper(rules);
+    TPayeeCutter cutter(dates);
     TSharedTexts payees;
     for (const TListRow& row : FRows) {
         if (row.Transaction) {
-            DeriveNames(*row.Transaction, options, dates, payees);
+            DeriveNames(*row.Transaction, options, cutter, payees);
             mapper.Map(*row.Transaction);
         }
     }

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledgrin {
 
 namespace {
@@ -227,7 +231,13 @@ Utf8Facts scanUtf8(QByteArrayView bytes, bool stopAtInvalid) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        // Plain ASCII runs dominate statement files: skip them eight bytes at a time.
+        // Plain ASCII runs dominate statement files: skip them sixteen bytes at a
+        // time where the processor has SSE2, then eight.
+#if defined(__SSE2__)
+        while (end - p >= 16 &&
+               _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0)
+            p += 16;
+#endif
         while (end - p >= 8) {
             std::uint64_t block;
             std::memcpy(&block, p, sizeof block);
@@ -256,6 +266,10 @@ Utf8Facts scanUtf8(QByteArrayView bytes, bool stopAtInvalid) {
 }
 
 } // namespace
+
+int Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+    return multiByteSequenceLength(p, end);
+}
 
 Utf8Facts InspectUtf8(QByteArrayView bytes) {
     return scanUtf8(bytes, false);

@@ -44,6 +44,10 @@ struct Utf8Facts {
     bool hasMultiByte = false; // at least one well-formed sequence of 2 to 4 bytes anywhere
 };
 Utf8Facts InspectUtf8(QByteArrayView bytes);
+// The length of the well-formed multi-byte UTF-8 sequence at p (2 to 4), or 0
+// when the bytes there are not one (an ASCII byte, an overlong form, a surrogate,
+// a code point past U+10FFFF, a sequence cut short by end). p < end.
+int Utf8SequenceLength(const unsigned char* p, const unsigned char* end);
 bool IsValidUtf8(QByteArrayView bytes);
 bool HasUtf8MultiByte(QByteArrayView bytes);
 

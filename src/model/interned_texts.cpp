@@ -9,6 +9,9 @@ struct TTable {
     // which never change or move (the list moves only the strings' handles).
     QList<QString> Texts;
     QHash<QStringView, TInternedTexts::TId> Ids;
+    // The id handed out last: rows of one day ask for the same date one after the
+    // other, and it is found again without hashing.
+    TInternedTexts::TId Last = TInternedTexts::kEmpty;
 };
 
 // Never destroyed: records still in the account registry go as the program ends.
@@ -25,14 +28,16 @@ TInternedTexts::TId TInternedTexts::Intern(QStringView text) {
     if (text.isEmpty())
         return kEmpty;
     TTable& table = Table();
+    if (table.Last != kEmpty && QStringView(table.Texts.at(qsizetype(table.Last) - 1)) == text)
+        return table.Last;
     if (const auto found = table.Ids.constFind(text); found != table.Ids.cend())
-        return *found;
+        return table.Last = *found;
     if (table.Texts.size() >= kMaxTexts)
         return kNone;
     table.Texts.append(text.toString());
     const TId id = TId(table.Texts.size());
     table.Ids.insert(QStringView(table.Texts.constLast()), id);
-    return id;
+    return table.Last = id;
 }
 
 const QString& TInternedTexts::Text(TId id) {

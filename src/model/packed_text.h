@@ -33,6 +33,20 @@ struct TTextView {
     QString ToString() const;
 };
 
+// The two passes a packed text makes over every character, 16 at a time with
+// SSE2 where the processor has it (every x86-64 one), each beside its plain loop
+// (tests compare the two). Nothing here allocates.
+namespace latin1_units {
+// Writes every unit of `units` to `bytes` as one byte and answers the largest
+// unit (0 for none): the bytes are the text exactly when that is at most 0xFF,
+// and mean nothing otherwise.
+char16_t Narrow(const char16_t* units, qsizetype size, char* bytes);
+char16_t NarrowPlain(const char16_t* units, qsizetype size, char* bytes);
+// Whether the bytes, read as Latin-1, are the units.
+bool Equal(const char* bytes, const char16_t* units, qsizetype size);
+bool EqualPlain(const char* bytes, const char16_t* units, qsizetype size);
+} // namespace latin1_units
+
 // A text of any length kept behind one pointer in the fewest bytes that hold it
 // exactly: one byte per character when every character fits in Latin-1 (a bank
 // memo 'POS PURCHASE 0226 STARBUCKS STORE 123' takes 4 + 37 bytes), else UTF-16.
@@ -47,7 +61,14 @@ public:
     TPackedText(const TPackedText&) = delete;
     TPackedText& operator=(const TPackedText&) = delete;
 
-    TPackedText& operator=(QStringView value);
+    TPackedText& operator=(QStringView value) {
+        Write(value);
+        return *this;
+    }
+    // operator=, answering the largest UTF-16 unit of the text (0 for an empty
+    // one): a caller looking for characters from some unit up knows at once
+    // whether there can be any.
+    char16_t Write(QStringView value);
     void Clear();
 
     // The text as a QString, made anew on each call: read it once.

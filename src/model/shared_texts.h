@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
+
+#include <cstdint>
+#include <vector>
 
 namespace ledgrin {
 
@@ -19,17 +21,29 @@ public:
     // equal text is kept.
     QString Share(const QString& value);
 
-    qsizetype Size() const { return FTexts.size(); }
+    qsizetype Size() const { return qsizetype(FTexts.size()); }
 
     // A statement of a million different texts gains nothing here: past this
     // many, texts are handed back as they are and the set stops growing.
     static constexpr qsizetype kMaxTexts = 1 << 16;
 
-private:
-    void keep(const QString& text);
+    // The hash the set files a text under; the same for equal texts.
+    static std::uint32_t HashOf(QStringView value);
 
-    // Each key views the characters of its own value, which never change.
-    QHash<QStringView, QString> FTexts;
+private:
+    // The kept text equal to `value` (of hash `hash`), or null.
+    const QString* find(QStringView value, std::uint32_t hash) const;
+    void keep(const QString& text, std::uint32_t hash);
+
+    // Open addressing, linear probing: each slot holds 1 + a position in FTexts,
+    // or 0 when free, and the hash of that text, so most probes that miss compare
+    // no characters. Kept at most half full.
+    struct TSlot {
+        std::uint32_t Text = 0;
+        std::uint32_t Hash = 0;
+    };
+    std::vector<TSlot> FSlots;
+    std::vector<QString> FTexts;
 };
 
 } // namespace ledgrin

@@ -315,7 +315,33 @@ TEST(TextLines, ControlByteScanAgreesWithItsReference) {
         }
         SCOPED_TRACE(testing::Message() << "bytes " << i << ": " << bytes.toHex().toStdString());
         ASSERT_EQ(HoldsOtherControlBytes(bytes), HoldsOtherControlBytesReference(bytes));
+        ASSERT_EQ(InspectStatementBytes(bytes).OtherControls,
+                  HoldsOtherControlBytesReference(bytes));
     }
+}
+
+// The one look at a statement's bytes against the plain scans, fact by fact: bytes
+// of every value at any place, in files of lengths around the block and past the
+// 255 blocks whose line feeds are counted lane by lane.
+TEST(TextLines, ByteFactsAgreeWithThePlainScans) {
+    std::mt19937 random(61);
+    for (int i = 0; i < 20000; ++i) {
+        const qsizetype length =
+            qsizetype(i % 500 == 0 ? 16 * 300 + random() % 40 : random() % 100);
+        QByteArray bytes(length, 'a');
+        for (int odd = int(random() % 5); odd > 0 && !bytes.isEmpty(); --odd)
+            bytes[qsizetype(random() % bytes.size())] = char(random() % 256);
+        if (i % 500 == 0) // lines of every length
+            for (qsizetype k = 0; k < bytes.size(); k += qsizetype(random() % 70))
+                bytes[k] = '\n';
+        SCOPED_TRACE(testing::Message() << "bytes " << i << ": " << bytes.toHex().toStdString());
+        const TByteFacts facts = InspectStatementBytes(bytes);
+        ASSERT_EQ(facts.OtherControls, HoldsOtherControlBytesReference(bytes));
+        ASSERT_EQ(facts.Ascii, IsAsciiBytesReference(bytes));
+        ASSERT_EQ(facts.LineFeeds, bytes.count('\n'));
+    }
+    EXPECT_EQ(InspectStatementBytes(QByteArrayView()).LineFeeds, 0);
+    EXPECT_TRUE(InspectStatementBytes(QByteArrayView()).Ascii);
 }
 
 // The block scan for a line end against the byte-by-byte one, from every start,

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace ledgrin;
 using namespace Qt::StringLiterals;
@@ -44,14 +46,14 @@ TEST(TransactionText, CleaningReplacesDotsBulletsAndLeftQuotes) {
     }
 }
 
-// Texts are screened four characters at a time: each replaced character, and
-// its nearest neighbours that stay, at every place of texts of every length up to
-// the block size and beyond.
+// Texts are screened four characters at a time, and 16 at a time when stored
+// packed: each replaced character, and its nearest neighbours that stay, at every
+// place of texts of every length up to the block sizes and beyond.
 TEST(TransactionText, CleaningFindsEveryReplacedCharacterWherever) {
     const std::pair<char16_t, char16_t> swaps[] = {
         {0x00B7, u'-'},   {0x2022, u'-'},   {0x2018, u'\''},  {0x00B6, 0x00B6}, {0x2017, 0x2017},
-        {0x2019, 0x2019}, {0xFFFF, 0xFFFF}, {0x7FFF, 0x7FFF}, {0x8000, 0x8000}};
-    for (qsizetype length = 1; length <= 11; ++length) {
+        {0x2019, 0x2019}, {0xFFFF, 0xFFFF}, {0x7FFF, 0x7FFF}, {0x8000, 0x8000}, {0x00C4, 0x00C4}};
+    for (qsizetype length = 1; length <= 35; ++length) {
         for (qsizetype at = 0; at < length; ++at) {
             for (const auto& [from, to] : swaps) {
                 QString in(length, QChar(u'a'));
@@ -515,6 +517,53 @@ TEST(PackedText, ViewShowsTheKeptCharactersInPlace) {
             EXPECT_EQ(visited(t.RawMemoView()), t.RawMemo());
             EXPECT_EQ(t.MemoView().latin1 != nullptr, other.latin1);
         }
+    }
+}
+
+// The block-wise narrowing and comparison agree with their plain loops on texts
+// of every length up to past several blocks, at every alignment, of ASCII only,
+// of Latin-1, and with units beyond it (0x100, 0x8000 and up, where a signed
+// compare would go wrong); the comparison also with one unit or byte changed.
+TEST(PackedText, BlockPassesAgreeWithThePlainLoops) {
+    std::mt19937 random(20261217);
+    const char16_t wideUnits[] = {0x100, 0x20AC, 0x7FFF, 0x8000, 0xD800, 0xFFFF};
+    std::vector<char16_t> store(320 + 8);
+    std::vector<char> fast(320 + 16), plain(320 + 16);
+    for (int round = 0; round < 3000; ++round) {
+        const qsizetype size = qsizetype(random() % 301);
+        const qsizetype offset = qsizetype(random() % 8);
+        const int width = int(random() % 3); // ASCII, Latin-1, beyond
+        char16_t* units = store.data() + offset;
+        for (qsizetype i = 0; i < size; ++i) {
+            char16_t c = char16_t(random() % (width == 0 ? 0x80 : 0x100));
+            if (width == 2 && random() % 16 == 0)
+                c = wideUnits[random() % std::size(wideUnits)];
+            units[i] = c;
+        }
+        SCOPED_TRACE(testing::Message() << "size " << size << " offset " << offset << " width "
+                                        << width << " round " << round);
+        char* fastBytes = fast.data() + offset;
+        const char16_t largest = latin1_units::Narrow(units, size, fastBytes);
+        ASSERT_EQ(largest, latin1_units::NarrowPlain(units, size, plain.data()));
+        if (largest > 0xFF)
+            continue; // the bytes mean nothing then
+        ASSERT_EQ(std::memcmp(fastBytes, plain.data(), std::size_t(size)), 0);
+        ASSERT_TRUE(latin1_units::Equal(fastBytes, units, size));
+        ASSERT_TRUE(latin1_units::EqualPlain(fastBytes, units, size));
+        if (size == 0)
+            continue;
+        // One place changed, in the units (beyond Latin-1 or not) or in the bytes.
+        const qsizetype at = qsizetype(random() % std::uint32_t(size));
+        const char16_t kept = units[at];
+        const int change = int(random() % 3);
+        if (change == 0)
+            units[at] = char16_t(kept ^ (1u << (random() % 16)));
+        else if (change == 1)
+            units[at] = char16_t(kept + 0x100);
+        else
+            fastBytes[at] = char(fastBytes[at] ^ char(1 << (random() % 8)));
+        EXPECT_FALSE(latin1_units::Equal(fastBytes, units, size)) << "changed at " << at;
+        EXPECT_FALSE(latin1_units::EqualPlain(fastBytes, units, size)) << "changed at " << at;
     }
 }
 

@@ -1,6 +1,11 @@
 #include "model/shared_texts.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using ledgrin::TSharedTexts;
 
@@ -47,4 +52,40 @@ TEST(SharedTexts, StopsGrowingAtItsBound) {
     EXPECT_EQ(texts.Size(), TSharedTexts::kMaxTexts);
     const QString late = QString::number(TSharedTexts::kMaxTexts + 5);
     EXPECT_EQ(texts.Share(late).constData(), late.constData());
+}
+
+// Many texts asked for in a random order, most of them again and again, among
+// them texts that differ in one unit, in length only, or are prefixes of each
+// other: each comes back equal to what was asked for, and every text asked for
+// twice comes back as the string handed out the first time (as a plain hash of
+// the first strings tells), across the set's growth.
+TEST(SharedTexts, AgreesWithAPlainHashOfFirstStrings) {
+    QStringList words;
+    for (int i = 0; i < 3000; ++i) {
+        const QString base = QStringLiteral("PAYEE %1 SEATTLE WA").arg(i % 1500);
+        words.append(i < 1500 ? base : base.left(1 + i % base.size()));
+    }
+    words.append({QStringLiteral("A"), QStringLiteral("AB"), QStringLiteral("ABC"),
+                  QStringLiteral("ABCD"), QStringLiteral("ABCDE"),
+                  QStringView(u"caf\u00E9").toString(), QStringView(u"\u00E9caf").toString(),
+                  QStringLiteral("ACME\tCORP")});
+    std::mt19937 random(3);
+    TSharedTexts texts;
+    QHash<QString, QString> firsts;
+    for (int i = 0; i < 40000; ++i) {
+        const QString asked = words.at(qsizetype(random() % words.size()));
+        // Asked for by a view into a longer text, or by a string of its own.
+        const QString padded = QStringLiteral("<") + asked + QStringLiteral(">");
+        const QString given = random() % 2
+                                  ? texts.Share(QStringView(padded).sliced(1, asked.size()))
+                                  : texts.Share(QString(asked.constData(), asked.size()));
+        SCOPED_TRACE(asked.toStdString());
+        ASSERT_EQ(given, asked);
+        const auto first = firsts.constFind(asked);
+        if (first != firsts.constEnd())
+            ASSERT_EQ(given.constData(), first->constData());
+        else
+            firsts.insert(asked, given);
+    }
+    EXPECT_EQ(texts.Size(), firsts.size());
 }

@@ -165,48 +165,41 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
     const qsizetype n = s.size();
     if (n == 0 || n > kLongest || (decimalSeparator != u'.' && decimalSeparator != u','))
         return std::nullopt;
-    const char16_t* text = s.utf16();
-    // At most three runs of digits and the separators between them.
-    int runCount = 0;
-    qsizetype secondRunLength = 0;
-    qsizetype lastRunLength = 0;
-    char16_t firstSeparator = 0;
-    char16_t secondSeparator = 0;
+    const char16_t* const text = s.utf16();
+    const char16_t* const end = text + n;
+    const bool negative = text[0] == u'-';
+    const char16_t* p = text + (negative ? 1 : 0);
+    // At most three runs of digits; the separators after the first two.
+    int separatorCount = 0;
+    char16_t separators[2] = {};
+    const char16_t* lastRun = p;
     std::uint64_t digits = 0; // meaningful while there are at most kMostExactDigits
-    qsizetype i = text[0] == u'-' ? 1 : 0;
-    const bool negative = i == 1;
     for (;;) {
-        const qsizetype start = i;
-        while (i < n && isDigit(text[i])) {
-            digits = digits * 10 + (text[i] - u'0');
-            ++i;
-        }
-        if (i == start || runCount == 3)
+        const char16_t* const start = p;
+        for (unsigned digit = 0; p != end && (digit = unsigned(*p) - u'0') <= 9; ++p)
+            digits = digits * 10 + digit;
+        if (p == start)
             return std::nullopt;
-        ++runCount;
-        lastRunLength = i - start;
-        if (runCount == 2)
-            secondRunLength = lastRunLength;
-        if (i == n)
+        lastRun = start;
+        if (p == end)
             break;
-        const char16_t c = text[i];
-        if ((c != u'.' && c != u',') || runCount == 3)
+        if ((*p != u'.' && *p != u',') || separatorCount == 2)
             return std::nullopt;
-        (runCount == 1 ? firstSeparator : secondSeparator) = c;
-        ++i;
+        separators[separatorCount++] = *p++;
     }
+    const qsizetype lastRunLength = end - lastRun;
+    const int runCount = separatorCount + 1;
 
     // Which separator, if any, is the decimal point: the last one.
     bool decimal = false;
     if (runCount == 2) {
         // '12.5' and '12,50' are decimal; '1,234' has a thousands comma unless commas
         // are the decimal separator.
-        const qsizetype after = secondRunLength;
-        decimal = firstSeparator == u'.' || after == 1 || after == 2 || after == 4 ||
-                  decimalSeparator == u',';
+        decimal = separators[0] == u'.' || lastRunLength == 1 || lastRunLength == 2 ||
+                  lastRunLength == 4 || decimalSeparator == u',';
     } else if (runCount == 3) {
         // '1,234.56' and '1.234,56': thousands then decimal.
-        if (firstSeparator == secondSeparator)
+        if (separators[0] == separators[1])
             return std::nullopt;
         decimal = true;
     }
@@ -227,8 +220,8 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
                 number[length++] = '.';
             }
         }
-        const auto [end, error] = std::from_chars(number.data(), number.data() + length, read);
-        if (error != std::errc() || end != number.data() + length)
+        const auto [stop, error] = std::from_chars(number.data(), number.data() + length, read);
+        if (error != std::errc() || stop != number.data() + length)
             return false;
     }
     if (negative)

@@ -30,6 +30,16 @@ int formatIndexOf(QStringView format) {
     return -1;
 }
 
+// StartingFormatIndex, without a call for an entry of the table itself, which
+// nearly every caller passes.
+int startingIndex(QStringView format) {
+    for (int i = 0; i < 3; ++i)
+        if (format.data() == date_tables::kDefaultDateFormats[i].data() &&
+            format.size() == date_tables::kDefaultDateFormats[i].size())
+            return i;
+    return StartingFormatIndex(format);
+}
+
 QString defaultFormatAt(int index) {
     return date_tables::kDefaultDateFormats[index < 0 ? 0 : index].toString();
 }
@@ -102,8 +112,23 @@ private:
         return std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
     }
     static bool Holds(const TEntry& entry, QStringView s, const TKey& key) {
-        return entry.length == s.size() && entry.key == key &&
-               std::equal(s.utf16(), s.utf16() + s.size(), entry.text.begin());
+        if (entry.length != s.size() || !(entry.key == key))
+            return false;
+        // A date is a few units: compared here, four at a time, rather than by a call.
+        const char16_t* units = s.utf16();
+        const char16_t* kept = entry.text.data();
+        qsizetype i = 0;
+        for (; s.size() - i >= 4; i += 4) {
+            std::uint64_t a, b;
+            std::memcpy(&a, units + i, sizeof a);
+            std::memcpy(&b, kept + i, sizeof b);
+            if (a != b)
+                return false;
+        }
+        for (; i < s.size(); ++i)
+            if (units[i] != kept[i])
+                return false;
+        return true;
     }
     std::array<TEntry, std::size_t(1) << kSlotBits> FEntries;
     // The entry found or kept last; null before the first.
@@ -140,9 +165,9 @@ TDateHelper::TDateHelper(const TDateLocale& locale)
 TDateHelper::TDateHelper(const TDateHelper& other)
     : FLocale(other.FLocale), FMonths(other.FMonths), FPreferredFormat(other.FPreferredFormat),
       FPreferredIndex(other.FPreferredIndex), FConfirmedFormat(other.FConfirmedFormat),
-      FConfirmedTableIndex(other.FConfirmedTableIndex), FCurrentYear(other.FCurrentYear),
-      FDefaultYear(other.FDefaultYear), FDotAsSeparator(other.FDotAsSeparator),
-      FSeparators(other.FSeparators) {}
+      FConfirmedTableIndex(other.FConfirmedTableIndex), FConfirmedStamp(other.FConfirmedStamp),
+      FCurrentYear(other.FCurrentYear), FDefaultYear(other.FDefaultYear),
+      FDotAsSeparator(other.FDotAsSeparator), FSeparators(other.FSeparators) {}
 
 TDateHelper& TDateHelper::operator=(const TDateHelper& other) {
     if (this != &other) {
@@ -162,6 +187,9 @@ void TDateHelper::SetPreferred(const QString& format) {
 }
 
 void TDateHelper::SetConfirmed(QStringView format) {
+    // Main thread only, like the recognisers themselves.
+    static quint64 lastStamp = 0;
+    FConfirmedStamp = ++lastStamp;
     if (QStringView(FConfirmedFormat) != format)
         FConfirmedFormat = format.toString();
     FConfirmedTableIndex = -1;
@@ -181,9 +209,9 @@ DateReadingRules TDateHelper::RulesFor(QStringView firstFormat, int yearToUse) c
     return rules;
 }
 
-DateReading TDateHelper::Read(QStringView s, QStringView firstFormat, int yearToUse) const {
+const DateReading& TDateHelper::Read(QStringView s, QStringView firstFormat, int yearToUse) const {
     TRecentReadings::TKey key;
-    key.firstFormat = StartingFormatIndex(firstFormat);
+    key.firstFormat = startingIndex(firstFormat);
     key.yearToUse = yearToUse == 0 ? FDefaultYear : yearToUse;
     key.currentYear = FCurrentYear;
     key.dotAsSeparator = FDotAsSeparator;
@@ -191,9 +219,9 @@ DateReading TDateHelper::Read(QStringView s, QStringView firstFormat, int yearTo
         FRecent = std::make_unique<TRecentReadings>();
     if (const DateReading* kept = FRecent->Find(s, key))
         return *kept;
-    const DateReading reading = ReadDateText(s, RulesFor(firstFormat, key.yearToUse));
-    FRecent->Keep(s, key, reading);
-    return reading;
+    FRead = ReadDateText(s, RulesFor(firstFormat, key.yearToUse));
+    FRecent->Keep(s, key, FRead);
+    return FRead;
 }
 
 QStringView TDateHelper::CurrentFormat() const {
@@ -205,7 +233,7 @@ bool TDateHelper::ConvertDate(QStringView s, TDate& aDate, QStringView aDateForm
     aDate = 0;
     const QStringView firstFormat =
         aDateFormat.isEmpty() ? QStringView(FPreferredFormat) : aDateFormat;
-    const DateReading reading = Read(s, firstFormat, yearToUse);
+    const DateReading& reading = Read(s, firstFormat, yearToUse);
     if (!reading.isDate)
         return false;
     // Most dates confirm what is already confirmed.

@@ -88,6 +88,10 @@ public:
     const QString& ConfirmedDateFormat() const { return FConfirmedFormat; }
     // Whether the confirmed format is exactly `s` (no copy of it is made).
     bool IsConfirmedDateFormat(QStringView s) const;
+    // A number that changes whenever the confirmed format is set, and that no other
+    // state of any recogniser has had: a caller that saw the same number before knows
+    // the confirmed format is the one it saw then.
+    quint64 ConfirmedFormatStamp() const { return FConfirmedStamp; }
 
     void ConsiderDotAsSeparator(bool value);
     bool IsDotConsideredAsSeparator() const { return FDotAsSeparator; }
@@ -111,7 +115,8 @@ private:
     DateReadingRules RulesFor(QStringView firstFormat, int yearToUse) const;
     // The reading of `s` from the recent readings, else read and kept. A
     // `yearToUse` of 0 means the default year.
-    DateReading Read(QStringView s, QStringView firstFormat, int yearToUse) const;
+    // The reference holds until the next Read.
+    const DateReading& Read(QStringView s, QStringView firstFormat, int yearToUse) const;
     QStringView CurrentFormat() const;
 
     TDateLocale FLocale;
@@ -122,6 +127,7 @@ private:
     QString FConfirmedFormat;
     // The default format FConfirmedFormat is exactly, or -1 (see SetConfirmed).
     int FConfirmedTableIndex = -1;
+    quint64 FConfirmedStamp = 0;
     int FCurrentYear = 0;
     int FDefaultYear = 0;
     bool FDotAsSeparator = true;
@@ -129,6 +135,8 @@ private:
     mutable QStringList FSeparators;
     // Recent readings, made on first use.
     mutable std::unique_ptr<TRecentReadings> FRecent;
+    // The reading Read made last, when it was not kept among the recent ones.
+    mutable DateReading FRead;
 };
 
 } // namespace ledgrin

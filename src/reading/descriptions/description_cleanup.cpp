@@ -4,15 +4,18 @@
 #include "model/text.h"
 #include "model/transaction_text.h"
 #include "reading/dates/date_helper.h"
+#include "reading/descriptions/cut_text.h"
 #include "reading/descriptions/description_words.h"
 #include "reading/words/match_helper.h"
 #include "reading/words/word_index.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledgrin {
 
@@ -32,16 +35,13 @@ int decimalOrZero(const QString& s) {
     return ok ? value : 0;
 }
 
-// The text a payee is cut out of, edited in place: descriptions are short, so it
-// lives on the stack and the clean-up steps need no heap.
-using TText = QVarLengthArray<char16_t, 128>;
+using TText = TCutText;
 
 QStringView viewOf(const TText& p) {
-    return QStringView(p.constData(), p.size());
+    return p.view();
 }
 void assign(TText& p, QStringView s) {
-    p.resize(s.size());
-    std::copy_n(s.utf16(), s.size(), p.data());
+    p.assign(s);
 }
 // The text as a QString; `original` itself when it is the same text, so an
 // unchanged description is handed back without a copy.
@@ -75,11 +75,8 @@ void trim(TText& p) {
         ++first;
     while (last > first && p[last - 1] <= 32)
         --last;
-    // Most texts have nothing to trim; resizing costs even when the size stays.
-    if (last != p.size())
-        p.resize(last);
-    if (first > 0)
-        p.remove(0, first);
+    p.resize(last);
+    p.remove(0, first);
 }
 
 // A character as CleanTransactionText leaves it: a middle dot or a bullet becomes
@@ -107,31 +104,61 @@ void cleanUnits(TText& p) {
             c = cleanUnit(c);
 }
 
+// One unit as the cut reads it: a '#' is a space.
+char16_t unitForCutting(char16_t c) {
+    return c == u'#' ? u' ' : c;
+}
+
+// The units of s as the cut reads them, written to `to`, one by one. Answers all
+// of them or-ed together.
+char16_t copyForCuttingPlain(const char16_t* from, qsizetype n, char16_t* to) {
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        all |= from[i];
+        to[i] = unitForCutting(from[i]);
+    }
+    return all;
+}
+
+// copyForCuttingPlain, eight units a step on x86-64; a text of eight units or more
+// ends with the last eight, which may overlap the step before (each unit is
+// written from the source, so writing it twice changes nothing).
+char16_t copyForCutting(const char16_t* from, qsizetype n, char16_t* to) {
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i hash = _mm_set1_epi16(std::int16_t(u'#'));
+        const __m128i space = _mm_set1_epi16(std::int16_t(u' '));
+        __m128i all = _mm_setzero_si128();
+        const auto step = [&](qsizetype i) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i isHash = _mm_cmpeq_epi16(units, hash);
+            all = _mm_or_si128(all, units);
+            const __m128i cut =
+                _mm_or_si128(_mm_andnot_si128(isHash, units), _mm_and_si128(isHash, space));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), cut);
+        };
+        for (qsizetype i = 0; i + 8 <= n; i += 8)
+            step(i);
+        if (n % 8 != 0)
+            step(n - 8);
+        // The or of the eight lanes in the lowest.
+        all = _mm_or_si128(all, _mm_srli_si128(all, 8));
+        all = _mm_or_si128(all, _mm_srli_si128(all, 4));
+        all = _mm_or_si128(all, _mm_srli_si128(all, 2));
+        return char16_t(_mm_cvtsi128_si32(all));
+    }
+#endif
+    return copyForCuttingPlain(from, n, to);
+}
+
 // p := s with every '#' a space and, when `clean`, passed through
 // CleanTransactionText (which replaces character for character). Answers whether s
 // holds a character from U+0100 up: the bits above the lowest eight of all its
-// characters together tell.
-bool assignForCutting(TText& p, QStringView s, bool clean) {
-    p.resize(s.size());
-    if (!s.isEmpty())
-        std::copy_n(s.utf16(), s.size(), p.data());
-    char16_t* units = p.data();
-    char16_t all = 0;
-    const auto pass = [&](qsizetype i) {
-        const char16_t c = units[i];
-        all |= c;
-        units[i] = c == u'#' ? u' ' : c;
-    };
-    // In place, sixteen units per step in a loop of fixed length, which the
-    // compiler turns into a few vector operations; the rest one by one.
-    constexpr qsizetype kBlock = 16;
-    const qsizetype n = p.size();
-    qsizetype i = 0;
-    for (; n - i >= kBlock; i += kBlock)
-        for (qsizetype k = 0; k < kBlock; ++k)
-            pass(i + k);
-    for (; i < n; ++i)
-        pass(i);
+// characters together tell. `plain`: unit by unit, as the reference way does it.
+bool assignForCutting(TText& p, QStringView s, bool clean, bool plain = false) {
+    p.resizeAfresh(s.size());
+    const char16_t all = plain ? copyForCuttingPlain(s.utf16(), s.size(), p.data())
+                               : copyForCutting(s.utf16(), s.size(), p.data());
     // Only characters from U+0080 up are ever replaced, and few texts with those
     // (accented letters) hold one that is.
     if (clean && all >= 0x80)
@@ -450,14 +477,15 @@ enum class TPayeePath {
 // CleanTransactionText(text) when `clean`.
 void stripDescriptionNoise(const TDateHelper& dates, const QString& text, TPayeeText& p, bool clean,
                            TPayeePath path = TPayeePath::Shortcut) {
-    p.Wide = assignForCutting(p.Text, text, clean) || !p.Lists.Ascii || path == TPayeePath::General;
+    const bool general = path == TPayeePath::General;
+    p.Wide = assignForCutting(p.Text, text, clean, general) || !p.Lists.Ascii || general;
     p.Rescan();
     // No phrase holds a '#': a text without them once its '#' are spaces had none
     // before (most descriptions).
     if (p.Holds(0, p.Lists.PrefixFrom)) {
         QString s = clean ? CleanTransactionText(text) : text;
         removeAllIgnoringCase(s, descriptionNoise());
-        assignForCutting(p.Text, s, false);
+        assignForCutting(p.Text, s, false, general);
     }
     trim(p.Text);
 
@@ -562,6 +590,73 @@ void tidyPayee(TText& p) {
     if (!p.isEmpty() && p.back() == u'-')
         p.removeLast();
     trim(p);
+}
+
+// tidyPayee of `in` in one pass, into `out`: the same steps, each folded into
+// the pass. Removing a number, changing a comma into a space and merging a run
+// of spaces each act on what the step before left, so they are made as the
+// characters are written; the trims and hyphens at the ends then only move the
+// ends. The view points into `out`.
+QStringView tidyPayeeInOnePass(QStringView in, TText& out) {
+    const char16_t* from = in.utf16();
+    const qsizetype n = in.size();
+    qsizetype i = 0;
+    if (n >= 3 && from[0] == u'A' && from[1] == u'T' && from[2] == u' ')
+        i = 3;
+    if (i < n && from[i] == u',')
+        ++i;
+    out.resize(n - i);
+    char16_t* to = out.data();
+    qsizetype k = 0;
+    const auto isBreak = [](char16_t c) { return c == u' ' || c == u','; };
+    // The first word keeps its numbers.
+    for (; i < n && !isBreak(from[i]); ++i)
+        to[k++] = from[i];
+    while (i < n) {
+        if (isBreak(from[i])) {
+            if (k == 0 || to[k - 1] != u' ')
+                to[k++] = u' ';
+            ++i;
+            continue;
+        }
+        // A word: its numbers run from its first digit, hyphen or slash to its
+        // last, letters between them included.
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (; i < n && !isBreak(from[i]); ++i) {
+            const char16_t c = from[i];
+            if (isNumberRunChar(c)) {
+                if (first < 0)
+                    first = k;
+                last = k;
+            }
+            to[k++] = c;
+        }
+        if (first < 0)
+            continue;
+        // '1234' or '04/12' before a break, or anything that ends the text
+        const bool endsText = i == n && last == k - 1;
+        if (endsText || (i < n && last - first + 1 >= 3)) {
+            std::copy(to + last + 1, to + k, to + first);
+            k -= last + 1 - first;
+        }
+    }
+    qsizetype begin = 0;
+    qsizetype end = k;
+    const auto trimEnds = [&] {
+        while (begin < end && to[begin] <= 32)
+            ++begin;
+        while (end > begin && to[end - 1] <= 32)
+            --end;
+    };
+    trimEnds();
+    while (begin < end && to[begin] == u'-')
+        ++begin;
+    trimEnds();
+    if (end > begin && to[end - 1] == u'-')
+        --end;
+    trimEnds();
+    return QStringView(to + begin, end - begin);
 }
 
 } // namespace
@@ -737,10 +832,10 @@ namespace {
 
 // The payee cut out of `description`, handed to `make` as a view unless it is
 // the description itself (then that string is the result, no copy made).
+// `p` and `tidied` are working space, their contents left over from earlier texts.
 template <typename Make>
 QString extractPayee(const TDateHelper& dates, const QString& description, bool clean,
-                     TPayeePath path, Make make) {
-    TPayeeText p(payeeLists());
+                     TPayeePath path, TPayeeText& p, TText& tidied, Make make) {
     stripDescriptionNoise(dates, description, p, clean, path);
     if (p.Text.isEmpty())
         return description;
@@ -783,10 +878,17 @@ QString extractPayee(const TDateHelper& dates, const QString& description, bool 
         // trimming never empties it.
         trim(p.Text);
     }
-    fallback = p.Text;
 
-    tidyPayee(p.Text);
-    const QStringView payee = viewOf(p.Text.isEmpty() ? fallback : p.Text);
+    QStringView payee;
+    if (path == TPayeePath::General) {
+        fallback = p.Text;
+        tidyPayee(p.Text);
+        payee = viewOf(p.Text.isEmpty() ? fallback : p.Text);
+    } else {
+        payee = tidyPayeeInOnePass(viewOf(p.Text), tidied);
+        if (payee.isEmpty())
+            payee = viewOf(p.Text);
+    }
     if (payee == QStringView(description))
         return description;
     return make(payee);
@@ -796,24 +898,48 @@ QString newString(QStringView text) {
     return text.toString();
 }
 
+// What one payee cut needs beside the description, made afresh for a single text.
+struct TPayeeWork {
+    TPayeeText Text{payeeLists()};
+    TText Tidied;
+};
+
 } // namespace
 
 QString ExtractPayeeFromDescription(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, true, TPayeePath::Shortcut, newString);
+    TPayeeWork work;
+    return extractPayee(dates, description, true, TPayeePath::Shortcut, work.Text, work.Tidied,
+                        newString);
 }
 
 QString ExtractPayeeFromDescriptionReference(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, true, TPayeePath::General, newString);
+    TPayeeWork work;
+    return extractPayee(dates, description, true, TPayeePath::General, work.Text, work.Tidied,
+                        newString);
 }
 
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description) {
-    return extractPayee(dates, description, false, TPayeePath::Shortcut, newString);
+    TPayeeWork work;
+    return extractPayee(dates, description, false, TPayeePath::Shortcut, work.Text, work.Tidied,
+                        newString);
 }
 
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
                                          TSharedTexts& payees) {
-    const QString payee = extractPayee(dates, description, false, TPayeePath::Shortcut,
-                                       [&payees](QStringView text) { return payees.Share(text); });
+    TPayeeCutter cutter(dates);
+    return cutter.FromCleanDescription(description, payees);
+}
+
+struct TPayeeCutter::TWork : TPayeeWork {};
+
+TPayeeCutter::TPayeeCutter(const TDateHelper& dates) : FDates(dates), FWork(new TWork) {}
+
+TPayeeCutter::~TPayeeCutter() = default;
+
+QString TPayeeCutter::FromCleanDescription(const QString& description, TSharedTexts& payees) {
+    const QString payee =
+        extractPayee(FDates, description, false, TPayeePath::Shortcut, FWork->Text, FWork->Tidied,
+                     [&payees](QStringView text) { return payees.Share(text); });
     // The description itself (a payee that is the whole memo) may equal a kept text.
     return payee.constData() == description.constData() ? payees.Share(description) : payee;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace ledgrin {
 
 class TDateHelper;
@@ -38,6 +40,24 @@ QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString
 // (looked up before any string is made for it), else kept there.
 QString ExtractPayeeFromCleanDescription(const TDateHelper& dates, const QString& description,
                                          TSharedTexts& payees);
+
+// ExtractPayeeFromCleanDescription for one description after another, its
+// working space kept from one to the next: the converter's way through a list.
+class TPayeeCutter {
+public:
+    explicit TPayeeCutter(const TDateHelper& dates);
+    ~TPayeeCutter();
+    TPayeeCutter(const TPayeeCutter&) = delete;
+    TPayeeCutter& operator=(const TPayeeCutter&) = delete;
+
+    // ExtractPayeeFromCleanDescription(dates, description, payees).
+    QString FromCleanDescription(const QString& description, TSharedTexts& payees);
+
+private:
+    struct TWork;
+    const TDateHelper& FDates;
+    std::unique_ptr<TWork> FWork;
+};
 
 // ExtractPayeeFromDescription without its shortcut for texts below U+0100
 // (ASCII letter case only, the payee words found in one pass): every text

@@ -28,8 +28,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <utility>
@@ -98,6 +100,24 @@ struct TColumn {
 
 using Role = TColumnRole;
 
+// Text columns copied into the transaction as they are, in this order.
+struct TTextRole {
+    TColumnRole role;
+    void (TParsedTransaction::*set)(const QString&);
+};
+constexpr TTextRole kTextRoles[] = {
+    {Role::Category, &TParsedTransaction::SetRawCategory},
+    {Role::Tags, &TParsedTransaction::SetRawTag},
+    {Role::ParentClass, &TParsedTransaction::SetParentClass},
+    {Role::Class, &TParsedTransaction::SetRawClass},
+    {Role::IIFType, &TParsedTransaction::SetIIFType},
+    {Role::InvItem, &TParsedTransaction::SetInvItem},
+    {Role::Address, &TParsedTransaction::SetAddress},
+    {Role::Cleared, &TParsedTransaction::SetCleared},
+    {Role::Reimbursed, &TParsedTransaction::SetReimbursed},
+    {Role::InvestmentAction, &TParsedTransaction::SetInvestmentAction},
+};
+
 // A profile resolved against the column names of one file, so that every row
 // reads its cells by position.
 struct TRowReader {
@@ -124,8 +144,18 @@ struct TRowReader {
     bool accountCells = false;
     QString defaultAccountLabel = TParsedAccount::GetAccountLabel(QString(), QString(), QString());
     // How the amount is read (see readAmount).
+    // The locale's decimal separator, asked once for the load.
+    QChar decimalSeparator = LocaleDecimalSeparator();
     bool separateInOut = false;
     TColumn signedInOut;
+    // Whether any column of readTexts, readSplits or settleInvestment is configured:
+    // a bank statement has none, and its rows skip them.
+    bool textColumns = false;
+    bool splitColumns = false;
+    bool investmentColumns = false;
+    // The memo cell as a string, its buffer reused row after row: the transaction
+    // keeps its own copy of the text.
+    mutable QString memoCell;
     // The account the row before found by its account cells (see readAccount).
     struct TLastAccount {
         TParsedAccount* account = nullptr;
@@ -212,9 +242,25 @@ struct TRowReader {
                         !sameColumn(c.AmountInField, c.AmountOutField);
         // One column named for both In and Out (or neither): a signed amount.
         signedInOut = columnOf(Role::AmountIn);
+
+        for (const TTextRole& text : kTextRoles)
+            textColumns = textColumns || columnOf(text.role).configured;
+        textColumns = textColumns || columnOf(Role::SecurityName).configured ||
+                      columnOf(Role::Ticker).configured;
+        for (int n = int(Role::Split1); n <= int(Role::Split8); ++n)
+            splitColumns = splitColumns || columnOf(Role(n)).configured;
+        investmentColumns = columnOf(Role::Price).configured || columnOf(Role::Quantity).configured;
     }
 
     const TColumn& columnOf(TColumnRole role) const { return columns[size_t(role)]; }
+    // TryStrToAmount and StrToAmount, lenient, with the load's decimal separator.
+    bool tryAmount(QStringView cell, double& value) const {
+        return TryStrToAmount(cell, value, false, decimalSeparator);
+    }
+    double amountOrZero(QStringView cell) const {
+        double value = 0;
+        return tryAmount(cell, value) ? value : 0;
+    }
 
     bool convert(const TRowCells& row, TParsedTransaction& t, const QString& aLabel) const;
 
@@ -263,14 +309,14 @@ void TRowReader::readAmount(const TRowCells& row, TParsedTransaction& t) const {
     if (separateInOut) {
         const TColumn& in = columnOf(Role::AmountIn);
         const TColumn& out = columnOf(Role::AmountOut);
-        if (in.configured && TryStrToAmount(in.view(row), value, false))
+        if (in.configured && tryAmount(in.view(row), value))
             t.SetAmountIn(std::abs(value));
-        if (out.configured && TryStrToAmount(out.view(row), value, false))
+        if (out.configured && tryAmount(out.view(row), value))
             t.SetAmountOut(std::abs(value));
         return;
     }
     const TColumn& column = config.AmountField.isEmpty() ? signedInOut : columnOf(Role::Amount);
-    if (!TryStrToAmount(column.view(row), value, false))
+    if (!tryAmount(column.view(row), value))
         return;
     if (t.TransactionType() == 1)
         value = -std::abs(value);
@@ -303,17 +349,36 @@ void TRowReader::readCheckAndReferences(const TRowCells& row, TParsedTransaction
     }
 }
 
+// SetCheckNum of a check number found in a text, which is most often none: an empty
+// one over an empty one (`hadNone`) changes nothing once the row is touched.
+void setFoundCheckNumber(TParsedTransaction& t, const QString& found, bool hadNone) {
+    if (!found.isEmpty() || !hadNone || !t.IsTouched())
+        t.SetCheckNum(found);
+}
+
 void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) const {
+    // The name cell, when its check-number search left the check number empty: the
+    // same text in the memo cell would find nothing either.
+    QStringView searchedName;
+    bool nameGaveNoCheck = false;
     if (columnOf(Role::Name).configured) {
         const QString cell = columnOf(Role::Name).cell(row);
         if (!cell.isEmpty())
             t.SetRawName(cell);
-        if (t.CheckNum().isEmpty() || UpperASCII(t.CheckNum()) == QLatin1String("N/A"))
-            t.SetCheckNum(ExtractCheckNumber(cell));
+        const bool hadNone = t.CheckNum().isEmpty();
+        if (hadNone || UpperASCII(t.CheckNum()) == QLatin1String("N/A")) {
+            setFoundCheckNumber(t, ExtractCheckNumber(cell), hadNone);
+            nameGaveNoCheck = t.CheckNum().isEmpty();
+            searchedName = columnOf(Role::Name).view(row);
+        }
     }
 
     if (columnOf(Role::Memo).configured) {
-        const QString cell = columnOf(Role::Memo).cell(row);
+        const QStringView memoView = columnOf(Role::Memo).view(row);
+        memoCell.resize(memoView.size());
+        if (!memoView.isEmpty())
+            std::memcpy(memoCell.data(), memoView.data(), size_t(memoView.size()) * sizeof(QChar));
+        const QString& cell = memoCell;
         if (!cell.isEmpty())
             t.SetMemoAndRawMemo(cell);
         if (memoContinues) {
@@ -336,8 +401,8 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
             if (joined != t.RawMemo())
                 t.SetMemoAndRawMemo(joined);
         }
-        if (t.CheckNum().isEmpty())
-            t.SetCheckNum(ExtractCheckNumber(cell));
+        if (t.CheckNum().isEmpty() && !(nameGaveNoCheck && memoView == searchedName))
+            setFoundCheckNumber(t, ExtractCheckNumber(cell), true);
     }
 
     // 'tariff package name' in an unnamed column, payee and memo empty: the row
@@ -360,24 +425,6 @@ void TRowReader::readNameAndMemo(const TRowCells& row, TParsedTransaction& t) co
             t.SetMemoAndRawMemo(longest);
     }
 }
-
-// Text columns copied into the transaction as they are, in this order.
-struct TTextRole {
-    TColumnRole role;
-    void (TParsedTransaction::*set)(const QString&);
-};
-constexpr TTextRole kTextRoles[] = {
-    {Role::Category, &TParsedTransaction::SetRawCategory},
-    {Role::Tags, &TParsedTransaction::SetRawTag},
-    {Role::ParentClass, &TParsedTransaction::SetParentClass},
-    {Role::Class, &TParsedTransaction::SetRawClass},
-    {Role::IIFType, &TParsedTransaction::SetIIFType},
-    {Role::InvItem, &TParsedTransaction::SetInvItem},
-    {Role::Address, &TParsedTransaction::SetAddress},
-    {Role::Cleared, &TParsedTransaction::SetCleared},
-    {Role::Reimbursed, &TParsedTransaction::SetReimbursed},
-    {Role::InvestmentAction, &TParsedTransaction::SetInvestmentAction},
-};
 
 void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
     const auto setWhenPresent = [&row](const TColumn& column, auto setter) {
@@ -405,15 +452,15 @@ void TRowReader::readTexts(const TRowCells& row, TParsedTransaction& t) const {
 // Set whenever configured: an empty or unreadable cell gives 0.
 void TRowReader::readNumbers(const TRowCells& row, TParsedTransaction& t) const {
     if (columnOf(Role::Price).configured)
-        t.SetPrice(StrToAmount(columnOf(Role::Price).view(row)));
+        t.SetPrice(amountOrZero(columnOf(Role::Price).view(row)));
     if (columnOf(Role::Quantity).configured)
-        t.SetQuantity(StrToAmount(columnOf(Role::Quantity).view(row)));
+        t.SetQuantity(amountOrZero(columnOf(Role::Quantity).view(row)));
     if (columnOf(Role::Commission).configured)
-        t.SetCommission(std::abs(StrToAmount(columnOf(Role::Commission).view(row))));
+        t.SetCommission(std::abs(amountOrZero(columnOf(Role::Commission).view(row))));
     if (columnOf(Role::AmountTransferred).configured)
-        t.SetAmountTransferred(StrToAmount(columnOf(Role::AmountTransferred).view(row)));
+        t.SetAmountTransferred(amountOrZero(columnOf(Role::AmountTransferred).view(row)));
     if (columnOf(Role::Balance).configured)
-        t.SetBalance(StrToAmount(columnOf(Role::Balance).view(row)));
+        t.SetBalance(amountOrZero(columnOf(Role::Balance).view(row)));
 }
 
 void TRowReader::readAccount(const TRowCells& row, TParsedTransaction& t,
@@ -489,7 +536,7 @@ void TRowReader::readSplits(const TRowCells& row, TParsedTransaction& t) const {
         part->SetRawCategory(RoleField(config, role));
         part->SetRawName(t.RawName());
         double value = 0;
-        if (TryStrToAmount(split.view(row), value, false))
+        if (tryAmount(split.view(row), value))
             part->SetSplitAmount(value);
         t.AddSplitTransaction(part.release());
     }
@@ -536,11 +583,14 @@ bool TRowReader::convert(const TRowCells& row, TParsedTransaction& t, const QStr
     readCheckAndReferences(row, t);
     readAmount(row, t);
     readNameAndMemo(row, t);
-    readTexts(row, t);
+    if (textColumns)
+        readTexts(row, t);
     readNumbers(row, t);
     readAccount(row, t, aLabel);
-    readSplits(row, t);
-    settleInvestment(t);
+    if (splitColumns)
+        readSplits(row, t);
+    if (investmentColumns)
+        settleInvestment(t);
     return t.IsTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
 }
 
@@ -574,17 +624,24 @@ public:
         : dates_(dates), order_(dates.PreferredDateFormat()) {}
 
     // The recogniser as the date column left it, before a row's date is read.
-    void restore() const {
+    void restore() {
         if (dates_.IsDotConsideredAsSeparator() != dots_)
             dates_.ConsiderDotAsSeparator(dots_);
-        if (!dates_.IsConfirmedDateFormat(order_))
-            dates_.SetConfirmedDateFormat(order_);
+        // Nearly every row leaves the confirmed format as it was: the stamp says so.
+        if (dates_.ConfirmedFormatStamp() != orderStamp_) {
+            if (!dates_.IsConfirmedDateFormat(order_))
+                dates_.SetConfirmedDateFormat(order_);
+            orderStamp_ = dates_.ConfirmedFormatStamp();
+        }
     }
 
     // What the row's date proved.
     void record(const TParsedTransaction& t) {
-        if (!dates_.IsConfirmedDateFormat(order_))
-            order_ = dates_.ConfirmedDateFormat();
+        if (dates_.ConfirmedFormatStamp() != orderStamp_) {
+            if (!dates_.IsConfirmedDateFormat(order_))
+                order_ = dates_.ConfirmedDateFormat();
+            orderStamp_ = dates_.ConfirmedFormatStamp();
+        }
         // '01/05/2020', '2020-01-05': from now on a dot separates no date parts.
         if (dots_ && t.Date() != 0 && (t.RawDateContains(u'/') || t.RawDateContains(u'-'))) {
             dots_ = false;
@@ -596,6 +653,8 @@ private:
     TDateHelper& dates_;
     bool dots_ = true;
     QString order_;
+    // The confirmed format's stamp when it was last seen equal to order_; none at first.
+    quint64 orderStamp_ = ~quint64(0);
 };
 
 // Each account's balance: the balance cell of its latest row. Of several rows
@@ -608,6 +667,7 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
         const TParsedTransaction* last = nullptr;
         const TParsedTransaction* firstOfLatest = nullptr; // of the latest day
         const TParsedTransaction* lastOfLatest = nullptr;
+        TDate latestDay = 0; // the day of firstOfLatest
     };
     QHash<TParsedAccount*, TLatest> accounts;
     // Rows come in runs of one account: its entry is looked up once per run (the
@@ -627,10 +687,11 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
             latest.first = t;
         latest.last = t;
         const TDate day = std::floor(t->Date());
-        if (!latest.firstOfLatest || day > std::floor(latest.firstOfLatest->Date())) {
+        if (!latest.firstOfLatest || day > latest.latestDay) {
             latest.firstOfLatest = t;
             latest.lastOfLatest = t;
-        } else if (day == std::floor(latest.firstOfLatest->Date())) {
+            latest.latestDay = day;
+        } else if (day == latest.latestDay) {
             latest.lastOfLatest = t;
         }
     }
@@ -647,15 +708,13 @@ void SetLedgerBalances(const QList<TParsedTransaction*>& rows,
 // True when dates were read again.
 bool SettleDayMonthOrder(TDateHelper& dates, const QList<TParsedTransaction*>& rows, int order,
                          bool vote, TRowNotes* notes) {
+    // Rows of one day follow each other. The vote looks at each text once, in the
+    // order they first come, which a list without the repeats that follow each
+    // other keeps: a million rows give it a few thousand texts.
     QStringList texts;
-    texts.reserve(rows.size());
-    // Rows of one day follow each other: they share one text, so a million rows
-    // hold a few thousand date strings here, not a million.
-    QString last;
     for (const TParsedTransaction* t : rows) {
-        if (!t->RawDateEquals(last))
-            last = t->RawDate();
-        texts.append(last);
+        if (texts.isEmpty() || !t->RawDateEquals(texts.constLast()))
+            texts.append(t->RawDate());
     }
     const TDateOrderVote result = VoteDayMonthOrder(dates, texts);
     QString why;
@@ -702,13 +761,13 @@ bool SettleDayMonthOrder(TDateHelper& dates, const QList<TParsedTransaction*>& r
 } // namespace
 
 void SetSignedAmount(TParsedTransaction& transaction, double value) {
-    if (value < 0) {
-        transaction.SetAmountOut(-value);
-        transaction.SetAmountIn(0);
-    } else {
-        transaction.SetAmountOut(0);
-        transaction.SetAmountIn(value);
+    // In one step, but for -0.0 (kept as an amount in of -0.0) and NaN.
+    if (value < 0 || value > 0 || (value == 0 && !std::signbit(value))) {
+        transaction.SetAmount(value);
+        return;
     }
+    transaction.SetAmountOut(0);
+    transaction.SetAmountIn(value);
 }
 
 bool ParseCSVRow(TReadingContext& context, const QStringList& columnNames, const QStringList& row,

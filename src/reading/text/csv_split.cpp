@@ -3,6 +3,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -102,23 +103,40 @@ void assignText(QString& target, QStringView text) {
     }
 }
 
+// Most cells are short: a cell of 4 to 16 units is taken in two loads that may
+// overlap, a longer one eight units a step and its last eight; only a cell of
+// fewer than four units (or any cell without SSE2) unit by unit.
 bool hasSlashOrHyphen(QStringView cell) {
     const char16_t* units = cell.utf16();
+    const qsizetype n = cell.size();
     qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i slash = _mm_set1_epi16(static_cast<short>(u'/'));
     const __m128i hyphen = _mm_set1_epi16(static_cast<short>(u'-'));
-    for (; cell.size() - i >= 8; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, slash), _mm_cmpeq_epi16(v, hyphen))))
-            return true;
+    const auto hit = [&](__m128i v) {
+        return _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(v, slash), _mm_cmpeq_epi16(v, hyphen)));
+    };
+    const auto load8 = [units](qsizetype i) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+    };
+    const auto load4 = [units](qsizetype i) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units + i));
+    };
+    if (n >= 8) {
+        for (; n - i > 8; i += 8)
+            if (hit(load8(i)))
+                return true;
+        return hit(load8(n - 8)) != 0;
     }
+    if (n >= 4) // the upper half of a four-unit load is zero: no hit
+        return hit(load4(0)) != 0 || hit(load4(n - 4)) != 0;
 #else
-    for (; cell.size() - i >= kBlock; i += kBlock)
+    for (; n - i >= kBlock; i += kBlock)
         if (blockHasSlashOrHyphen(units + i))
             return true;
 #endif
-    for (; i < cell.size(); ++i)
+    for (; i < n; ++i)
         if (units[i] == u'/' || units[i] == u'-')
             return true;
     return false;
@@ -278,6 +296,126 @@ void splitCells(QStringView line, char16_t sep, Writer& writer, std::u16string& 
     writer.finish();
 }
 
+#if defined(__SSE2__)
+// Sixteen units as two bit masks, one bit a unit: where the separator stands, and
+// where a quote or a no-break space does.
+struct TBreakMasks {
+    unsigned separators;
+    unsigned others;
+};
+class TBreakScanner {
+public:
+    explicit TBreakScanner(char16_t sep)
+        : FSeparator(_mm_set1_epi16(static_cast<short>(sep))),
+          FSeparatorByte(_mm_set1_epi8(static_cast<char>(sep))),
+          FBytesWork(sep >= 1 && sep <= 254) {}
+
+    TBreakMasks Masks(const char16_t* units) const {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 8));
+        if (FBytesWork) {
+            // One byte a unit, saturated: 0100..7FFF become FF, 8000..FFFF (U+C2A0
+            // among them) become 00. A byte equal to the separator, a quote or A0
+            // is that very unit; a 00 is U+0000 or a unit that may be U+C2A0, for
+            // the exact look below.
+            const __m128i bytes = _mm_packus_epi16(low, high);
+            const unsigned others = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, FQuoteByte),
+                                                            _mm_cmpeq_epi8(bytes, FNoBreakByte)),
+                                               _mm_cmpeq_epi8(bytes, _mm_setzero_si128()))));
+            if (others == 0)
+                return {unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, FSeparatorByte))), 0};
+        }
+        const auto othersOf = [this](__m128i v) {
+            return _mm_or_si128(
+                _mm_cmpeq_epi16(v, FQuote),
+                _mm_or_si128(_mm_cmpeq_epi16(v, FNoBreak), _mm_cmpeq_epi16(v, FNoBreakAsOneUnit)));
+        };
+        // Each compare gives 0 or -1 a unit; packing keeps that, one byte a unit.
+        return {unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(low, FSeparator),
+                                                           _mm_cmpeq_epi16(high, FSeparator)))),
+                unsigned(_mm_movemask_epi8(_mm_packs_epi16(othersOf(low), othersOf(high))))};
+    }
+
+private:
+    const __m128i FSeparator;
+    const __m128i FQuote = _mm_set1_epi16(static_cast<short>(kQuote));
+    const __m128i FNoBreak = _mm_set1_epi16(static_cast<short>(0x00A0));
+    const __m128i FNoBreakAsOneUnit = _mm_set1_epi16(static_cast<short>(0xC2A0));
+    const __m128i FSeparatorByte;
+    const __m128i FQuoteByte = _mm_set1_epi8('"');
+    const __m128i FNoBreakByte = _mm_set1_epi8(static_cast<char>(0xA0));
+    // The byte compares find the separator exactly (not 00, not FF).
+    const bool FBytesWork;
+};
+#endif
+
+// A cell of a line without quotes and no-break spaces as it is handed out: only
+// trimmed, as cleanCell would (a cell without quotes has no quotes to strip).
+[[gnu::always_inline]] inline void addPlainCell(std::vector<QStringView>& cells, const QChar* text,
+                                                qsizetype start, qsizetype end) {
+    while (start < end && text[start].unicode() <= 32)
+        ++start;
+    while (end > start && text[end - 1].unicode() <= 32)
+        --end;
+    cells.emplace_back(text + start, end - start);
+}
+
+// The usual line holds neither quotes nor no-break spaces: its cells are the
+// trimmed slices between separators, found sixteen units a step. Gives the cells
+// splitCells would, or false (cells left in any state) for a line that holds a
+// quote or a no-break space, which splitCells must take. `line` is not empty.
+bool splitPlainLine(QStringView line, char16_t sep, std::vector<QStringView>& cells,
+                    qsizetype maxCells) {
+    // Trimmed as splitCells trims it: never a separator that is itself a blank.
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line[begin].unicode() <= 32 && line[begin].unicode() != sep)
+        ++begin;
+    while (end > begin && line[end - 1].unicode() <= 32 && line[end - 1].unicode() != sep)
+        --end;
+    const QChar* const text = line.data();
+    const char16_t* const units = line.utf16();
+    qsizetype start = begin;
+    qsizetype count = 0;
+#if defined(__SSE2__)
+    const TBreakScanner scanner(sep);
+#endif
+    for (qsizetype i = begin; i < end;) {
+        const qsizetype n = std::min<qsizetype>(end - i, 16);
+        unsigned separators = 0;
+        unsigned others = 0;
+#if defined(__SSE2__)
+        if (end - begin >= 16) {
+            // The last, shorter block is the sixteen units that end the line,
+            // less those already looked at.
+            const TBreakMasks masks = scanner.Masks(units + i + n - 16);
+            separators = masks.separators >> (16 - n);
+            others = masks.others >> (16 - n);
+        } else
+#endif
+        {
+            for (qsizetype k = 0; k < n; ++k) {
+                const char16_t c = units[i + k];
+                separators |= unsigned(c == sep) << k;
+                others |= unsigned(c == kQuote || isNoBreakSpace(c)) << k;
+            }
+        }
+        if (others != 0)
+            return false;
+        for (; separators != 0; separators &= separators - 1) {
+            const qsizetype at = i + std::countr_zero(separators);
+            addPlainCell(cells, text, start, at);
+            start = at + 1;
+            if (++count >= maxCells)
+                return true;
+        }
+        i += n;
+    }
+    addPlainCell(cells, text, start, end);
+    return true;
+}
+
 // Keep a scratch text for the next line, unless one huge line made it huge.
 void releaseHugeScratch(std::u16string& scratch) {
     constexpr std::size_t kKeptScratch = 1 << 16;
@@ -315,13 +453,11 @@ void SplitCSVLine(QStringView line, TLineCells& cells, QChar separator, qsizetyp
     releaseHugeScratch(cells.FText);
     if (line.isEmpty() || maxCells <= 0)
         return;
+    if (splitPlainLine(line, separator.unicode(), cells.FCells, maxCells))
+        return;
+    cells.FCells.clear();
     ViewWriter writer(cells.FCells, maxCells);
     splitCells(line, separator.unicode(), writer, cells.FText);
-}
-
-void TLineCells::PadTo(qsizetype count) {
-    if (size() < count)
-        FCells.resize(std::size_t(count));
 }
 
 QStringList TLineCells::ToStringList() const {

@@ -50,7 +50,10 @@ public:
     const QStringView* begin() const { return FCells.data(); }
     const QStringView* end() const { return FCells.data() + FCells.size(); }
     // Appends empty cells until there are `count`.
-    void PadTo(qsizetype count);
+    void PadTo(qsizetype count) {
+        if (size() < count)
+            FCells.resize(std::size_t(count));
+    }
     // The cells as strings, as the list form of SplitCSVLine gives them.
     QStringList ToStringList() const;
 

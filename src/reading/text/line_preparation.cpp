@@ -3,9 +3,14 @@
 #include "reading/text/field_separator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ledgrin {
 
@@ -169,7 +174,16 @@ template <typename View> class TLinePreparer {
 public:
     using Buffer = TBufferOf<View>;
 
-    TLinePreparer(const TLinePreparation& how, TSourceLines& lines) : FHow(how), FLines(lines) {}
+    TLinePreparer(const TLinePreparation& how, TSourceLines& lines,
+                  TSourceLines::TUtf8Appender* appender = nullptr)
+        : FHow(how), FLines(lines), FAppender(appender) {}
+
+    // True when a line that holds no quote, fed now, would go into the lines as
+    // it is: no quote is open, a line is already kept (so a blank one stays),
+    // and neither aligning nor dropping sheet rows may change or drop it.
+    bool KeepsPlainLines() const {
+        return !FOpen && !FHow.AlignColumns && !FHow.DropEmptySheetRows && Count() > 0;
+    }
 
     // The next line as decoded.
     void Feed(View line) {
@@ -208,49 +222,137 @@ public:
         if (FOpen)
             Joined(View(FCurrent));
         FOpen = false;
-        FLines.Squeeze();
+        if (FAppender == nullptr)
+            FLines.Squeeze();
     }
 
 private:
-    // A line after joining.
-    void Joined(View line) {
-        if (FLines.isEmpty() && IsBlank(line))
-            return;
-        if (FHow.DropEmptySheetRows && IsEmptySheetRow(line))
-            return;
-        if (FHow.AlignColumns && AlignedColumns(line, FAligned)) {
-            Store(FLines, View(FAligned));
-            return;
+    qsizetype Count() const { return FAppender ? FAppender->size() : FLines.size(); }
+    void Keep(View line) {
+        if constexpr (std::is_same_v<View, QByteArrayView>) {
+            if (FAppender != nullptr) {
+                FAppender->Append(line);
+                return;
+            }
         }
         Store(FLines, line);
     }
 
+    // A line after joining.
+    void Joined(View line) {
+        if (Count() == 0 && IsBlank(line))
+            return;
+        if (FHow.DropEmptySheetRows && IsEmptySheetRow(line))
+            return;
+        if (FHow.AlignColumns && AlignedColumns(line, FAligned)) {
+            Keep(View(FAligned));
+            return;
+        }
+        Keep(line);
+    }
+
     const TLinePreparation& FHow;
     TSourceLines& FLines;
+    TSourceLines::TUtf8Appender* FAppender;
     bool FOpen = false;
     bool FOdd = false;
     Buffer FCurrent;
     Buffer FAligned;
 };
 
-void PrepareReading(const TTextReading& reading, const TLinePreparation& how, TSourceLines& lines) {
+// A line of UTF-8 as the preparer is to see it: 'EF BB BF EF BB BF x' reads as
+// a mark and 'x' (Utf8LineText), and the bytes are kept as they read.
+template <typename Preparer>
+void FeedUtf8Line(Preparer& preparer, QByteArrayView line, QByteArray& withMark) {
+    if (line.startsWith("\xEF\xBB\xBF\xEF\xBB\xBF")) {
+        withMark = Utf8LineText(line).toUtf8();
+        preparer.Feed(withMark);
+        return;
+    }
+    preparer.Feed(line);
+}
+
+// Where the line that starts at p ends (as FindLineEnd finds it), with its bytes
+// copied to `out` on the way, and whether a quote stands in it. The copy may go
+// on past the line's end, never past the bytes' end.
+struct TScannedLine {
+    const char* End;
+    bool Quoted;
+};
+TScannedLine ScanAndCopyLine(const char* p, const char* const end, TLineBreaks breaks, char* out) {
+    const char secondBreak = breaks == TLineBreaks::Any ? '\r' : '\n';
+    bool quoted = false;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8(secondBreak);
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; end - p >= 16; p += 16, out += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+        const unsigned breaks16 = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
+        if (breaks16 != 0) {
+            const int at = std::countr_zero(breaks16);
+            return {p + at, quoted || (quotes & ((1u << at) - 1)) != 0};
+        }
+        quoted = quoted || quotes != 0;
+    }
+#endif
+    for (; p < end; ++p, ++out) {
+        const char c = *p;
+        if (c == '\n' || c == secondBreak)
+            break;
+        quoted = quoted || c == '"';
+        *out = c;
+    }
+    return {p, quoted};
+}
+
+// The lines of UTF-8 bytes through the preparer, straight into the lines. The
+// usual line (no quote, no mark twice at its start) is copied into the lines as
+// its line end is looked for; only the others go through the preparer's steps.
+void PrepareUtf8Bytes(QByteArrayView bytes, TLineBreaks breaks, const TLinePreparation& how,
+                      qsizetype lineFeeds, TSourceLines& lines) {
+    // The lines are at most as long as in the file: joining puts a blank in
+    // place of a line end, unwrapping drops characters, aligning none.
+    TSourceLines::TUtf8Appender appender(lines, bytes.size(), lineFeeds + 1);
+    TLinePreparer<QByteArrayView> preparer(how, lines, &appender);
+    QByteArray withMark;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const TScannedLine scanned = ScanAndCopyLine(p, end, breaks, appender.Next());
+        const QByteArrayView line(p, scanned.End - p);
+        if (!scanned.Quoted && preparer.KeepsPlainLines() &&
+            !(line.size() >= 6 && static_cast<unsigned char>(line.front()) == 0xEF))
+            appender.Commit(line.size());
+        else
+            FeedUtf8Line(preparer, line, withMark);
+        p = scanned.End;
+        if (p < end && *p == '\r')
+            ++p;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    preparer.Finish();
+}
+
+void PrepareReading(const TTextReading& reading, const TLinePreparation& how, qsizetype lineFeeds,
+                    TSourceLines& lines) {
+    if (reading.Utf8Bytes && reading.Bytes.size() <= MaxStatementFileBytes) {
+        PrepareUtf8Bytes(reading.Bytes, reading.Breaks, how, lineFeeds, lines);
+        lines.Squeeze();
+        return;
+    }
     if (reading.Utf8Bytes) {
         // The lines are at most as long as in the file: joining puts a blank in
         // place of a line end, unwrapping drops characters, aligning none.
-        // The lines the bytes hold, counted by their line feeds, for the room to reserve.
-        lines.Reserve(reading.Bytes.size(), CountLineFeeds(reading.Bytes) + 1);
+        lines.Reserve(reading.Bytes.size(), lineFeeds + 1);
         TLinePreparer<QByteArrayView> preparer(how, lines);
         QByteArray withMark;
-        ForEachByteLine(reading.Bytes, reading.Breaks, [&](QByteArrayView line) {
-            // 'EF BB BF EF BB BF x' reads as a mark and 'x' (Utf8LineText): the
-            // bytes are kept as they read.
-            if (line.startsWith("\xEF\xBB\xBF\xEF\xBB\xBF")) {
-                withMark = Utf8LineText(line).toUtf8();
-                preparer.Feed(withMark);
-                return;
-            }
-            preparer.Feed(line);
-        });
+        ForEachByteLine(reading.Bytes, reading.Breaks,
+                        [&](QByteArrayView line) { FeedUtf8Line(preparer, line, withMark); });
         preparer.Finish();
         return;
     }
@@ -266,17 +368,18 @@ void PrepareReading(const TTextReading& reading, const TLinePreparation& how, TS
 TTextReadError PrepareStatementBytes(const QByteArray& bytes, TInputEncoding encoding,
                                      const TLinePreparation& how, TSourceLines& lines) {
     lines = TSourceLines();
+    const TByteFacts facts = InspectStatementBytes(bytes);
     TTextReading reading;
-    if (!ChooseTextReading(bytes, encoding, reading))
+    if (!ChooseTextReading(bytes, encoding, facts.Ascii, reading))
         return TTextReadError::NotUtf8;
     // Control bytes are rare in a statement: only then are the lines counted.
-    if (HoldsOtherControlBytes(bytes)) {
+    if (facts.OtherControls) {
         QStringList decoded;
         DecodeStatementBytes(bytes, encoding, decoded);
         if (LooksLikeBinary(decoded))
             return TTextReadError::NotText;
     }
-    PrepareReading(reading, how, lines);
+    PrepareReading(reading, how, facts.LineFeeds, lines);
     return TTextReadError::None;
 }
 

@@ -1,5 +1,7 @@
 #include "reading/text/source_lines.h"
 
+#include "model/codepage.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -28,29 +30,89 @@ bool IsAscii(QStringView line) {
     return any < 0x80;
 }
 
-// Widens ASCII bytes into UTF-16 units. False, with `out` partly written, when a
-// byte is 0x80 or above. Sixteen bytes at a time where the processor has SSE2
-// (every x86-64 one); the plain loop finishes the line, and does all of it
-// elsewhere.
-bool WidenAscii(const char* in, qsizetype n, char16_t* out) {
-    qsizetype k = 0;
+// Widens ASCII bytes into UTF-16 units: how many of the first bytes it widened,
+// n when all of them are ASCII, else no more than those in front of the first
+// byte of 0x80 or above. Sixteen bytes at a time where the processor has SSE2
+// (every x86-64 one), the last sixteen of the line overlapping the ones before,
+// and eight at a time for a line of 8 to 15 bytes; the plain loop takes shorter
+// lines, and all of them elsewhere.
+qsizetype WidenAscii(const char* in, qsizetype n, char16_t* out) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    for (; n - k >= 16; k += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
-        if (_mm_movemask_epi8(bytes) != 0) // a byte with its top bit set
-            return false;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(bytes, zero));
+    if (n >= 16) {
+        const auto widen16 = [&](qsizetype k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+            if (_mm_movemask_epi8(bytes) != 0) // a byte with its top bit set
+                return false;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8),
+                             _mm_unpackhi_epi8(bytes, zero));
+            return true;
+        };
+        qsizetype k = 0;
+        for (; n - k > 16; k += 16)
+            if (!widen16(k))
+                return k;
+        return widen16(n - 16) ? n : k;
+    }
+    if (n >= 8) {
+        const auto widen8 = [&](qsizetype k) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k));
+            if (_mm_movemask_epi8(bytes) != 0)
+                return false;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(bytes, zero));
+            return true;
+        };
+        return widen8(0) && widen8(n - 8) ? n : 0;
     }
 #endif
-    unsigned char any = 0;
-    for (; k < n; ++k) {
-        const unsigned char byte = static_cast<unsigned char>(in[k]);
-        any |= byte;
-        out[k] = byte;
+    qsizetype k = 0;
+    for (; k < n && static_cast<unsigned char>(in[k]) < 0x80; ++k)
+        out[k] = static_cast<unsigned char>(in[k]);
+    return k;
+}
+
+// Decodes UTF-8 into UTF-16 units at `out` (room for as many units as there are
+// bytes): ASCII runs sixteen bytes a step where the processor has SSE2, each
+// multi-byte sequence by hand. The end of the units written, or nullptr at the
+// first ill-formed sequence (the caller's decoder then takes the whole line).
+char16_t* DecodeWellFormedUtf8(const char* bytes, qsizetype n, char16_t* out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* const end = p + n;
+    while (p < end) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; end - p >= 16; p += 16, out += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(block) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
+        }
+        if (p == end)
+            break;
+#endif
+        const unsigned char lead = *p;
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++p;
+            continue;
+        }
+        const int length = Utf8SequenceLength(p, end);
+        if (length == 0)
+            return nullptr;
+        char32_t code = lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (p[k] & 0x3F);
+        p += length;
+        if (code < 0x10000) {
+            *out++ = char16_t(code);
+        } else {
+            *out++ = char16_t(0xD7C0 + (code >> 10));
+            *out++ = char16_t(0xDC00 | (code & 0x3FF));
+        }
     }
-    return (any & 0x80) == 0;
+    return out;
 }
 
 } // namespace
@@ -103,13 +165,21 @@ void TSourceLines::ReadLine(qsizetype i, QString& into) const {
     const auto makeRoom = [&into](qsizetype units) {
         if (!into.isDetached() || into.capacity() < units)
             into = QString(units, Qt::Uninitialized);
-        else
+        else if (into.size() != units)
             into.resize(units);
     };
     // Most lines are ASCII: each byte is its character.
     makeRoom(bytes.size());
-    if (WidenAscii(bytes.data(), bytes.size(), reinterpret_cast<char16_t*>(into.data())))
+    auto* const units = reinterpret_cast<char16_t*>(into.data());
+    const qsizetype ascii = WidenAscii(bytes.data(), bytes.size(), units);
+    if (ascii == bytes.size())
         return;
+    // A line with letters past ASCII: no more units than bytes.
+    if (const char16_t* end =
+            DecodeWellFormedUtf8(bytes.data() + ascii, bytes.size() - ascii, units + ascii)) {
+        into.resize(end - units);
+        return;
+    }
     // Every mark kept, a leading one too, as at() keeps them.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     makeRoom(decoder.requiredSpace(bytes.size()));
@@ -161,6 +231,47 @@ bool TSourceLines::Append(QStringView line) {
 
 bool TSourceLines::AppendUtf8(QByteArrayView line) {
     return AppendBytes(line);
+}
+
+TSourceLines::TUtf8Appender::TUtf8Appender(TSourceLines& lines, qsizetype textBytes,
+                                           qsizetype lineCount)
+    : FLines(lines) {
+    const qsizetype held = lines.FText.size();
+    if (held + textBytes > kMaxTextBytes)
+        return;
+    FReady = true;
+    // The text is sized to the room at once and cut back at the end; so are the starts.
+    lines.FText.resize(held + textBytes);
+    FText = lines.FText.data();
+    FNext = FText + held;
+    if (lines.FStarts.isEmpty())
+        lines.FStarts.append(quint32(held));
+    const qsizetype starts = lines.FStarts.size();
+    lines.FStarts.resize(starts + std::max<qsizetype>(lineCount, 1));
+    FStarts = lines.FStarts.data();
+    FNextStart = FStarts + starts;
+    FStartsEnd = FStarts + lines.FStarts.size();
+}
+
+TSourceLines::TUtf8Appender::~TUtf8Appender() {
+    if (!FReady)
+        return;
+    FLines.FText.resize(FNext - FText);
+    FLines.FStarts.resize(FNextStart - FStarts);
+}
+
+void TSourceLines::TUtf8Appender::Append(QByteArrayView line) {
+    if (!line.isEmpty())
+        std::memcpy(FNext, line.data(), std::size_t(line.size()));
+    Commit(line.size());
+}
+
+void TSourceLines::TUtf8Appender::GrowStarts() {
+    const qsizetype used = FNextStart - FStarts;
+    FLines.FStarts.resize(used + std::max<qsizetype>(used / 2, 16));
+    FStarts = FLines.FStarts.data();
+    FNextStart = FStarts + used;
+    FStartsEnd = FStarts + FLines.FStarts.size();
 }
 
 void TSourceLines::Reserve(qsizetype textBytes, qsizetype lines) {

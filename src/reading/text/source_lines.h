@@ -60,6 +60,50 @@ public:
     // Drops the first count lines (count <= size()).
     void RemoveFirst(qsizetype count);
 
+    // Appends the lines of a whole file of UTF-8 into room made once: no check
+    // of room for the text of each line. The lines are appended as AppendUtf8
+    // appends them; while an appender is at work the lines are neither read nor
+    // changed otherwise. Its end gives the lines their size and the room not
+    // used back.
+    class TUtf8Appender {
+    public:
+        // Room for textBytes bytes of text in all, and for about `lines` lines
+        // (more only cost a larger list of starts). False from Ready() when the
+        // text would pass the 4 GiB the line starts can address; nothing may
+        // be appended then.
+        TUtf8Appender(TSourceLines& lines, qsizetype textBytes, qsizetype lineCount);
+        ~TUtf8Appender();
+        TUtf8Appender(const TUtf8Appender&) = delete;
+        TUtf8Appender& operator=(const TUtf8Appender&) = delete;
+
+        bool Ready() const { return FReady; }
+        // The lines held, those appended so far included.
+        qsizetype size() const { return qsizetype(FNextStart - FStarts) - 1; }
+        // Where the text of the next line goes; the room left behind it is the
+        // textBytes asked for less the bytes appended so far.
+        char* Next() const { return FNext; }
+        // The next line is the `length` bytes already written at Next().
+        void Commit(qsizetype length) {
+            FNext += length;
+            if (FNextStart == FStartsEnd)
+                GrowStarts();
+            *FNextStart++ = quint32(FNext - FText);
+        }
+        // Copies a line in behind the last one.
+        void Append(QByteArrayView line);
+
+    private:
+        void GrowStarts();
+
+        TSourceLines& FLines;
+        bool FReady = false;
+        char* FText = nullptr;
+        char* FNext = nullptr;
+        quint32* FStarts = nullptr;
+        quint32* FNextStart = nullptr;
+        quint32* FStartsEnd = nullptr;
+    };
+
     // Heap bytes the text and the line starts take.
     qsizetype ByteSize() const;
 

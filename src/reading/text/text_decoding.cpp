@@ -11,6 +11,10 @@
 #include <cstring>
 #include <functional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ledgrin {
 
 namespace {
@@ -193,15 +197,17 @@ struct TAutoReading {
     TKnownBytes Known = TKnownBytes::Unknown;
 };
 
-TAutoReading ChooseAutoReading(const QByteArray& bytes) {
+TAutoReading ChooseAutoReading(const QByteArray& bytes, TKnownBytes known) {
+    if (known == TKnownBytes::Ascii) // no mark, no multi-byte sequence, no "©"
+        return {kAnsiCharset, 0, known};
     const ByteOrderMark mark = DetectByteOrderMark(bytes);
     if (mark != ByteOrderMark::None)
         return {ByteOrderMarkCharset(mark), ByteOrderMarkLength(mark)};
     const Utf8Facts facts = InspectUtf8(bytes);
     // Valid UTF-8 without a multi-byte sequence is ASCII.
-    const TKnownBytes known = !facts.valid         ? TKnownBytes::Unknown
-                              : facts.hasMultiByte ? TKnownBytes::ValidUtf8
-                                                   : TKnownBytes::Ascii;
+    known = !facts.valid         ? TKnownBytes::Unknown
+            : facts.hasMultiByte ? TKnownBytes::ValidUtf8
+                                 : TKnownBytes::Ascii;
     if ((facts.valid && facts.hasMultiByte) || ShowsMisreadUtf8(bytes))
         return {"UTF-8", 0, known};
     return {kAnsiCharset, 0, known};
@@ -232,8 +238,8 @@ bool IsOneLongLine(const TTextReading& reading) {
     return lines == 1 && length >= SuspiciousSingleLineLength;
 }
 
-TTextReading AutoReading(const QByteArray& bytes) {
-    const TAutoReading chosen = ChooseAutoReading(bytes);
+TTextReading AutoReading(const QByteArray& bytes, TKnownBytes known) {
+    const TAutoReading chosen = ChooseAutoReading(bytes, known);
     TTextReading reading = ReadingOf(QByteArrayView(bytes).sliced(chosen.MarkLength),
                                      chosen.Charset, TLineBreaks::Any, chosen.Known);
     if (chosen.MarkLength > 0 || !IsOneLongLine(reading))
@@ -280,6 +286,72 @@ bool HoldsOtherControlBytes(QByteArrayView bytes) {
     return false;
 }
 
+TByteFacts InspectStatementBytes(QByteArrayView bytes) {
+    TByteFacts facts;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::uint8_t highBits = 0;
+    std::uint8_t otherLanes = 0;
+#if defined(__SSE2__)
+    __m128i high = _mm_setzero_si128();
+    __m128i other = _mm_setzero_si128();
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i sub = _mm_set1_epi8(0x1A);
+    const __m128i belowSpace = _mm_set1_epi8(31);
+    const __m128i tab = _mm_set1_epi8(9);
+    const __m128i tabToCr = _mm_set1_epi8(4);
+    while (end - p >= kBlockBytes) {
+        // Up to 255 blocks are counted lane by lane before the lanes are added.
+        __m128i lineFeeds = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && end - p >= kBlockBytes; ++blocks, p += kBlockBytes) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            high = _mm_or_si128(high, block);
+            lineFeeds = _mm_sub_epi8(lineFeeds, _mm_cmpeq_epi8(block, lf));
+            // Below 32 (b == min(b, 31)), and neither tab to CR (b - 9 <= 4) nor SUB.
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, belowSpace), block);
+            const __m128i fromTab = _mm_sub_epi8(block, tab);
+            const __m128i textControl =
+                _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(fromTab, tabToCr), fromTab),
+                             _mm_cmpeq_epi8(block, sub));
+            other = _mm_or_si128(other, _mm_andnot_si128(textControl, control));
+        }
+        // Lane sums: the differences from zero, added by pairs of eight.
+        const __m128i sums = _mm_sad_epu8(lineFeeds, _mm_setzero_si128());
+        facts.LineFeeds += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+    highBits = std::uint8_t(_mm_movemask_epi8(high) != 0 ? 0x80 : 0);
+    otherLanes = std::uint8_t(_mm_movemask_epi8(other) != 0);
+#else
+    while (end - p >= kBlockBytes) {
+        TByteBlock lineFeeds{};
+        TByteBlock high{};
+        TByteBlock other{};
+        for (int blocks = 0; blocks < 255 && end - p >= kBlockBytes; ++blocks, p += kBlockBytes) {
+            const TByteBlock block = LoadBytes(p);
+            high |= block;
+            lineFeeds -= (TByteBlock)(block == Splat('\n'));
+            other |= (TByteBlock)(block < Splat(32)) &
+                     (TByteBlock)((TByteBlock)(block - Splat(9)) > Splat(4)) &
+                     (TByteBlock)(block != Splat(0x1A));
+        }
+        for (int k = 0; k < kBlockBytes; ++k) {
+            facts.LineFeeds += lineFeeds[k];
+            highBits |= high[k];
+            otherLanes |= other[k];
+        }
+    }
+#endif
+    for (; p < end; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        highBits |= b;
+        otherLanes |= isOtherControlByte(b);
+        facts.LineFeeds += b == '\n';
+    }
+    facts.Ascii = (highBits & 0x80) == 0;
+    facts.OtherControls = otherLanes != 0;
+    return facts;
+}
+
 bool HoldsOtherControlBytesReference(QByteArrayView bytes) {
     for (const char b : bytes)
         if (static_cast<unsigned char>(b) < 32 && !IsTextControl(QChar(char16_t(b))))
@@ -318,15 +390,18 @@ QStringList SplitTextLines(const QString& text, TLineBreaks breaks) {
     return lines;
 }
 
-bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, TTextReading& reading) {
+namespace {
+
+bool chooseTextReading(const QByteArray& bytes, TInputEncoding encoding, TKnownBytes known,
+                       TTextReading& reading) {
     switch (encoding) {
     case TInputEncoding::Auto:
-        reading = AutoReading(bytes);
+        reading = AutoReading(bytes, known);
         return true;
     case TInputEncoding::Utf8: {
         const qsizetype skip = DetectByteOrderMark(bytes) == ByteOrderMark::Utf8 ? 3 : 0;
         const QByteArrayView body = QByteArrayView(bytes).sliced(skip);
-        if (!IsValidUtf8(body))
+        if (known != TKnownBytes::Ascii && !IsValidUtf8(body))
             return false;
         reading = ReadingOf(body, "UTF-8", TLineBreaks::Any, TKnownBytes::ValidUtf8);
         return true;
@@ -338,10 +413,22 @@ bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, TTextRe
     case TInputEncoding::Polish:
     case TInputEncoding::Hebrew:
     case TInputEncoding::Japanese:
-        reading = ReadingOf(bytes, CodePageOf(encoding), TLineBreaks::Any);
+        reading = ReadingOf(bytes, CodePageOf(encoding), TLineBreaks::Any, known);
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, TTextReading& reading) {
+    return chooseTextReading(bytes, encoding, TKnownBytes::Unknown, reading);
+}
+
+bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, bool ascii,
+                       TTextReading& reading) {
+    return chooseTextReading(bytes, encoding, ascii ? TKnownBytes::Ascii : TKnownBytes::Unknown,
+                             reading);
 }
 
 bool DecodeStatementBytes(const QByteArray& bytes, TInputEncoding encoding, QStringList& lines) {

@@ -86,6 +86,10 @@ struct TTextReading {
 };
 // The reading DecodeStatementBytes splits into lines; false as there.
 bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, TTextReading& reading);
+// The same when it is known whether every byte is below 0x80 (TByteFacts), which
+// spares a look at all of them.
+bool ChooseTextReading(const QByteArray& bytes, TInputEncoding encoding, bool ascii,
+                       TTextReading& reading);
 
 // Files above this size are refused rather than read into memory.
 inline constexpr qint64 MaxStatementFileBytes = qint64(256) * 1024 * 1024;
@@ -108,6 +112,18 @@ bool LooksLikeBinary(const QStringList& lines);
 bool HoldsOtherControlBytes(QByteArrayView bytes);
 // The same, byte by byte; tests compare the two.
 bool HoldsOtherControlBytesReference(QByteArrayView bytes);
+
+// What one look at a statement's bytes shows, before they are read as text.
+struct TByteFacts {
+    // Every byte is below 0x80.
+    bool Ascii = true;
+    // HoldsOtherControlBytes.
+    bool OtherControls = false;
+    // CountLineFeeds.
+    qsizetype LineFeeds = 0;
+};
+// The facts of bytes in one pass, sixteen bytes per step.
+TByteFacts InspectStatementBytes(QByteArrayView bytes);
 
 // The bytes of the file at path, or why they cannot be read. Never throws.
 TTextReadError ReadStatementBytes(const QString& path, QByteArray& bytes);

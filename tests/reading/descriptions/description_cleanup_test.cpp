@@ -341,6 +341,61 @@ TEST(DescriptionCleanup, PayeeOfMarkedAndFoldingTextsAgreesWithTheGeneralWay) {
     }
 }
 
+// The last clean-up of a payee (a leading "AT " or comma, numbers after the first
+// word, commas, hyphens at the ends, runs of spaces) is made in one pass on the
+// shortcut: texts made mostly of what it removes, numbers glued to letters and
+// standing at the end, give the same payee as the general way, step by step.
+TEST(DescriptionCleanup, PayeeTidyingAgreesWithTheGeneralWay) {
+    const TDateHelper dates;
+    const QStringList pieces = {"AT ",  "AT",   ",",  ", ",   "-",   "--",   " - ", " ",  "  ",
+                                "\t",   "\x01", "1",  "12",   "123", "1234", "1-2", "1/", "/-",
+                                "A1B2", "x9",   "9x", "ACME", "O'",  "A-B",  "#",   "WA", "."};
+    std::mt19937 random(23);
+    for (int i = 0; i < 30000; ++i) {
+        QString description;
+        const int count = 1 + int(random() % 9);
+        for (int k = 0; k < count; ++k)
+            description += pieces.at(qsizetype(random() % pieces.size()));
+        SCOPED_TRACE(testing::Message() << i << ": '" << description.toStdString() << "'");
+        ASSERT_EQ(ExtractPayeeFromCleanDescription(dates, description),
+                  ExtractPayeeFromDescriptionReference(dates, description));
+    }
+}
+
+// One cutter through many descriptions keeps its working space from one to the
+// next: long texts (past what it keeps inline) between short ones, and texts a
+// cut empties, give each the payee a fresh cut gives.
+TEST(DescriptionCleanup, PayeeCutterGivesWhatAFreshCutGives) {
+    const TDateHelper dates;
+    const QStringList pieces = {"POS PURCHASE 0412 12:31 ",
+                                "STARBUCKS STORE 123 ",
+                                "SEATTLE WA",
+                                "ONLINE TRANSFER TO ",
+                                "SAVINGS 32098",
+                                "CHECK #1001",
+                                "DEBIT CARD",
+                                "PURCHASE",
+                                "AT ",
+                                "caf\u00E9 ",
+                                "LOAN PAYMENT NO 7",
+                                "1234 ",
+                                "01/05/2020 ",
+                                "-",
+                                " "};
+    std::mt19937 random(5);
+    TPayeeCutter cutter(dates);
+    TSharedTexts kept;
+    for (int i = 0; i < 5000; ++i) {
+        QString description;
+        const int count = random() % 10 == 0 ? 60 : int(random() % 6);
+        for (int k = 0; k < count; ++k)
+            description += pieces.at(qsizetype(random() % pieces.size()));
+        SCOPED_TRACE(testing::Message() << i << ": '" << description.toStdString() << "'");
+        ASSERT_EQ(cutter.FromCleanDescription(description, kept),
+                  ExtractPayeeFromCleanDescription(dates, description));
+    }
+}
+
 // A payee asked for through a set of kept texts is the same as one asked for
 // plainly, and equal payees of different rows come back as one string.
 TEST(DescriptionCleanup, PayeesFromKeptTextsAreSharedAndUnchanged) {

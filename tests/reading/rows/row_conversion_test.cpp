@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -198,9 +200,15 @@ TEST_F(RowConversion, CheckNumbers) {
         {"N/A", "CHQ 9", "", "9"},
         {"", "ACME", "CHECK 31", "31"}, // the memo is asked last
         {"12", "CHECK 99", "CHECK 31", "12"},
+        // The same text in name and memo is searched once; the answer stands.
+        {"", "CHECK 45 ACME", "CHECK 45 ACME", "45"},
+        {"N/A", "ACME", "ACME", ""}, // 'N/A' is no check number
+        {"N/A", "", "", ""},
+        {"N/A", "ACME", "ACME CHECK 46", "46"},
+        {"N/A", "", "CHECK 47", "47"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.check);
+        SCOPED_TRACE(testing::Message() << c.check << " | " << c.name << " | " << c.memo);
         const RowResult r = convertRow(names, {"01/05/2020", c.check, c.name, c.memo});
         EXPECT_EQ(r.t->CheckNum(), QString::fromUtf8(c.expected));
     }
@@ -673,6 +681,45 @@ TEST_F(RowConversion, SetSignedAmount) {
     EXPECT_DOUBLE_EQ(t.AmountOut(), 0);
     EXPECT_DOUBLE_EQ(t.AmountIn(), 0);
     EXPECT_TRUE(t.HasAmount());
+}
+
+// Setting both amounts at once must leave what the two plain steps leave (out,
+// then in), signs of zero and NaN included, on a fresh row and on one that held
+// an amount already.
+TEST_F(RowConversion, SignedAmountAgreesWithSettingOutThenIn) {
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double values[] = {12.5, -4.85, 0.0,  -0.0, 1e-300, -999999999999.99,
+                             kInf, -kInf, kNaN, -kNaN};
+    const double before[] = {0.0, 7.25, -3.5, -0.0};
+    const auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    };
+    for (const double earlier : before) {
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << "earlier " << earlier << ", value " << value
+                                            << (std::signbit(value) ? " (sign set)" : ""));
+            TParsedTransaction fast, plain;
+            SetSignedAmount(fast, earlier);
+            SetSignedAmount(plain, earlier);
+            SetSignedAmount(fast, value);
+            if (value < 0) {
+                plain.SetAmountOut(-value);
+                plain.SetAmountIn(0);
+            } else {
+                plain.SetAmountOut(0);
+                plain.SetAmountIn(value);
+            }
+            EXPECT_TRUE(same(fast.AmountIn(), plain.AmountIn()))
+                << fast.AmountIn() << " vs " << plain.AmountIn();
+            EXPECT_TRUE(same(fast.AmountOut(), plain.AmountOut()))
+                << fast.AmountOut() << " vs " << plain.AmountOut();
+            EXPECT_TRUE(same(fast.Amount(), plain.Amount()))
+                << fast.Amount() << " vs " << plain.Amount();
+            EXPECT_EQ(fast.HasAmount(), plain.HasAmount());
+            EXPECT_EQ(fast.IsTouched(), plain.IsTouched());
+        }
+    }
 }
 
 } // namespace

@@ -227,16 +227,26 @@ TEST(SplitCSVLine, BlockScansAgreeWithThePlainLoops) {
 // blanks and no-break spaces, split one after the other into the same cells and
 // with limits on the cells: the same cells every time. The views of one split
 // must all still read right after the last cell is made, quoted ones included.
+// Every other line is a plain one (letters, separators, blanks), which the view
+// form splits on its own shorter way, and a few of those get a single quote or
+// no-break space somewhere, which sends them back to the general way.
 TEST(SplitCSVLine, ViewsAgreeWithTheList) {
     const char16_t alphabet[] = {u'a', u'b', u'1',   u',',   u';', u'\t', u'"',
                                  u'"', u' ', 0x00A0, 0xC2A0, u'/', u'-',  0x00E9};
+    const char16_t plain[] = {u'a', u'b',  u'1',   u'1',   u'1',   u'.', u',', u';',  u'\t',
+                              u' ', u'\r', 0x00A1, 0xC2A1, 0x00E9, u'/', u'-', 0x2003};
+    const char16_t breaks[] = {u'"', 0x00A0, 0xC2A0};
     std::mt19937 random(1217);
     ledgrin::TLineCells cells;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
         QString line;
-        const int length = int(random() % (i % 100 == 0 ? 400 : 60));
+        const int length = int(random() % (i % 100 < 2 ? 400 : 60));
+        const bool isPlain = i % 2 == 1;
         for (int k = 0; k < length; ++k)
-            line += QChar(alphabet[random() % std::size(alphabet)]);
+            line += QChar(isPlain ? plain[random() % std::size(plain)]
+                                  : alphabet[random() % std::size(alphabet)]);
+        if (isPlain && length > 0 && random() % 8 == 0)
+            line[random() % length] = breaks[random() % std::size(breaks)];
         const QChar separator = i % 3 == 0 ? u';' : i % 3 == 1 ? u',' : u'\t';
         const qsizetype maxCells = random() % 4 == 0 ? qsizetype(random() % 6) : ledgrin::kAllCells;
         SCOPED_TRACE(testing::Message() << "line " << i << " '" << line.toStdString()

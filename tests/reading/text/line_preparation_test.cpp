@@ -247,6 +247,62 @@ TEST(LinePreparation, RandomFilesPrepareAsTheListStepsDo) {
     }
 }
 
+// Statement-like files: long lines, most of them plain, which go into the lines
+// as the line ends are looked for, between lines the steps change (quotes that
+// open, wrap or balance, marks, blank lines), in every encoding the bytes may
+// be kept in, with every kind of line end.
+TEST(LinePreparation, RandomStatementsPrepareAsTheListStepsDo) {
+    const QByteArray cells[] = {"01/02/2020",
+                                "COFFEE SHOP 1234 SEATTLE WA",
+                                "-4.50",
+                                "1,234.56",
+                                "\"Caf\xC3\xA9, Z\xC3\xBCrich\"",
+                                "\"a\"\"b\"",
+                                "\"open",
+                                "close\"",
+                                "",
+                                " ",
+                                "\t",
+                                "\xF0\x9F\x98\x80"};
+    const QByteArray ends[] = {"\n", "\r\n", "\r", "\n\n", "\n \n"};
+    const QByteArray starts[] = {"", "", "", "", "\"", "\xEF\xBB\xBF\xEF\xBB\xBF", "  "};
+    const TInputEncoding encodings[] = {TInputEncoding::Auto, TInputEncoding::Utf8,
+                                        TInputEncoding::Western};
+    QRandomGenerator random(1217);
+    for (int n = 0; n < 1500; ++n) {
+        QByteArray bytes;
+        if (n % 5 == 0)
+            bytes += "\xEF\xBB\xBF";
+        const QByteArray& end = ends[random.bounded(int(std::size(ends)))];
+        const int lineCount = int(random.bounded(30));
+        for (int line = 0; line < lineCount; ++line) {
+            bytes += starts[random.bounded(int(std::size(starts)))];
+            const int cellCount = int(random.bounded(1, 7));
+            for (int cell = 0; cell < cellCount; ++cell) {
+                if (cell > 0)
+                    bytes += ',';
+                bytes += cells[random.bounded(int(std::size(cells)))];
+            }
+            if (line + 1 < lineCount || random.bounded(2) == 0)
+                bytes += random.bounded(8) == 0 ? ends[random.bounded(int(std::size(ends)))] : end;
+        }
+        const TInputEncoding encoding = encodings[n % std::size(encodings)];
+        const bool align = random.bounded(4) == 0;
+        QStringList expected;
+        const TTextReadError expectedError = PrepareAsLists(bytes, encoding, align, expected);
+        TLinePreparation how;
+        how.AlignColumns = align;
+        TSourceLines lines;
+        const TTextReadError error = PrepareStatementBytes(bytes, encoding, how, lines);
+        if (error != expectedError || lines.ToStringList() != expected) {
+            ADD_FAILURE() << "bytes " << ShowBytes(bytes) << " in encoding " << int(encoding)
+                          << (align ? ", aligned" : "") << ":\n  lists " << Show(expected)
+                          << "\n  lines " << Show(lines.ToStringList());
+            return;
+        }
+    }
+}
+
 TEST(LinePreparation, SheetLinesPrepareAsTheListStepsDo) {
     QRandomGenerator random(4);
     const QString pieces[] = {"a", ",", ",,,,", "\"", " ", "\t", ";", QString(QChar(0xD800))};

@@ -125,6 +125,12 @@ TEST(SourceLines, ReadLineAgreesWithAt) {
     lines.AppendUtf8("\xEF\xBB\xBF"
                      "Date,Amount");
     lines.AppendUtf8("caf\xC3\xA9,1.00");
+    // Four-byte sequences (a surrogate pair each) before, inside and after the
+    // sixteen-byte ASCII runs, and bytes that are not UTF-8 at all, which the
+    // library's decoder reads.
+    lines.AppendUtf8("\xF0\x9F\x98\x80 01/02/2024,Coffee shop,-4.50,\xF0\x90\x80\x80");
+    lines.AppendUtf8("0123456789abcdef\xF4\x8F\xBF\xBF0123456789abcdef\xE2\x82\xAC");
+    lines.AppendUtf8("0123456789abcdef0123\xC3(\xE2\x82,\xF5\x80\x80\x80\xED\xA0\x80");
     QString buffer = QStringLiteral("left over from before");
     QString kept;
     for (int n = 0; n < 6000; ++n) {
