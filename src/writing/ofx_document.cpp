@@ -43,8 +43,16 @@ namespace {
 // and a million-row save holds a megabyte for it, not a copy of the rows.
 constexpr quint8 kSkippedRow = 0xFF;
 
-std::vector<quint8> RowTypes(std::span<const TOFXRow> rows) {
-    std::vector<quint8> types(rows.size(), kSkippedRow);
+struct TRowTypes {
+    std::vector<quint8> Types;
+    // Which types any row has: a group none of whose types is here is not walked.
+    bool Present[256] = {};
+};
+
+TRowTypes RowTypes(std::span<const TOFXRow> rows) {
+    TRowTypes result;
+    std::vector<quint8>& types = result.Types;
+    types.assign(rows.size(), kSkippedRow);
     const TParsedAccount* looked = nullptr;
     quint8 type = UnknownAccount;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -57,10 +65,11 @@ std::vector<quint8> RowTypes(std::span<const TOFXRow> rows) {
         if (A != looked) { // rows come in runs of one account
             looked = A;
             type = A->FinalAccountType();
+            result.Present[type] = true;
         }
         types[i] = type;
     }
-    return types;
+    return result;
 }
 
 // Transactions are read from all over the heap: fetching the object of a row
@@ -73,9 +82,12 @@ void Prefetch(const TParsedTransaction* T) {
         __builtin_prefetch(bytes + offset);
 }
 
-void AddGroup(TOFXLines& OFXLines, std::span<const TOFXRow> rows,
-              const std::vector<quint8>& rowTypes, std::span<const quint8> types,
-              TOFXTarget target) {
+void AddGroup(TOFXLines& OFXLines, std::span<const TOFXRow> rows, const TRowTypes& typesOfRows,
+              std::span<const quint8> types, TOFXTarget target) {
+    if (std::none_of(types.begin(), types.end(),
+                     [&](quint8 type) { return typesOfRows.Present[type]; }))
+        return; // no row of the group
+    const std::vector<quint8>& rowTypes = typesOfRows.Types;
     const bool eachOwnStatement = OFXTargetTraits(target).StatementPerTransaction;
     const bool investment =
         std::find(types.begin(), types.end(), quint8(InvestmentAccount)) != types.end();
@@ -122,7 +134,7 @@ void PrepareOFXAccountType(TOFXLines& OFXLines, std::span<const TOFXRow> rows,
 }
 
 void BuildOFXDocument(TOFXLines& OFXLines, std::span<const TOFXRow> rows, TOFXTarget target) {
-    const std::vector<quint8> rowTypes = RowTypes(rows);
+    const TRowTypes rowTypes = RowTypes(rows);
     TOFXParser::AddOFXHeader(OFXLines);
     AddGroup(OFXLines, rows, rowTypes, kBankGroupTypes, target);
     AddGroup(OFXLines, rows, rowTypes, kCreditCardGroupTypes, target);

@@ -116,17 +116,33 @@ int DecimalLength(std::uint64_t number) {
     return estimate + (number >= kPowersOfTen[estimate] ? 1 : 0);
 }
 
-// The two-decimal text of a number of cents, "-" before a negative one.
+// The two-decimal text of a number of cents, "-" before a negative one:
+// written backwards from its last digit, two digits a step, then moved to the
+// front in one copy of fixed length.
 void PutCents(TAmountText& text, long long cents) {
-    char* out = text.Text;
-    const unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
-                                                   : static_cast<unsigned long long>(cents);
+    unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
+                                             : static_cast<unsigned long long>(cents);
+    char digits[64]; // the text ends at digits + 32; the copy reads 32 bytes
+    char* const end = digits + 32;
+    char* first = end - 2;
+    std::memcpy(first, kDigitPairs + 2 * (magnitude % 100), 2);
+    *--first = '.';
+    magnitude /= 100;
+    while (magnitude >= 100) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs + 2 * (magnitude % 100), 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs + 2 * magnitude, 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
     if (cents < 0)
-        *out++ = '-';
-    out = PutDecimalDigits(out, magnitude / 100);
-    *out++ = '.';
-    std::memcpy(out, kDigitPairs + 2 * (magnitude % 100), 2);
-    text.Length = static_cast<int>(out + 2 - text.Text);
+        *--first = '-';
+    std::memcpy(text.Text, first, 32);
+    text.Length = static_cast<int>(end - first);
 }
 
 // The amount rounded from its exact value through the extended product: for

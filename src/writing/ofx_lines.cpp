@@ -12,7 +12,19 @@ TOFXLines::TOFXLines(const TOFXOptions& options, const TClockReading& moment, in
       // the document's UTF-8 as it is.
       FTextCharset(options.Encoding == TOutputEncoding::Western ? TOFXValueCharset::ReducedToASCII
                                                                 : TOFXValueCharset::UTF8),
-      FMoment(moment), FMomentStamp(FormatClockStamp(moment)), FUniqueReferences(uniqueReferences) {
+      FNameCache(FTarget->NameLimit, FTextCharset), FMoment(moment),
+      FMomentStamp(FormatClockStamp(moment)), FUniqueReferences(uniqueReferences) {}
+
+void TOFXLines::WriteMomentReference(int value) {
+    char* out = FMomentReference.Text;
+    *out++ = 'R';
+    std::memcpy(out, FMomentStamp.Text, static_cast<std::size_t>(FMomentStamp.Length));
+    out += FMomentStamp.Length;
+    FMomentDigits = static_cast<int>(out - FMomentReference.Text);
+    // A negative value (the counter gone past its range) as the general way
+    // writes it: its bits as an unsigned number.
+    out = PutDecimalDigits(out, static_cast<std::uint64_t>(value));
+    FMomentReference.Length = static_cast<int>(out - FMomentReference.Text);
 }
 
 void TOFXLines::Grow(std::size_t more) {

@@ -57,6 +57,17 @@ public:
     }
     // The moment as "YYYYMMDDHHNNSSZZZ" (made once).
     QLatin1StringView MomentStamp() const { return FMomentStamp.View(); }
+    // "R", the moment stamp and the next value of the unique-reference counter:
+    // the time-based FITID. The counter goes up by one from row to row, so its
+    // digits are counted up in place; any other step writes them anew.
+    const TShortText<48>& NextMomentReference() {
+        const int value = NextUniqueReference();
+        if (static_cast<unsigned>(value) - 1u != static_cast<unsigned>(FMomentReferenceValue) ||
+            !CountUpMomentReference())
+            WriteMomentReference(value);
+        FMomentReferenceValue = value;
+        return FMomentReference;
+    }
     // FormatOFXDate at the moment of this document; rows of one day share the
     // text, so the last one is kept.
     const TDateText& DateText(TDate d, TOFXDateStyle style) {
@@ -133,6 +144,8 @@ public:
         QString Cleaned, ASCII, Escaped;
     };
     TValueScratch NameScratch, MemoScratch;
+    // Names read for the quick way, under this document's limit and charset.
+    TOFXValueCache& NameCache() { return FNameCache; }
 
     // Counts one more use of a deterministic reference hash in this document and
     // returns how often it has now been used (1 for the first use).
@@ -157,6 +170,22 @@ private:
     // written is then to be dropped).
     static bool PutASCII(char* out, QStringView text) { return detail::PutASCIIUnits(out, text); }
     void AppendText(QStringView text);
+    // Adds one to the digits of the moment reference; false when they are all
+    // nines (the text grows) or there are none yet.
+    bool CountUpMomentReference() {
+        char* const first = FMomentReference.Text + FMomentDigits;
+        char* digit = FMomentReference.Text + FMomentReference.Length;
+        while (digit != first) {
+            --digit;
+            if (*digit != '9') {
+                ++*digit;
+                return true;
+            }
+            *digit = '0';
+        }
+        return false;
+    }
+    void WriteMomentReference(int value);
     // out is where the line's CR LF goes, inside room already taken.
     void EndLine(char* out) {
         out[0] = '\r';
@@ -169,9 +198,15 @@ private:
     TOFXOptions FOptions;
     const TOFXTargetTraits* FTarget;
     TOFXValueCharset FTextCharset;
+    TOFXValueCache FNameCache;
     TClockReading FMoment;
     TShortText<24> FMomentStamp;
     int FOwnUniqueReferences = 0;
+    // NextMomentReference's text, where its digits start and the counter value
+    // they hold (0: none yet; the counter starts at 1).
+    TShortText<48> FMomentReference;
+    int FMomentDigits = 0;
+    int FMomentReferenceValue = 0;
     int* FUniqueReferences = nullptr; // the writer's counter, or none
     TDate FLastDate = 0;
     TOFXDateStyle FLastStyle = TOFXDateStyle::Milliseconds;

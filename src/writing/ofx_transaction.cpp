@@ -96,31 +96,35 @@ char* EndLine(char* out) {
     return out + 2;
 }
 
+// The units of a text (QString::utf16 is a call; its data is there already).
+TTextView UnitsOf(const QString& text) {
+    return {nullptr, reinterpret_cast<const char16_t*>(text.constData()), text.size()};
+}
+
 // The transaction read for the quick way, when every text it carries can go
 // that way (writing/ofx_value.h) and no element needs the general rules: no
 // source reference (the FITID is made here) and no second reference.
 class TQuickTransaction {
 public:
     TOFXQuickValue Name, Memo, CheckNum;
+    bool HasCheckNum = false; // the check number as read is not empty
 
-    bool Read(const TParsedTransaction& T, const TOFXLines& lines) {
+    bool Read(const TParsedTransaction& T, TOFXLines& lines) {
         if (!T.Reference().isEmpty() || !T.Reference2().isEmpty())
             return false;
         // A check number is an identifier: never reduced to ASCII. It must go
         // the quick way whole, as it is written back when cleaning changes it.
         const QString& checkNum = T.CheckNum();
-        if (!checkNum.isEmpty() &&
-            !CheckNum.Read(TOFXTextUnits::Of(checkNum), kCheckNumLimit, TOFXValueCharset::UTF8))
+        HasCheckNum = !checkNum.isEmpty();
+        if (HasCheckNum &&
+            !CheckNum.Read(UnitsOf(checkNum), kCheckNumLimit, TOFXValueCharset::UTF8))
             return false;
         const TOFXValueCharset charset = lines.TextCharset();
-        if (!Name.Read(TOFXTextUnits::Of(T.MappedPayee()), lines.Target().NameLimit, charset))
+        if (!lines.NameCache().Read(T.MappedPayee(), Name))
             return false;
-        MemoText = T.Memo(); // made anew by each call: Memo views it
-        return Memo.Read(TOFXTextUnits::Of(MemoText), kMemoLimit, charset);
+        // The memo where it is kept: it stays as it is while the row is written.
+        return Memo.Read(T.MemoView(), kMemoLimit, charset);
     }
-
-private:
-    QString MemoText;
 };
 
 void AddSplitParts(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth);
@@ -135,19 +139,20 @@ struct TTypeName {
 };
 constexpr TTypeName kDebit = {"DEBIT", 5}, kCredit = {"CREDIT", 6}, kCheck = {"CHECK", 5};
 
-const TTypeName& TransactionType(const TParsedTransaction& T, double amount,
+const TTypeName& TransactionType(const TParsedTransaction& T, bool hasCheckNum, double amount,
                                  const TOFXTargetTraits& target) {
     if (amount > 0)
         return kCredit;
-    const bool isCheck = !T.CheckNum().isEmpty() && T.AccountType() != CreditCardAccount;
+    const bool isCheck = hasCheckNum && T.AccountType() != CreditCardAccount;
     return isCheck && target.ChecksAreCheck ? kCheck : kDebit;
 }
 
 // The FITID made for a transaction without a reference of its own: a hash of
 // date, amount and name with a count of its repeats, or the moment of writing
 // and a counter.
-TShortText<48> MadeReference(TOFXLines& lines, const TDateText& posted,
-                             const TAmountText& amountText, const TOFXQuickValue& name) {
+const TShortText<48>& MadeReference(TOFXLines& lines, const TDateText& posted,
+                                    const TAmountText& amountText, const TOFXQuickValue& name,
+                                    TShortText<48>& storage) {
     if (lines.Options().DeterministicReference) {
         // Same date, amount and payee give the same reference; a repeat within
         // the document gets "-2", "-3", … in document order, so two identical
@@ -157,10 +162,10 @@ TShortText<48> MadeReference(TOFXLines& lines, const TDateText& posted,
         hash.Add(amountText.View());
         hash.AddUtf8(name.Utf8OfFirst(kReferenceNameLength), true);
         const int use = lines.CountDeterministicReference(hash.Value());
-        return ReferenceText({}, hash.Value(), use);
+        storage = ReferenceText({}, hash.Value(), use);
+        return storage;
     }
-    return ReferenceText(lines.MomentStamp(),
-                         static_cast<std::uint64_t>(lines.NextUniqueReference()), 0);
+    return lines.NextMomentReference();
 }
 
 // The usual transaction (TQuickTransaction) in one go: every line is written
@@ -170,7 +175,9 @@ void AddQuickOne(TOFXLines& lines, const TParsedTransaction& T, const TQuickTran
     const double amount = T.OutputAmount();
     const TDateText& posted = lines.DateText(T.Date(), target.Dates);
     const TAmountText amountText = FormatOFXAmount(amount);
-    const TShortText<48> fitid = MadeReference(lines, posted, amountText, quick.Name);
+    TShortText<48> madeReference;
+    const TShortText<48>& fitid =
+        MadeReference(lines, posted, amountText, quick.Name, madeReference);
     TShortText<40> dayAndRow;
     if (target.CheckNumFromDateAndRow) {
         const auto day = FormatOFXDay(T.Date());
@@ -193,7 +200,7 @@ void AddQuickOne(TOFXLines& lines, const TParsedTransaction& T, const TQuickTran
                            quick.CheckNum.Bytes());
     qsizetype count = 6;
     out = Put(out, "<STMTTRN>\r\n<TRNTYPE>");
-    const TTypeName& type = TransactionType(T, amount, target);
+    const TTypeName& type = TransactionType(T, quick.HasCheckNum, amount, target);
     std::memcpy(out, type.Text, sizeof type.Text);
     out = EndLine(out + type.Length);
     out = EndLine(PutShort(Put(out, "<DTPOSTED>"), posted));
@@ -243,7 +250,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
 
     // A non-numeric check number counts; a credit card has no checks.
     const bool isCheck = !T->CheckNum().isEmpty() && T->AccountType() != CreditCardAccount;
-    const TTypeName& type = TransactionType(*T, amount, target);
+    const TTypeName& type = TransactionType(*T, !T->CheckNum().isEmpty(), amount, target);
     lines.AddElement("<TRNTYPE>"_L1, QLatin1StringView(type.Text, type.Length));
 
     const TDateText posted = lines.DateText(T->Date(), target.Dates);
@@ -284,10 +291,7 @@ void AddOne(TOFXLines& lines, TParsedTransaction* T, bool investment, int depth)
         const int use = lines.CountDeterministicReference(hash.Value());
         lines.AddElement("<FITID>"_L1, ReferenceText({}, hash.Value(), use).View());
     } else {
-        lines.AddElement("<FITID>"_L1,
-                         ReferenceText(lines.MomentStamp(),
-                                       static_cast<std::uint64_t>(lines.NextUniqueReference()), 0)
-                             .View());
+        lines.AddElement("<FITID>"_L1, lines.NextMomentReference().View());
     }
 
     if (target.CheckNumFromDateAndRow) {

@@ -46,6 +46,33 @@ bool IsUTF8Unit(char16_t u) {
 }
 
 #if defined(__SSE2__)
+// Blocks of bytes looked at for bytes that are not plain: the smallest and the
+// largest byte seen so far and the markup bytes found, gathered over the
+// blocks and judged once at the end (fewer steps a block than judging each).
+class TPlainBytesCheck {
+public:
+    void Add(__m128i bytes) {
+        FLowest = _mm_min_epu8(FLowest, bytes);
+        FHighest = _mm_max_epu8(FHighest, bytes);
+        // "<" (0x3C) and ">" (0x3E) are the bytes that become ">" with bit 1 set.
+        const __m128i angle =
+            _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+        FMarkup = _mm_or_si128(FMarkup, angle);
+        FMarkup = _mm_or_si128(FMarkup, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')));
+    }
+    // Whether a byte was below 32, above 126 or markup.
+    bool FoundNonPlain() const {
+        const __m128i below = _mm_subs_epu8(_mm_set1_epi8(32), FLowest);
+        const __m128i above = _mm_subs_epu8(FHighest, _mm_set1_epi8(126));
+        const __m128i bad = _mm_or_si128(_mm_or_si128(below, above), FMarkup);
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF;
+    }
+
+private:
+    __m128i FLowest = _mm_set1_epi8(char(0xFF));
+    __m128i FHighest = _mm_setzero_si128();
+    __m128i FMarkup = _mm_setzero_si128();
+};
 // The lanes of a block of bytes that are not plain, all bits set. With a bias
 // of 96 the plain range 32..126 becomes -128..-34 as signed bytes, so one
 // signed comparison finds every byte outside it.
@@ -64,36 +91,38 @@ __m128i Load8(const void* at) {
 }
 #endif
 
-// Writes each unit as a byte: a plain unit as itself, any other as a byte that
-// is not plain (so that it can be found again). True when a unit is not plain.
-// `out` has room for n + 16 bytes.
-bool NarrowUnits(const char16_t* units, qsizetype n, char* out) {
+} // namespace
+
+namespace detail {
+
+bool NarrowOFXUnits(const char16_t* units, qsizetype n, char* out) {
     qsizetype i = 0;
 #if defined(__SSE2__)
     // Saturating to bytes keeps every unit above 0xFF (0xFF) and from 0x8000
     // on (0x00) outside the plain range.
     if (n >= 16) {
-        __m128i bad = _mm_setzero_si128();
-        const auto step = [&](qsizetype at) {
-            const __m128i bytes = _mm_packus_epi16(Load16(units + at), Load16(units + at + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
-            bad = _mm_or_si128(bad, NotPlainBytes(bytes));
-        };
-        for (; n - i >= 16; i += 16)
-            step(i);
-        if (i < n)
-            step(n - 16); // the same units again where the blocks overlap
-        return _mm_movemask_epi8(bad) != 0;
+        TPlainBytesCheck check;
+        for (; n - i >= 16; i += 16) {
+            const __m128i bytes = _mm_packus_epi16(Load16(units + i), Load16(units + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+            check.Add(bytes);
+        }
+        if (i < n) { // the same units again where the blocks overlap
+            const __m128i bytes = _mm_packus_epi16(Load16(units + n - 16), Load16(units + n - 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 16), bytes);
+            check.Add(bytes);
+        }
+        return check.FoundNonPlain();
     }
     if (n >= 8) {
-        __m128i bad = _mm_setzero_si128();
-        for (const qsizetype at : {qsizetype(0), n - 8}) {
-            const __m128i wide = Load16(units + at);
-            const __m128i bytes = _mm_packus_epi16(wide, wide);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), bytes);
-            bad = _mm_or_si128(bad, NotPlainBytes(bytes));
-        }
-        return (_mm_movemask_epi8(bad) & 0xFF) != 0;
+        const __m128i head = Load16(units);
+        const __m128i tail = Load16(units + n - 8);
+        const __m128i bytes = _mm_packus_epi16(head, tail); // head's 8 bytes, then tail's
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n - 8), _mm_srli_si128(bytes, 8));
+        TPlainBytesCheck check;
+        check.Add(bytes);
+        return check.FoundNonPlain();
     }
 #endif
     bool special = false;
@@ -106,33 +135,36 @@ bool NarrowUnits(const char16_t* units, qsizetype n, char* out) {
     return special;
 }
 
-// Whether a byte of the Latin-1 text is not plain.
-bool HoldsSpecialBytes(const unsigned char* bytes, qsizetype n) {
+bool HoldsNonPlainBytes(const char* bytes, qsizetype n) {
     qsizetype i = 0;
 #if defined(__SSE2__)
     if (n >= 16) {
-        __m128i bad = _mm_setzero_si128();
+        TPlainBytesCheck check;
         for (; n - i >= 16; i += 16)
-            bad = _mm_or_si128(bad, NotPlainBytes(Load16(bytes + i)));
+            check.Add(Load16(bytes + i));
         if (i < n)
-            bad = _mm_or_si128(bad, NotPlainBytes(Load16(bytes + n - 16)));
-        return _mm_movemask_epi8(bad) != 0;
+            check.Add(Load16(bytes + n - 16));
+        return check.FoundNonPlain();
     }
     if (n >= 8) {
-        const __m128i bad =
-            _mm_or_si128(NotPlainBytes(Load8(bytes)), NotPlainBytes(Load8(bytes + n - 8)));
-        return (_mm_movemask_epi8(bad) & 0xFF) != 0;
+        TPlainBytesCheck check;
+        check.Add(_mm_unpacklo_epi64(Load8(bytes), Load8(bytes + n - 8)));
+        return check.FoundNonPlain();
     }
 #endif
     bool special = false;
     for (; i < n; ++i)
-        special |= !IsPlainUnit(bytes[i]);
+        special |= !IsPlainUnit(static_cast<unsigned char>(bytes[i]));
     return special;
 }
 
+} // namespace detail
+
+namespace {
+
 // Replaces each byte of out[0, n) that is not plain by the reduced form of the
 // text's unit at that place; false when one has none.
-bool ReduceSpecialBytes(TOFXTextUnits text, char* out, qsizetype n) {
+bool ReduceSpecialBytes(TTextView text, char* out, qsizetype n) {
     const auto patch = [&](qsizetype at) {
         const char reduced = ReducedByte(text.At(at));
         out[at] = reduced;
@@ -159,25 +191,6 @@ bool ReduceSpecialBytes(TOFXTextUnits text, char* out, qsizetype n) {
             return false;
     }
     return true;
-}
-
-// Copies n bytes in a few moves of fixed length, reading and writing nothing
-// outside the n bytes.
-void CopyBytes(char* out, const char* in, qsizetype n) {
-    if (n >= 16) {
-        for (qsizetype i = 0; i + 16 <= n; i += 16)
-            std::memcpy(out + i, in + i, 16);
-        std::memcpy(out + n - 16, in + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + n - 8, in + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(out, in, 4);
-        std::memcpy(out + n - 4, in + n - 4, 4);
-    } else {
-        for (qsizetype i = 0; i < n; ++i)
-            out[i] = in[i];
-    }
 }
 
 // The UTF-8 bytes of a unit that is not a surrogate.
@@ -213,30 +226,17 @@ void TrimmedRange(qsizetype n, qsizetype limit, IsBlank blank, qsizetype& first,
 
 } // namespace
 
-void TOFXQuickValue::TakeTrimmed(const char* bytes, qsizetype size, qsizetype limit) {
+void TOFXQuickValue::Trim(qsizetype limit) {
     qsizetype first, last;
+    const char* bytes = FBytes;
     TrimmedRange(
-        size, limit, [&](qsizetype i) { return bytes[i] == ' '; }, first, last);
+        FSize, limit, [&](qsizetype i) { return bytes[i] == ' '; }, first, last);
     FBytes = bytes + first;
     FSize = FUnits = last - first;
 }
 
-bool TOFXQuickValue::Read(TOFXTextUnits text, qsizetype limit, TOFXValueCharset charset) {
-    Q_ASSERT(limit >= 0 && limit <= kMostUnits);
-    if (text.Size > kWholeUnits)
-        return ReadLong(text, limit, charset);
-    return ReadWhole(text, limit, charset);
-}
-
-bool TOFXQuickValue::ReadWhole(TOFXTextUnits text, qsizetype limit, TOFXValueCharset charset) {
-    const qsizetype n = text.Size;
-    const bool special = text.Latin1 != nullptr ? HoldsSpecialBytes(text.Latin1, n)
-                                                : NarrowUnits(text.Utf16, n, FBuffer);
-    if (!special) { // plain ASCII: the bytes are the units
-        TakeTrimmed(text.Latin1 != nullptr ? reinterpret_cast<const char*>(text.Latin1) : FBuffer,
-                    n, limit);
-        return true;
-    }
+bool TOFXQuickValue::ReadSpecial(TTextView text, qsizetype limit, TOFXValueCharset charset) {
+    const qsizetype n = text.size;
     switch (charset) {
     case TOFXValueCharset::ASCIIOnly:
         return false;
@@ -246,8 +246,8 @@ bool TOFXQuickValue::ReadWhole(TOFXTextUnits text, qsizetype limit, TOFXValueCha
         // One byte a character, as in the plain case; only the places of the
         // characters outside it change. None of them becomes a blank, so the
         // bytes trim and cut as the characters do.
-        if (text.Latin1 != nullptr)
-            CopyBytes(FBuffer, reinterpret_cast<const char*>(text.Latin1), n);
+        if (text.latin1 != nullptr)
+            detail::CopyValueBytes(FBuffer, text.latin1, n);
         if (!ReduceSpecialBytes(text, FBuffer, n))
             return false;
         TakeTrimmed(FBuffer, n, limit);
@@ -256,8 +256,8 @@ bool TOFXQuickValue::ReadWhole(TOFXTextUnits text, qsizetype limit, TOFXValueCha
     return false;
 }
 
-bool TOFXQuickValue::EncodeUTF8(TOFXTextUnits text, qsizetype limit) {
-    const qsizetype n = text.Size;
+bool TOFXQuickValue::EncodeUTF8(TTextView text, qsizetype limit) {
+    const qsizetype n = text.size;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text.At(i);
         if (!IsPlainUnit(u) && !IsUTF8Unit(u))
@@ -275,23 +275,23 @@ bool TOFXQuickValue::EncodeUTF8(TOFXTextUnits text, qsizetype limit) {
     return true;
 }
 
-bool TOFXQuickValue::ReadLong(TOFXTextUnits text, qsizetype limit, TOFXValueCharset charset) {
-    const qsizetype n = text.Size;
+bool TOFXQuickValue::ReadLong(TTextView text, qsizetype limit, TOFXValueCharset charset) {
+    const qsizetype n = text.size;
     // Long texts are rare: only plain ones go the quick way.
-    if (text.Latin1 != nullptr) {
-        if (HoldsSpecialBytes(text.Latin1, n))
+    if (text.latin1 != nullptr) {
+        if (detail::HoldsNonPlainBytes(text.latin1, n))
             return false;
-        TakeTrimmed(reinterpret_cast<const char*>(text.Latin1), n, limit);
+        TakeTrimmed(text.latin1, n, limit);
         return true;
     }
     Q_UNUSED(charset);
-    const QStringView units(text.Utf16, n);
+    const QStringView units(text.utf16, n);
     if (!IsPlainOFXText(units))
         return false;
     qsizetype first, last;
     TrimmedRange(
         n, limit, [&](qsizetype i) { return units[i] == u' '; }, first, last);
-    NarrowUnits(text.Utf16 + first, last - first, FBuffer);
+    detail::NarrowOFXUnits(text.utf16 + first, last - first, FBuffer);
     FBytes = FBuffer;
     FSize = FUnits = last - first;
     return true;
@@ -309,9 +309,18 @@ QByteArrayView TOFXQuickValue::Utf8OfFirst(qsizetype units) const {
     return QByteArrayView(FBytes, end);
 }
 
-char* TOFXQuickValue::Put(char* out) const {
-    CopyBytes(out, FBytes, FSize);
-    return out + FSize;
+bool TOFXValueCache::ReadAndKeep(const QString& text, TOFXQuickValue& value, TEntry& entry) {
+    const TTextView units = {nullptr, reinterpret_cast<const char16_t*>(text.constData()),
+                             text.size()};
+    if (!value.Read(units, FLimit, FCharset))
+        return false;
+    if (value.Bytes() <= kBytes) {
+        entry.Text = text;
+        entry.Size = value.Bytes();
+        entry.Units = value.Units();
+        detail::CopyValueBytes(entry.Bytes, value.Utf8().data(), entry.Size);
+    }
+    return true;
 }
 
 bool ReadOFXQuickValueReference(QStringView text, qsizetype limit, TOFXValueCharset charset,

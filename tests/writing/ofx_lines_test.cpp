@@ -103,3 +103,19 @@ TEST(OFXLines, ValuesOfAnyLengthAreWrittenWhole) {
     }
     EXPECT_EQ(lines.Utf8(), QByteArrayView(expected));
 }
+
+TEST(OFXLines, MomentReferencesCountOnAcrossCarriesAndSharedCounters) {
+    // Two documents on one writer's counter take turns, so each sees the
+    // counter jump; alone, one counts through 9 → 10, 99 → 100, 999 → 1000.
+    int counter = 0;
+    TOFXLines first(TOFXOptions(), Moment(), &counter);
+    TOFXLines second(TOFXOptions(), Moment(), &counter);
+    const QString stamp = u'R' + QString(first.MomentStamp());
+    for (int i = 1; i <= 1200; ++i) {
+        TOFXLines& lines = i < 20 && i % 2 == 0 ? second : first;
+        ASSERT_EQ(QString(lines.NextMomentReference().View()), stamp + QString::number(i));
+    }
+    counter = 99'999;
+    EXPECT_EQ(QString(first.NextMomentReference().View()), stamp + QStringLiteral("100000"));
+    EXPECT_EQ(QString(first.NextMomentReference().View()), stamp + QStringLiteral("100001"));
+}

@@ -199,8 +199,13 @@ TEST_F(Transaction, WritingAgreesWithThePlainStepsOnRandomTransactions) {
                 TOFXLines fast(options, WorkedExampleClock());
                 TOFXLines plain(options, WorkedExampleClock());
                 TParsedAccount* accounts[9] = {};
+                QString lastPayee;
                 for (int i = 0; i < 150; ++i) {
-                    const TRandomRow row = TRandomRow::Make(random);
+                    TRandomRow row = TRandomRow::Make(random);
+                    // Rows of one payee share its string, as a loaded list's do.
+                    if (random() % 3 == 0)
+                        row.Payee = lastPayee;
+                    lastPayee = row.Payee;
                     TParsedAccount*& account = accounts[row.AccountType];
                     if (account == nullptr)
                         account = MakeAccount(row.AccountType, QString::number(row.AccountType));

@@ -91,11 +91,11 @@ TEST(OFXQuickValue, AgreesWithItsReferenceAndWithTheGeneralRules) {
                                                 << limit << " charset " << int(charset));
                 QByteArray expected;
                 const bool taken = ReadOFXQuickValueReference(text, limit, charset, expected);
-                std::vector<TOFXTextUnits> forms = {TOFXTextUnits::Of(units)};
+                std::vector<TTextView> forms = {TTextView{nullptr, units.utf16(), units.size()}};
                 if (oneByte)
-                    forms.push_back(TOFXTextUnits::OfLatin1(latin1.data() + shift, text.size()));
-                for (const TOFXTextUnits& form : forms) {
-                    SCOPED_TRACE(form.Latin1 != nullptr ? "Latin-1" : "UTF-16");
+                    forms.push_back(TTextView{latin1.data() + shift, nullptr, text.size()});
+                for (const TTextView& form : forms) {
+                    SCOPED_TRACE(form.latin1 != nullptr ? "Latin-1" : "UTF-16");
                     TOFXQuickValue value;
                     ASSERT_EQ(value.Read(form, limit, charset), taken);
                     if (!taken)
@@ -158,10 +158,41 @@ TEST(OFXQuickValue, TakesWhatTheWriterMeetsAndDeclinesWhatNeedsTheGeneralRules) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         TOFXQuickValue value;
-        const bool taken = value.Read(TOFXTextUnits::Of(c.text), 255, c.charset);
+        const bool taken = value.Read(TTextView::Of(c.text), 255, c.charset);
         ASSERT_EQ(taken, c.bytes != nullptr);
         if (taken) {
             EXPECT_EQ(QByteArray(value.Utf8().toByteArray()), QByteArray(c.bytes));
+        }
+    }
+}
+
+TEST(OFXValueCache, GivesWhatAReadGivesAndSeesAChangedText) {
+    // Shared texts are found again by their address; a text changed after it
+    // was kept has been copied first, so it is read anew.
+    std::mt19937 random(99);
+    std::vector<QString> texts;
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(RandomText(random));
+    for (const qsizetype limit : {qsizetype(32), qsizetype(255)}) {
+        for (const TOFXValueCharset charset :
+             {TOFXValueCharset::ReducedToASCII, TOFXValueCharset::UTF8}) {
+            TOFXValueCache cache(limit, charset);
+            for (int round = 0; round < 20000; ++round) {
+                QString& text = texts[random() % texts.size()];
+                if (text.isEmpty())
+                    continue;
+                if (random() % 50 == 0)
+                    text[0] = QChar(char16_t(u'a' + random() % 26)); // may detach from the cache
+                SCOPED_TRACE(text.toStdString());
+                TOFXQuickValue cached, fresh;
+                const bool taken = cache.Read(text, cached);
+                ASSERT_EQ(taken, fresh.Read(TTextView::Of(text), limit, charset));
+                if (taken) {
+                    ASSERT_EQ(QByteArray(cached.Utf8().toByteArray()),
+                              QByteArray(fresh.Utf8().toByteArray()));
+                    EXPECT_EQ(cached.Units(), fresh.Units());
+                }
+            }
         }
     }
 }
