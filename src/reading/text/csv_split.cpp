@@ -142,6 +142,23 @@ bool hasSlashOrHyphen(QStringView cell) {
     return false;
 }
 
+// The bounds of a line trimmed of codes up to 32 at both ends, but never of a
+// separator that is itself a blank (tab): a leading empty cell of a tab-separated
+// row must not vanish and shift every column to the left.
+struct TTrimmed {
+    qsizetype begin;
+    qsizetype end;
+};
+TTrimmed trimmedBounds(const char16_t* units, qsizetype size, char16_t sep) {
+    qsizetype begin = 0;
+    qsizetype end = size;
+    while (begin < end && units[begin] <= 32 && units[begin] != sep)
+        ++begin;
+    while (end > begin && units[end - 1] <= 32 && units[end - 1] != sep)
+        --end;
+    return {begin, end};
+}
+
 bool pointsInto(QStringView line, const QStringList& fields) {
     const QChar* p = line.data();
     for (const QString& field : fields) {
@@ -211,14 +228,7 @@ private:
 // them together are no longer than the line.
 template <class Writer>
 void splitCells(QStringView line, char16_t sep, Writer& writer, std::u16string& scratch) {
-    // Trim the line, but never a separator that is itself a blank (tab): a leading empty
-    // cell of a tab-separated row must not vanish and shift every column to the left.
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line[begin].unicode() <= 32 && line[begin].unicode() != sep)
-        ++begin;
-    while (end > begin && line[end - 1].unicode() <= 32 && line[end - 1].unicode() != sep)
-        --end;
+    auto [begin, end] = trimmedBounds(line.utf16(), line.size(), sep);
     bool whole = begin == 0 && end == line.size();
 
     // '"1,2,3"': a whole line quoted as one unit, with no quote inside, splits unquoted.
@@ -367,13 +377,7 @@ private:
 // quote or a no-break space, which splitCells must take. `line` is not empty.
 bool splitPlainLine(QStringView line, char16_t sep, std::vector<QStringView>& cells,
                     qsizetype maxCells) {
-    // Trimmed as splitCells trims it: never a separator that is itself a blank.
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line[begin].unicode() <= 32 && line[begin].unicode() != sep)
-        ++begin;
-    while (end > begin && line[end - 1].unicode() <= 32 && line[end - 1].unicode() != sep)
-        --end;
+    const auto [begin, end] = trimmedBounds(line.utf16(), line.size(), sep);
     const QChar* const text = line.data();
     const char16_t* const units = line.utf16();
     qsizetype start = begin;
@@ -540,13 +544,7 @@ TAsciiSplit SplitAsciiLine(QByteArrayView bytes, QString& line, TLineCells& cell
     if (!widenPlainAscii(bytes, units, char(sep), masks))
         return TAsciiSplit::NotPlain;
 
-    // Trimmed as splitCells trims it: never a separator that is itself a blank.
-    qsizetype begin = 0;
-    qsizetype end = n;
-    while (begin < end && units[begin] <= 32 && units[begin] != sep)
-        ++begin;
-    while (end > begin && units[end - 1] <= 32 && units[end - 1] != sep)
-        --end;
+    const auto [begin, end] = trimmedBounds(units, n, sep);
     const QChar* const text = line.constData();
     qsizetype start = begin;
     qsizetype count = 0;

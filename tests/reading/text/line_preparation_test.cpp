@@ -152,6 +152,23 @@ std::string ShowBytes(const QByteArray& bytes) {
     return bytes.toHex(' ').toStdString();
 }
 
+// Whether the bytes prepare into the lines (and the error) the list steps give;
+// a failure names the bytes.
+bool PreparesAsTheListSteps(const QByteArray& bytes, TInputEncoding encoding, bool align) {
+    QStringList expected;
+    const TTextReadError expectedError = PrepareAsLists(bytes, encoding, align, expected);
+    TLinePreparation how;
+    how.AlignColumns = align;
+    TSourceLines lines;
+    const TTextReadError error = PrepareStatementBytes(bytes, encoding, how, lines);
+    if (error == expectedError && lines.ToStringList() == expected)
+        return true;
+    ADD_FAILURE() << "bytes " << ShowBytes(bytes) << " in encoding " << int(encoding)
+                  << (align ? ", aligned" : "") << ":\n  lists " << Show(expected) << "\n  lines "
+                  << Show(lines.ToStringList());
+    return false;
+}
+
 } // namespace
 
 TEST(LinePreparation, FilesOfEveryEncodingPrepareAsTheListStepsDo) {
@@ -232,18 +249,8 @@ TEST(LinePreparation, RandomFilesPrepareAsTheListStepsDo) {
         }
         const TInputEncoding encoding = encodings[n % std::size(encodings)];
         const bool align = random.bounded(2) == 1;
-        QStringList expected;
-        const TTextReadError expectedError = PrepareAsLists(bytes, encoding, align, expected);
-        TLinePreparation how;
-        how.AlignColumns = align;
-        TSourceLines lines;
-        const TTextReadError error = PrepareStatementBytes(bytes, encoding, how, lines);
-        if (error != expectedError || lines.ToStringList() != expected) {
-            ADD_FAILURE() << "bytes " << ShowBytes(bytes) << " in encoding " << int(encoding)
-                          << (align ? ", aligned" : "") << ":\n  lists " << Show(expected)
-                          << "\n  lines " << Show(lines.ToStringList());
+        if (!PreparesAsTheListSteps(bytes, encoding, align))
             return;
-        }
     }
 }
 
@@ -288,18 +295,8 @@ TEST(LinePreparation, RandomStatementsPrepareAsTheListStepsDo) {
         }
         const TInputEncoding encoding = encodings[n % std::size(encodings)];
         const bool align = random.bounded(4) == 0;
-        QStringList expected;
-        const TTextReadError expectedError = PrepareAsLists(bytes, encoding, align, expected);
-        TLinePreparation how;
-        how.AlignColumns = align;
-        TSourceLines lines;
-        const TTextReadError error = PrepareStatementBytes(bytes, encoding, how, lines);
-        if (error != expectedError || lines.ToStringList() != expected) {
-            ADD_FAILURE() << "bytes " << ShowBytes(bytes) << " in encoding " << int(encoding)
-                          << (align ? ", aligned" : "") << ":\n  lists " << Show(expected)
-                          << "\n  lines " << Show(lines.ToStringList());
+        if (!PreparesAsTheListSteps(bytes, encoding, align))
             return;
-        }
     }
 }
 
