@@ -50,6 +50,17 @@ inline bool AnyLane(TUnitBlock block) {
     return (halves[0] | halves[1]) != 0;
 }
 
+// Calls put(at) for each whole block of `width` units from the start, then once
+// for a block that ends at `n` and overlaps the one before (its units are seen
+// twice). `n` is at least `width`.
+template <class Put> inline void ForEachBlockToTheEnd(qsizetype n, qsizetype width, Put put) {
+    qsizetype i = 0;
+    for (; n - i >= width; i += width)
+        put(i);
+    if (i < n)
+        put(n - width);
+}
+
 // Whether `blockHit` marks a lane of any block of the text. A block at a time,
 // eight units in a few vector operations; the rest of a text of a block or more
 // is the block that ends it (units looked at twice change nothing), and a
@@ -65,11 +76,8 @@ bool AnyUnit(QStringView text, BlockHit blockHit, UnitHit unitHit) {
         return found;
     }
     TUnitBlock found{};
-    qsizetype i = 0;
-    for (; n - i >= kUnitsPerBlock; i += kUnitsPerBlock)
-        found |= blockHit(LoadUnits(units + i));
-    if (i < n)
-        found |= blockHit(LoadUnits(units + n - kUnitsPerBlock));
+    ForEachBlockToTheEnd(n, kUnitsPerBlock,
+                         [&](qsizetype at) { found |= blockHit(LoadUnits(units + at)); });
     return AnyLane(found);
 }
 
@@ -93,11 +101,7 @@ inline bool PutASCIIUnits(char* out, QStringView text) {
         const TByteBlock bytes = __builtin_convertvector(block, TByteBlock);
         std::memcpy(out + at, &bytes, sizeof bytes);
     };
-    qsizetype i = 0;
-    for (; n - i >= kUnitsPerBlock; i += kUnitsPerBlock)
-        put(i);
-    if (i < n)
-        put(n - kUnitsPerBlock); // the same bytes again where the blocks overlap
+    ForEachBlockToTheEnd(n, kUnitsPerBlock, put);
     return !AnyLane(any & Splat(0xFF80));
 }
 
@@ -148,11 +152,7 @@ inline bool PutPlainUnits(char* out, QStringView text) {
                    (TBytes)(b == splat('>')) | (TBytes)(b == splat('&'));
         std::memcpy(out + at, &b, sizeof b);
     };
-    qsizetype i = 0;
-    for (; n - i >= kUnitsPerWideBlock; i += kUnitsPerWideBlock)
-        put(i);
-    if (i < n)
-        put(n - kUnitsPerWideBlock); // the same bytes again where the blocks overlap
+    ForEachBlockToTheEnd(n, kUnitsPerWideBlock, put);
     return !AnyLane(high & Splat(0xFF80)) && !AnyLane((TUnitBlock)unplain);
 }
 } // namespace detail

@@ -169,6 +169,15 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
     const char16_t* const end = text + n;
     const bool negative = text[0] == u'-';
     const char16_t* p = text + (negative ? 1 : 0);
+    // The sign, then the largest amount a statement may hold.
+    const auto give = [&](double read) {
+        if (negative)
+            read = -read;
+        if (read > kMaxAmount)
+            return false;
+        value = read;
+        return true;
+    };
 
     // '-85.56', '2414,44': whole units, a separator and two decimals, which is
     // decimal whatever the separator, the form of nearly every amount cell.
@@ -181,13 +190,7 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
         for (unsigned digit = 0; q != point && (digit = unsigned(*q) - u'0') <= 9; ++q)
             whole = whole * 10 + digit;
         if (q == point && q != p && tens <= 9 && ones <= 9) {
-            double read = double(whole * 100 + tens * 10 + ones) / 100;
-            if (negative)
-                read = -read;
-            if (read > kMaxAmount)
-                return false;
-            value = read;
-            return true;
+            return give(double(whole * 100 + tens * 10 + ones) / 100);
         }
     }
 
@@ -246,12 +249,7 @@ std::optional<bool> readPlainAmount(QStringView s, double& value, QChar decimalS
         if (error != std::errc() || stop != number.data() + length)
             return false;
     }
-    if (negative)
-        read = -read;
-    if (read > kMaxAmount)
-        return false;
-    value = read;
-    return true;
+    return give(read);
 }
 
 } // namespace
